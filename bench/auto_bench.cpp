@@ -1,0 +1,267 @@
+// Times the automatic optimiser.
+//
+//   auto_bench [--trials N] [--seed S] [--threads T] [--reference] FILE...
+//   auto_bench [--trials N] [--seed S] [--threads T] [--reference] --random P R
+//
+// FILE holds two-dimensional bin-packing instances in the classic text
+// layout, one after another: a class line, the item count n, a line of
+// instance numbers (relative, absolute), a line "HBIN WBIN", then n lines
+// "h w"; words after the numbers on a line are ignored. Each instance is
+// packed with no kerf, turning allowed and n identical sheets (at most the
+// 5,000 a job may have). --random P R makes one furniture job instead: P
+// pieces in R rows on 2800 x 2070 mm sheets, from a fixed seed. --reference
+// runs the step-by-step optimiser instead, for comparison; the last column
+// is a checksum of the layout, equal for both at the same seed.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "optimizer/Auto.h"
+#include "optimizer/AutoReference.h"
+#include "optimizer/OptimizerInput.h"
+#include "platform/Exception.h"
+
+namespace {
+
+struct Options {
+  int32_t Trials = 500;
+  uint64_t Seed = 1;
+  int32_t Threads = 0;
+  bool Reference = false;
+  int32_t RandomPieces = 0;
+  int32_t RandomRows = 0;
+  std::vector<std::string> Files;
+};
+
+struct Instance {
+  std::string Name;
+  std::vector<SheetRowValues> Sheets;
+  std::vector<PartRowValues> Parts;
+  uint16_t Kerf = 0;
+};
+
+[[noreturn]] void Usage() {
+  std::fprintf(stderr,
+               "usage: auto_bench [--trials N] [--seed S] [--threads T] [--reference] FILE...\n"
+               "       auto_bench [--trials N] [--seed S] [--threads T] [--reference] --random P R\n");
+  std::exit(2);
+}
+
+long long NumberArg(int argc, char** argv, int& i) {
+  if (i + 1 >= argc)
+    Usage();
+  char* end = nullptr;
+  const long long v = std::strtoll(argv[++i], &end, 10);
+  if (end == argv[i] || *end != 0 || v < 0)
+    Usage();
+  return v;
+}
+
+Options ParseOptions(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--trials") {
+      o.Trials = int32_t(NumberArg(argc, argv, i));
+    } else if (a == "--seed") {
+      o.Seed = uint64_t(NumberArg(argc, argv, i));
+    } else if (a == "--threads") {
+      o.Threads = int32_t(NumberArg(argc, argv, i));
+    } else if (a == "--reference") {
+      o.Reference = true;
+    } else if (a == "--random") {
+      o.RandomPieces = int32_t(NumberArg(argc, argv, i));
+      o.RandomRows = int32_t(NumberArg(argc, argv, i));
+      if (o.RandomRows < 1 || o.RandomPieces < o.RandomRows)
+        Usage();
+    } else if (!a.empty() && a[0] == '-') {
+      Usage();
+    } else {
+      o.Files.push_back(a);
+    }
+  }
+  if (o.Files.empty() == (o.RandomPieces == 0))
+    Usage();
+  return o;
+}
+
+// The numbers at the start of a line, up to the first word.
+std::vector<long long> LeadingNumbers(const std::string& line) {
+  std::vector<long long> out;
+  std::istringstream in(line);
+  std::string word;
+  while (in >> word) {
+    char* end = nullptr;
+    const long long v = std::strtoll(word.c_str(), &end, 10);
+    if (end == word.c_str() || *end != 0)
+      break;
+    out.push_back(v);
+  }
+  return out;
+}
+
+bool ReadInstances(const std::string& path, std::vector<Instance>& out) {
+  std::ifstream file(path);
+  if (!file) {
+    std::fprintf(stderr, "%s: cannot be read\n", path.c_str());
+    return false;
+  }
+  std::vector<std::vector<long long>> lines;
+  std::string line;
+  while (std::getline(file, line)) {
+    std::vector<long long> nums = LeadingNumbers(line);
+    if (!nums.empty())
+      lines.push_back(std::move(nums));
+  }
+  size_t at = 0;
+  while (at < lines.size()) {
+    if (at + 4 > lines.size())
+      break;
+    const long long n = lines[at + 1][0];
+    const std::vector<long long>& numbers = lines[at + 2];
+    const std::vector<long long>& bin = lines[at + 3];
+    if (n < 1 || bin.size() < 2 || at + 4 + size_t(n) > lines.size()) {
+      std::fprintf(stderr, "%s: instance at record %zu is malformed\n", path.c_str(), at);
+      return false;
+    }
+    Instance inst;
+    inst.Name = path + "#" + std::to_string(numbers.size() > 1 ? numbers[1] : numbers[0]);
+    inst.Sheets.push_back(
+        SheetRowValues{int32_t(bin[0]), int32_t(bin[1]), int32_t(std::min<long long>(n, MaxUsedSheets))});
+    for (long long k = 0; k < n; ++k) {
+      const std::vector<long long>& item = lines[at + 4 + size_t(k)];
+      if (item.size() < 2) {
+        std::fprintf(stderr, "%s: item line %lld of %s is malformed\n", path.c_str(), k + 1,
+                     inst.Name.c_str());
+        return false;
+      }
+      PartRowValues p;
+      p.Length = int32_t(item[0]);
+      p.Width = int32_t(item[1]);
+      p.Quantity = 1;
+      inst.Parts.push_back(p);
+    }
+    out.push_back(std::move(inst));
+    at += 4 + size_t(n);
+  }
+  return true;
+}
+
+// A kitchen-and-wardrobe sort of job: sides, shelves, doors and backs.
+Instance RandomJob(int32_t pieces, int32_t rows) {
+  AutoTrialRandom random(20240601, 0);
+  Instance inst;
+  inst.Name = "random-" + std::to_string(pieces) + "x" + std::to_string(rows);
+  inst.Kerf = 4;
+  inst.Sheets.push_back(SheetRowValues{28000, 20700, std::min(pieces, MaxUsedSheets)});
+  for (int32_t r = 0; r < rows; ++r) {
+    PartRowValues p;
+    p.Length = 1500 + int32_t(random.Below(10501));  // 150 to 1200 mm
+    p.Width = 1000 + int32_t(random.Below(7001));    // 100 to 800 mm
+    p.Quantity = 1;
+    p.NoRotate = random.Below(100) < 15 ? 1 : 0;  // grain runs along the length
+    inst.Parts.push_back(p);
+  }
+  for (int32_t k = rows; k < pieces; ++k)
+    inst.Parts[random.Below(uint32_t(rows))].Quantity += 1;
+  return inst;
+}
+
+uint64_t Checksum(const AutoResult& r) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](int64_t v) {
+    for (int i = 0; i < 8; ++i) {
+      h ^= uint64_t(v >> (8 * i)) & 0xff;
+      h *= 1099511628211ull;
+    }
+  };
+  for (const PlacedPartRecord& p : r.PlacedParts) {
+    for (int64_t v : {p.SheetNo, p.X, p.Y, p.X1, p.Y1, p.Rotated, p.PartId})
+      mix(v);
+  }
+  for (const OffcutRecord& o : r.Offcuts) {
+    for (int64_t v : {o.SheetNo, o.X, o.Y, o.X1, o.Y1})
+      mix(v);
+  }
+  for (int64_t v : {int64_t(r.PanelCount), int64_t(r.factor), r.cutLength, int64_t(r.Trial)})
+    mix(v);
+  return h;
+}
+
+struct Totals {
+  int64_t Instances = 0;
+  int64_t Pieces = 0;
+  int64_t Sheets = 0;
+  int64_t Placed = 0;
+  double Ms = 0;
+};
+
+bool RunInstance(const Options& o, const Instance& inst, Totals& totals) {
+  try {
+    const OptimizerInput in = MakeOptimizerInput(inst.Sheets, inst.Parts, inst.Kerf);
+    AutoResult r;
+    const auto start = std::chrono::steady_clock::now();
+    if (o.Reference) {
+      AutoReferenceOptimizer opt;
+      opt.SetSeed(o.Seed);
+      opt.Init(in.PartRows.data(), in.UsedSheets.data(), int32_t(in.PartRows.size()),
+               int32_t(in.UsedSheets.size()), o.Trials);
+      opt.Run();
+      r = opt.Result();
+    } else {
+      AutoOptimizer opt;
+      opt.SetSeed(o.Seed);
+      opt.SetThreadCount(o.Threads);
+      opt.Init(in.PartRows.data(), in.UsedSheets.data(), int32_t(in.PartRows.size()),
+               int32_t(in.UsedSheets.size()), o.Trials);
+      opt.Run();
+      r = opt.Result();
+    }
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%s n %d sheets %d placed %d factor %d cut %lld ms %.1f layout %016llx\n", inst.Name.c_str(),
+                in.PartsToPlace, r.PanelCount, r.PlacedCount, r.factor, (long long)r.cutLength, ms,
+                (unsigned long long)Checksum(r));
+    totals.Instances += 1;
+    totals.Pieces += in.PartsToPlace;
+    totals.Sheets += r.PanelCount;
+    totals.Placed += r.PlacedCount;
+    totals.Ms += ms;
+    return true;
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "%s: %s\n", inst.Name.c_str(), e.what());
+    return false;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options o = ParseOptions(argc, argv);
+  std::vector<Instance> instances;
+  bool ok = true;
+  if (o.RandomPieces > 0) {
+    instances.push_back(RandomJob(o.RandomPieces, o.RandomRows));
+  } else {
+    for (const std::string& f : o.Files)
+      ok &= ReadInstances(f, instances);
+  }
+  Totals totals;
+  for (const Instance& inst : instances)
+    ok &= RunInstance(o, inst, totals);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("total instances %lld n %lld sheets %lld placed %lld ms %.1f trials %d %s peak %.1f MB\n",
+              (long long)totals.Instances, (long long)totals.Pieces, (long long)totals.Sheets,
+              (long long)totals.Placed, totals.Ms, o.Trials, o.Reference ? "reference" : "optimiser",
+              double(usage.ru_maxrss) / 1024.0);
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,296 @@
+#include "app/Dimension_tools.h"
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include "app/ImperialDimensionReader.h"
+#include "platform/FormatSettings.h"
+
+namespace {
+
+const QChar InchMark('"');
+const QString FootMarkAndBlank("' ");
+constexpr int InchTenths = 254;  // tenths of a millimetre to the inch
+constexpr int InchesPerFoot = 12;
+
+bool IsSixteenthsDenominator(int32_t d) {
+  return d == 2 || d == 4 || d == 8 || d == 16;
+}
+
+// An integral floating value as a length, when the 32-bit range holds it.
+bool ToLength(double value, int32_t& length) {
+  if (!(value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max())) {
+    return false;
+  }
+  length = int32_t(value);
+  return true;
+}
+
+// A number typed in a metric or decimal-inch unit as a length: millimetres
+// are truncated, the other units rounded half away from zero.
+bool MetricLength(int32_t unit, double number, int32_t& length) {
+  switch (unit) {
+    case DimensionUnit::Millimetre:
+      return ToLength(std::trunc(number * 10.0), length);
+    case DimensionUnit::Centimetre:
+      return ToLength(SimpleRoundTo(number * 100.0, 0), length);
+    case DimensionUnit::Metre:
+      return ToLength(SimpleRoundTo(number * 10000.0, 0), length);
+    case DimensionUnit::DecimalInch:
+      return ToLength(SimpleRoundTo(number * double(InchTenths), 0), length);
+  }
+  return false;
+}
+
+// Feet, inches and a fraction as typed (not snapped) as a length.
+bool ImperialLength(int32_t feet, int32_t inches, int32_t numerator, int32_t denominator, int32_t& length) {
+  const double totalInches = double(InchesPerFoot) * feet + inches + double(numerator) / double(denominator);
+  return ToLength(SimpleRoundTo(totalInches * InchTenths, 0), length);
+}
+
+// Metric texts: fixed form with the unit's decimals, or none when whole.
+QString FixedOrWhole(double value, int decimals) {
+  const bool whole = value == std::trunc(value);
+  return FloatToStrF(value, TFloatFormat::Fixed, 15, whole ? 0 : decimals);
+}
+
+QString Fraction(int32_t numerator, int32_t denominator) {
+  return QString::number(numerator) + "/" + QString::number(denominator) + InchMark;
+}
+
+QString ImperialText(int32_t length, int32_t unit) {
+  const double x = length / double(InchTenths);
+  const double whole = std::floor(x);
+  double f = x - whole;
+  int32_t numerator = 0;
+  int32_t denominator = 1;
+  if (f > 0) {
+    NearestFraction(f, numerator, denominator);
+    if (numerator == 0) {
+      f = 0;  // below 1/32 inch: no fraction at all
+    }
+  }
+  if (unit == DimensionUnit::DecimalInch) {
+    return FloatToStr(x);
+  }
+  // Negative lengths follow the floor rule: only the part above the next
+  // lower whole inch (or foot) shows.
+  QString text;
+  int64_t inches = int64_t(whole);
+  if (unit == DimensionUnit::FeetAndInches) {
+    const int64_t feet = int64_t(std::floor(whole / InchesPerFoot));
+    inches -= InchesPerFoot * feet;
+    if (feet > 0) {
+      text += QString::number(feet) + FootMarkAndBlank;
+    }
+  }
+  if (inches > 0) {
+    text += QString::number(inches) + (f > 0 ? QString(" ") : QString(InchMark));
+  }
+  if (f > 0) {
+    text += Fraction(numerator, denominator);
+  }
+  return text;
+}
+
+}  // namespace
+
+QString lmoxunittostr(int32_t length, int32_t unit, int32_t /*precision*/) {
+  if (length == 0) {
+    return "0";
+  }
+  switch (unit) {
+    case DimensionUnit::Millimetre:
+      return FixedOrWhole(SimpleRoundTo(length / 10.0, -1), 1);
+    case DimensionUnit::Centimetre:
+      return FixedOrWhole(SimpleRoundTo(length / 100.0, -2), 2);
+    case DimensionUnit::Metre:
+      return FixedOrWhole(SimpleRoundTo(length / 10000.0, -4), 4);
+    case DimensionUnit::DecimalInch:
+    case DimensionUnit::FractionalInch:
+    case DimensionUnit::FeetAndInches:
+      return ImperialText(length, unit);
+  }
+  return QString();
+}
+
+void NearestFraction(double fraction, int32_t& numerator, int32_t& denominator) {
+  double bestError = DBL_MAX;
+  double bestNumerator = 0;
+  int32_t bestDenominator = 2;
+  for (int32_t d : {2, 4, 8, 16}) {
+    const double n = SimpleRoundTo(fraction * d, 0);
+    const double error = std::fabs(fraction - n / d);
+    if (error < bestError) {
+      bestError = error;
+      bestNumerator = n;
+      bestDenominator = d;
+    }
+  }
+  // Callers pass fractions of a length, far inside this range; anything
+  // else snaps to no fraction rather than overflowing.
+  if (!(std::fabs(bestNumerator) <= std::numeric_limits<int32_t>::max())) {
+    bestNumerator = 0;
+    bestDenominator = 2;
+  }
+  numerator = int32_t(bestNumerator);
+  denominator = bestDenominator;
+}
+
+int32_t NormalizeDimensionText(const QString& text, QString& normalised, int32_t unit,
+                               int32_t /*precision*/) {
+  if (text == "0") {
+    normalised = "0";
+    return 0;
+  }
+  switch (unit) {
+    case DimensionUnit::Millimetre:
+    case DimensionUnit::Centimetre:
+    case DimensionUnit::Metre:
+    case DimensionUnit::DecimalInch: {
+      static const int decimals[] = {1, 2, 4, 3};
+      double number = 0;
+      if (!TryStrToFloat(text, number)) {
+        return DimensionNotANumber;
+      }
+      number = SimpleRoundTo(number, -decimals[unit]);
+      int32_t length = 0;
+      if (!MetricLength(unit, number, length)) {
+        return DimensionNotANumber;
+      }
+      normalised = FloatToStr(number);
+      return 0;
+    }
+    case DimensionUnit::FractionalInch:
+    case DimensionUnit::FeetAndInches: {
+      int32_t feet = 0, inches = 0, numerator = 0, denominator = 1, error = 0;
+      if (!ParseImperialDimension(text, feet, inches, numerator, denominator, error)) {
+        return error;
+      }
+      int32_t length = 0;
+      if (!ImperialLength(feet, inches, numerator, denominator, length)) {
+        return ImperialError::BadField;
+      }
+      if (!IsSixteenthsDenominator(denominator)) {
+        NearestFraction(double(numerator) / denominator, numerator, denominator);
+      }
+      int64_t allInches = inches;
+      QString out;
+      if (unit == DimensionUnit::FractionalInch) {
+        if (feet > 0) {
+          allInches += int64_t(InchesPerFoot) * feet;
+        }
+      } else if (feet > 0) {
+        out += QString::number(feet) + FootMarkAndBlank;
+      }
+      if (allInches > 0) {
+        out += QString::number(allInches) + (numerator > 0 ? QString(" ") : QString(InchMark));
+      }
+      if (numerator > 0) {
+        out += Fraction(numerator, denominator);
+      }
+      normalised = out;
+      return 0;
+    }
+  }
+  // An unknown unit (a hand-edited settings file) accepts nothing.
+  return DimensionNotANumber;
+}
+
+int32_t DimensionTextToInternal(int32_t unit, const QString& text) {
+  int32_t length = 0;
+  switch (unit) {
+    case DimensionUnit::Millimetre:
+    case DimensionUnit::Centimetre:
+    case DimensionUnit::Metre:
+    case DimensionUnit::DecimalInch: {
+      double number = 0;
+      if (TryStrToFloat(text, number) && MetricLength(unit, number, length)) {
+        return length;
+      }
+      return -1;
+    }
+    case DimensionUnit::FractionalInch:
+    case DimensionUnit::FeetAndInches: {
+      int32_t feet = 0, inches = 0, numerator = 0, denominator = 1, error = 0;
+      if (ParseImperialDimension(text, feet, inches, numerator, denominator, error) &&
+          ImperialLength(feet, inches, numerator, denominator, length)) {
+        return length;
+      }
+      return -1;
+    }
+  }
+  return -1;
+}
+
+namespace {
+
+struct AreaUnitInfo {
+  double factor;  // square tenths of a millimetre per unit
+  int decimals;
+  const char16_t* suffix;
+};
+
+const AreaUnitInfo AreaUnits[] = {
+    {100, 2, u"mm\u00B2"},   {10000, 2, u"cm\u00B2"},   {100000000, 3, u"m\u00B2"},
+    {64516, 2, u"in\u00B2"}, {9290304, 2, u"ft\u00B2"}, {83612736, 2, u"yd\u00B2"},
+};
+
+bool IsAreaUnit(int32_t unit) {
+  return unit >= 0 && unit <= 5;
+}
+
+}  // namespace
+
+QString LengthUnitSuffix(int32_t unit, bool omitForFractional) {
+  switch (unit) {
+    case DimensionUnit::Millimetre:
+      return "mm";
+    case DimensionUnit::Centimetre:
+      return "cm";
+    case DimensionUnit::Metre:
+      return "m";
+    case DimensionUnit::DecimalInch:
+      return "in";
+    case DimensionUnit::FractionalInch:
+    case DimensionUnit::FeetAndInches:
+      return omitForFractional ? QString() : QString("in");
+  }
+  return QString();
+}
+
+QString AreaUnitSuffix(int32_t unit) {
+  return IsAreaUnit(unit) ? QString::fromUtf16(AreaUnits[unit].suffix) : QString();
+}
+
+QString AreaToText(uint64_t area, int32_t unit, bool withSuffix) {
+  if (!IsAreaUnit(unit)) {
+    return "Error !";
+  }
+  const AreaUnitInfo& info = AreaUnits[unit];
+  // Single precision on purpose: the texts the users know carry about
+  // seven significant digits.
+  const float quotient = float(area) / float(info.factor);
+  QString text = FloatToStr(RoundTo(quotient, -info.decimals));
+  if (withSuffix) {
+    text += " " + AreaUnitSuffix(unit);
+  }
+  return text;
+}
+
+float InternalToUnitValue(int32_t length, int32_t unit) {
+  switch (unit) {
+    case DimensionUnit::Millimetre:
+      return float(length) / 10.0f;
+    case DimensionUnit::Centimetre:
+      return float(length) / 100.0f;
+    case DimensionUnit::Metre:
+      return float(length) / 10000.0f;
+    case DimensionUnit::DecimalInch:
+    case DimensionUnit::FractionalInch:
+    case DimensionUnit::FeetAndInches:
+      return float(length) / float(InchTenths);
+  }
+  return 0;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Lengths and areas between the internal units (tenths of a millimetre,
+// square tenths of a millimetre) and the text users read and type, in the
+// display unit the caller names. Numbers use the regional decimal separator
+// of FormatSettings::Current().
+#include <QString>
+#include <cstdint>
+
+// Length display units (the DimStyle setting).
+namespace DimensionUnit {
+enum : int32_t {
+  Millimetre = 0,
+  Centimetre = 1,
+  Metre = 2,
+  DecimalInch = 3,
+  FractionalInch = 4,  // whole inches and a fraction in sixteenths
+  FeetAndInches = 5    // feet, whole inches and a fraction in sixteenths
+};
+}
+
+// Area display units (the AreaStyle setting).
+namespace AreaUnit {
+enum : int32_t {
+  SquareMillimetre = 0,
+  SquareCentimetre = 1,
+  SquareMetre = 2,
+  SquareInch = 3,
+  SquareFoot = 4,
+  SquareYard = 5
+};
+}
+
+// LanguageTexts message: a typed metric or decimal-inch value is not a
+// number in the regional format (or its length lies beyond the 32-bit
+// range). The fractional units use the reader's messages (ImperialError).
+constexpr int32_t DimensionNotANumber = 272;
+
+// A length as display text: "1234.5" (mm), "123.40" (cm), "1.2345" (m),
+// "48.6023622047244" (in), "48 5/8\"" and "4' 5/8\"". A length of 0 gives
+// "0" in every unit; an unknown unit gives the empty text. The precision
+// has no effect (callers pass 2).
+QString lmoxunittostr(int32_t length, int32_t unit, int32_t precision);
+
+// Display text back to a length; -1 when the text does not read, when the
+// length lies beyond the 32-bit range, and for an unknown unit.
+int32_t DimensionTextToInternal(int32_t unit, const QString& text);
+
+// Checks typed text and writes its canonical form to `normalised`: 0 on
+// success, otherwise the LanguageTexts message number, with `normalised`
+// left untouched.
+int32_t NormalizeDimensionText(const QString& text, QString& normalised, int32_t unit, int32_t precision);
+
+// Snaps a fraction to the nearest of halves, quarters, eighths and
+// sixteenths, the smaller denominator on a tie (1/3 gives 5/16).
+void NearestFraction(double fraction, int32_t& numerator, int32_t& denominator);
+
+// "mm", "cm", "m", "in"; with omitForFractional the fractional units give
+// the empty text, since their texts carry the inch mark.
+QString LengthUnitSuffix(int32_t unit, bool omitForFractional);
+// "mm²", "cm²", "m²", "in²", "ft²", "yd²"; the empty text for other codes.
+QString AreaUnitSuffix(int32_t unit);
+// An area in the area unit, in single precision (about seven significant
+// digits), rounded half to even to 2 decimals (3 for m²); with the suffix
+// after one blank. "Error !" for an unknown unit.
+QString AreaToText(uint64_t area, int32_t unit, bool withSuffix);
+// The length as a plain number in the display unit; 0 for an unknown unit.
+float InternalToUnitValue(int32_t length, int32_t unit);

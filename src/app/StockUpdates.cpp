@@ -1,0 +1,110 @@
+// Bringing the sheet list up to date with a result: usable offcuts become
+// stock sheets, used sheets come off the stock. Each applies once to a
+// result.
+#include "app/Dimension_tools.h"
+#include "app/StockUpdate.h"
+#include "app/lmoxMain.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/FormatSettings.h"
+#include "platform/StringGrid.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <QPushButton>
+#include <limits>
+
+namespace {
+uint64_t CurrentResult(const TMainForm& f) {
+  return ResultFingerprint(f.PlacedParts, qBound(0, f.PlacedPartCount, MaxPlacedParts), f.Offcuts,
+                           qBound(0, f.OffcutCount, MaxOffcuts), f.UsedSheets,
+                           qBound(0, f.UsedSheetCount, MaxUsedSheets));
+}
+}  // namespace
+
+void TMainForm::BAddSurplusClick() {
+  const uint64_t result = CurrentResult(*this);
+  if (result == SurplusAppliedFor) {
+    BAddSurplus->setEnabled(false);
+    return;
+  }
+  const std::vector<OffcutSize> usable =
+      UsableOffcuts(Offcuts, qBound(0, OffcutCount, MaxOffcuts), UsedSheets, qBound(0, UsedSheetCount, MaxUsedSheets),
+                    BladeWith, UsableOffcutMinLength, UsableOffcutMinWidth);
+  if (int64_t(SheetRowCount) + int64_t(usable.size()) > MaxSheetRows) {
+    const QPoint pos = QCursor::pos();
+    Dialogs::MessageDlgPos(
+        QStringLiteral("The offcuts do not fit in the sheet list: it holds at most %1 rows.").arg(MaxSheetRows),
+        Dialogs::Kind::Error, Dialogs::mbOK, pos.x(), pos.y());
+    return;
+  }
+  for (const OffcutSize& o : usable) {
+    const int r = ++SheetRowCount;
+    TableList->SetCell(0, r, QString());
+    TableList->SetCell(1, r, lmoxunittostr(o.Length, DimStyle, 2));
+    TableList->SetCell(2, r, lmoxunittostr(o.Width, DimStyle, 2));
+    TableList->SetCell(3, r, "1");
+    TableList->SetCell(4, r, LanguageTexts[21]);
+  }
+  // Rows past the grid's end are shown too.
+  if (TableList->RowCount() <= SheetRowCount)
+    TableList->SetRowCount(SheetRowCount + 1);
+  // The caption keeps the sum of the list, each new sheet counting one.
+  if (int64_t(SheetListTotal) + int64_t(usable.size()) <= std::numeric_limits<int32_t>::max()) {
+    SheetListTotal += int32_t(usable.size());
+    UpdateSheetCaption();
+  }
+  SurplusAppliedFor = result;
+  BAddSurplus->setEnabled(false);
+}
+
+void TMainForm::TableMinusClick() {
+  const uint64_t result = CurrentResult(*this);
+  if (result == SheetsSubtractedFor) {
+    TableMinus->setEnabled(false);
+    return;
+  }
+  // Every row is read before any changes, so a row that cannot be read
+  // leaves the whole list as it was.
+  std::vector<StockRow> rows;
+  rows.reserve(size_t(SheetRowCount));
+  try {
+    for (int r = 1; r <= SheetRowCount; ++r) {
+      StockRow row;
+      row.Length = DimensionTextToInternal(DimStyle, TableList->Cells(1, r));
+      row.Width = DimensionTextToInternal(DimStyle, TableList->Cells(2, r));
+      row.Quantity = StrToInt(TableList->Cells(3, r));
+      rows.push_back(row);
+    }
+  } catch (const EConvertError& e) {
+    Application->ShowException(&e);
+    return;
+  }
+  const StockSubtraction s =
+      SubtractUsedSheets(rows, UsedSheets, qBound(0, UsedSheetCount, MaxUsedSheets), PlacedParts,
+                         qBound(0, PlacedPartCount, MaxPlacedParts));
+
+  QVector<QStringList> texts;
+  for (int k : s.Kept) {
+    QStringList row;
+    for (int c = 1; c <= 4; ++c)
+      row << TableList->Cells(c, k + 1);
+    if (s.Changed[size_t(k)])
+      row[2] = QString::number(s.Quantities[size_t(k)]);
+    texts << row;
+  }
+  const int oldCount = SheetRowCount;
+  for (int r = 1; r <= oldCount; ++r)
+    for (int c = 1; c <= 4; ++c)
+      TableList->SetCell(c, r, r <= texts.size() ? texts[r - 1][c - 1] : QString());
+  SheetRowCount = int(texts.size());
+  int64_t sum = 0;
+  for (int k : s.Kept)
+    sum += s.Quantities[size_t(k)];
+  if (sum <= std::numeric_limits<int32_t>::max() && sum >= std::numeric_limits<int32_t>::min()) {
+    SheetListTotal = int32_t(sum);
+    UpdateSheetCaption();
+  }
+  SheetsSubtractedFor = result;
+  TableMinus->setEnabled(false);
+}

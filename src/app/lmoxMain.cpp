@@ -1,0 +1,198 @@
+#include "app/lmoxMain.h"
+
+#include "app/Dimension_tools.h"
+#include "optimizer/Nova.h"
+#include "platform/Application.h"
+#include "platform/FormatSettings.h"
+#include "platform/StyleManager.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+
+TMainForm* MainForm = nullptr;
+
+// The one manual optimiser lives for the whole process, made before the
+// entry point runs; a constructor that throws stops the program there.
+NovaOptimizer* NovaSolver = new NovaOptimizer();
+
+namespace {
+constexpr int DesignClientWidth = 902;
+constexpr int DesignClientHeight = 681;
+constexpr int MinWindowWidth = 795;
+constexpr int MinWindowHeight = 590;
+}  // namespace
+
+TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
+  // 1. The form's design; OnCreate runs at its end.
+  BuildForm();
+  FormCreate();
+
+  // 2. Strings empty, numbers zero: the members' initialisers see to it.
+  DotFormatSettings = std::make_unique<TFormatSettings>();
+
+  // 3. The part-row block that both optimisers take; lives with the process.
+  OptimizerRows = new OptimizerPartRow[MaxPartRows];
+  OptimizerRowCount = 0;
+
+  // 4. Settings, language texts included. A first failure is retried once.
+  try {
+    LoadSettings();
+  } catch (...) {
+    LoadSettings();
+  }
+
+  // 5. The look named by the settings; a name no style has falls back to
+  // the platform's own look instead of ending the start.
+  try {
+    StyleManager::SetStyle(Theme);
+  } catch (const Exception& e) {
+    Dialogs::ShowMessage(e.Message);
+    Theme = QStringLiteral("Windows");
+    StyleManager::SetStyle(Theme);
+  }
+
+  // 6. A private number format with '.' as decimal separator.
+  *DotFormatSettings = FormatSettings::Current();
+  DotFormatSettings->DecimalSeparator = QChar('.');
+
+  // 7. Window geometry.
+  RestoreWindowGeometry();
+
+  // 8. Pages that only a calculation opens.
+  PageControl1->setTabVisible(PageControl1->indexOf(TabManualCalc), false);
+  PageControl1->setTabVisible(PageControl1->indexOf(pag3), false);
+  PageControl1->setCurrentWidget(TabMain);
+
+  // 9.-11. Counts and run state.
+  SheetRowCount = 0;
+  PartRowCount = 0;
+  PartListTotal = 0;
+  SheetListTotal = 0;
+  setWindowTitle(QStringLiteral("Lumora") + " - " + LanguageTexts[248]);
+  PlacedPartCount = 0;
+  OffcutCount = 0;
+  UsedSheetCount = 0;
+  PartTypeCount = 0;
+  ManualSheetNo = 1;
+  SelectedOffcut = 0;
+  HoverOffcut = 0;
+
+  // 12. Target yield of the manual optimiser from its field.
+  bool ok = false;
+  TargetPercent = Edit15->text().trimmed().toInt(&ok);
+  if (!ok)
+    TargetPercent = 92;
+
+  // 13.-14.
+  BAddSurplus->setEnabled(false);
+  TableMinus->setEnabled(false);
+  NoRotateAllState = true;
+
+  // 15. The project named on the command line.
+  const QStringList args = Application->Arguments();
+  if (args.size() > 1 && !args[1].isEmpty())
+    OpenProject(false, 1);
+
+  // 16. Edge-band types.
+  LoadBandTable();
+
+  // 17. Default sheet size in the display unit.
+  Edit2->setText(lmoxunittostr(DefSheetWidth, DimStyle, 2));
+  Edit3->setText(lmoxunittostr(DefSheetHeight, DimStyle, 2));
+
+  // 18. Menus and grid layouts.
+  RefreshRecentMenu();
+  LayoutPartList();
+  LayoutArchiveGrid();
+}
+
+TMainForm::~TMainForm() {
+  // OptimizerRows and NovaSolver stay until the process ends; SettingsIni
+  // belongs to the close handler.
+}
+
+void TMainForm::FormCreate() { Application->ShowHint = true; }
+
+void TMainForm::FormShow() {}
+
+void TMainForm::BuildForm() {
+  setObjectName("MainForm");
+  setWindowTitle("Lumora");
+  setMinimumSize(MinWindowWidth, MinWindowHeight);
+  resize(DesignClientWidth, DesignClientHeight);
+
+  BuildMenuAndToolBar();
+
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName("PageControl1");
+  setCentralWidget(PageControl1);
+  auto addPage = [this](QWidget*& page, const char* name, const char* caption) {
+    page = new QWidget(PageControl1);
+    page->setObjectName(name);
+    PageControl1->addTab(page, QString::fromUtf8(caption));
+  };
+  addPage(TabMain, "TabMain", "Unos i statistike");
+  addPage(TabManualCalc, "TabManualCalc", "Manuelni alg.");
+  addPage(pag3, "pag3", "Pregled i stampanje");
+  addPage(pag4, "pag4", "Izvestaji");
+  addPage(Arhiva, "Arhiva", "Arhiva");
+
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setObjectName("StatusBar1");
+  setStatusBar(StatusBar1);
+
+  BuildMainPage();
+  BuildManualPage();
+  BuildDiagramPage();
+  BuildReportPage();
+  BuildArchivePage();
+  ConnectCalculationCommands();
+}
+
+void TMainForm::RestoreWindowGeometry() {
+  if (!frmpos)
+    return;
+  if (frmstate != 2) {
+    move(frmleft, frmtop);
+    resize(qMax(frmwidth, MinWindowWidth), qMax(frmheight, MinWindowHeight));
+  }
+  switch (frmstate) {
+  case 1: setWindowState(Qt::WindowMinimized); break;
+  case 2: setWindowState(Qt::WindowMaximized); break;
+  default: setWindowState(Qt::WindowNoState); break;  // undefined states open normal
+  }
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  if (firstShow) {
+    firstShow = false;
+    // Centred on the work area of the monitor that holds the window: the
+    // restored position only chooses the monitor.
+    QScreen* screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen)
+      screen = QGuiApplication::primaryScreen();
+    if (screen && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
+      const QRect area = screen->availableGeometry();
+      QRect frame = frameGeometry();
+      frame.moveCenter(area.center());
+      move(frame.topLeft());
+    }
+    FormShow();
+  }
+  QMainWindow::showEvent(event);
+}
+
+QPoint TMainForm::CentredMessagePos() const {
+  return QPoint(x() + width() / 2 - 200, y() + height() / 2 - 100);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  FormClose();
+  QMainWindow::closeEvent(event);
+}

@@ -1,0 +1,485 @@
+#pragma once
+// The main window. It owns the whole job: the two lists, the result tables,
+// the settings, the language texts and the edge-band types. Its methods live
+// in the folder of the subsystem they belong to.
+#include "optimizer/ResultTables.h"
+#include "platform/Dialogs.h"
+#include "platform/FormatSettingsFwd.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPainter;
+class QPushButton;
+class QScrollBar;
+class QStatusBar;
+class QTabWidget;
+class QTextEdit;
+class QToolBar;
+class QToolButton;
+class QWidget;
+class QProgressBar;
+class TStringGrid;
+class TPaintBox;
+class TIniFile;
+class NovaOptimizer;
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+public:
+  explicit TMainForm(QWidget* owner);
+  ~TMainForm() override;
+
+  // --- Components of the form (designer names) ---
+  QMenuBar* MainMenu1 = nullptr;
+  QToolBar* CoolBar1 = nullptr;  // the tool bar strip; ToolBar1 lives in it
+  QToolBar* ToolBar1 = nullptr;
+  QTabWidget* PageControl1 = nullptr;
+  QWidget* TabMain = nullptr;
+  QWidget* TabManualCalc = nullptr;
+  QWidget* pag3 = nullptr;
+  QWidget* pag4 = nullptr;
+  QWidget* Arhiva = nullptr;
+  QStatusBar* StatusBar1 = nullptr;
+
+  // Main menu (menus are QMenu, items QAction)
+  QMenu* File1 = nullptr;
+  QAction* Pocninovo1 = nullptr;
+  QAction* Ucitaj1 = nullptr;
+  QAction* Dodaj1 = nullptr;
+  QAction* Sacuvaj1 = nullptr;
+  QAction* SacuvajKao1 = nullptr;
+  QMenu* Export1 = nullptr;
+  QAction* toXML = nullptr;
+  QAction* toDXF = nullptr;
+  QAction* toHolzher = nullptr;
+  QMenu* Import1 = nullptr;
+  QAction* fromExcel = nullptr;
+  QAction* fromXML = nullptr;
+  QAction* Detalji1 = nullptr;
+  QAction* Print1 = nullptr;
+  QAction* PrinterSetup1 = nullptr;
+  QAction* Printlabels1 = nullptr;
+  QAction* N6 = nullptr;
+  QAction* recent0 = nullptr;
+  QAction* recent1 = nullptr;
+  QAction* recent2 = nullptr;
+  QAction* recent3 = nullptr;
+  QAction* recent4 = nullptr;
+  QAction* Exit1 = nullptr;
+  QMenu* Options1 = nullptr;
+  QAction* Settings1 = nullptr;
+  QAction* Kantiranje1 = nullptr;
+  QMenu* Help1 = nullptr;
+  QAction* Ref1 = nullptr;
+  QAction* Homepage1 = nullptr;
+  QMenu* PopupMenu1 = nullptr;
+  QAction* Deleterow1 = nullptr;
+  QMenu* PopupMenu2 = nullptr;
+  QAction* Deleterow2 = nullptr;
+
+  // Tool bar
+  QToolButton* ToolButton1 = nullptr;
+  QToolButton* ToolButton2 = nullptr;
+  QToolButton* ToolButton7 = nullptr;
+  QToolButton* ToolButton4 = nullptr;
+  QToolButton* ToolButton5 = nullptr;
+  QToolButton* ToolButton13 = nullptr;
+  QToolButton* ToolButton8 = nullptr;
+  QToolButton* ToolButton10 = nullptr;
+  QToolButton* SpeedButton1 = nullptr;
+
+  // Non-visual components
+  Dialogs::FileDialogOptions OpenDialog1;
+  Dialogs::FileDialogOptions SaveDialog1;
+
+  // Input page: sheet entry and list
+  QWidget* panMainSheet = nullptr;
+  QLabel* Label15 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLabel* Label6 = nullptr;
+  QLineEdit* Edit1 = nullptr;  // sheet description
+  QLineEdit* Edit2 = nullptr;  // sheet length
+  QLineEdit* Edit3 = nullptr;  // sheet width
+  QLineEdit* Edit4 = nullptr;  // sheet quantity
+  TStringGrid* TableList = nullptr;
+  QPushButton* BitBtn3 = nullptr;  // clear the sheet list
+  QPushButton* BitBtn1 = nullptr;  // print the sheet list
+
+  // Input page: part entry and list
+  QWidget* panMainPart = nullptr;
+  QLabel* Label21 = nullptr;
+  QLabel* Label10 = nullptr;
+  QLabel* Label11 = nullptr;
+  QLabel* Label12 = nullptr;
+  QLabel* Label42 = nullptr;
+  QLabel* Label48 = nullptr;
+  QLabel* Label52 = nullptr;
+  QLabel* Label53 = nullptr;
+  QLineEdit* EditPartsIni = nullptr;  // part initials
+  QLineEdit* Edit6 = nullptr;         // part length
+  QLineEdit* Edit7 = nullptr;         // part width
+  QLineEdit* EPartNumber = nullptr;   // part quantity
+  QLineEdit* Edit16 = nullptr;        // banded length edges
+  QLineEdit* Edit17 = nullptr;        // banded width edges
+  QComboBox* ComboBox2 = nullptr;     // band type of the entry row
+  QLabel* Image13 = nullptr;          // the "x" between length and width
+  TStringGrid* PartList = nullptr;
+  QComboBox* ComboBox1 = nullptr;  // band-type editor over a band cell
+  QCheckBox* CheckBox1 = nullptr;  // never shown
+  QPushButton* BClearPartsList = nullptr;
+  QPushButton* BtnPrintPartsList = nullptr;
+  QPushButton* BitBtn16 = nullptr;  // no-rotate flag for all parts
+
+  // Input page: calculation, stock updates and statistics
+  QPushButton* BStartAutoCalculation = nullptr;
+  QPushButton* BtGototManualCalculation = nullptr;
+  QPushButton* BAddSurplus = nullptr;
+  QPushButton* TableMinus = nullptr;
+  QLabel* Label23 = nullptr;
+  QLabel* Label24 = nullptr;
+  QLabel* Label25 = nullptr;
+  QLabel* Label26 = nullptr;
+  QLabel* Label27 = nullptr;
+  QLabel* Label28 = nullptr;
+  QLabel* Label40 = nullptr;
+  QLabel* Label54 = nullptr;
+  // Statistics values beside their titles (design caption "---")
+  QLabel* Label34 = nullptr;
+  QLabel* Label33 = nullptr;
+  QLabel* Label32 = nullptr;
+  QLabel* Label31 = nullptr;
+  QLabel* Label30 = nullptr;
+  QLabel* Label29 = nullptr;
+  QLabel* Label41 = nullptr;
+  QLabel* Label55 = nullptr;
+
+  // Manual calculation page
+  QLabel* Label36 = nullptr;
+  QLabel* Label43 = nullptr;
+  QLabel* Label19 = nullptr;
+  QLabel* Label20 = nullptr;
+  QLabel* Label35 = nullptr;
+  QLabel* Label66 = nullptr;
+  QLabel* Label67 = nullptr;
+  QLabel* Label68 = nullptr;
+  QLineEdit* Edit12 = nullptr;  // alpha
+  QLineEdit* Edit15 = nullptr;  // target percent, designed "92"
+  QPushButton* BtMnCalcStart = nullptr;
+  QPushButton* BtMnCalcStop = nullptr;
+  QPushButton* BtMnCalcAccept = nullptr;
+  QPushButton* Prekini = nullptr;
+
+  // Preview page
+  QPushButton* BitBtn8 = nullptr;
+  TPaintBox* Image5 = nullptr;
+  // Initial font face of the printer's canvas (the diagram's is Image5's font).
+  QString PrinterFontName;
+  QScrollBar* ScrollBar2 = nullptr;
+  QWidget* panViewCtrl = nullptr;
+  QWidget* panViewDiagram = nullptr;
+  QLabel* Label39 = nullptr;  // number of the layout shown
+  QLabel* Label7 = nullptr;   // title line of the layout
+  QLabel* Label44 = nullptr;  // sizes of the item under the mouse
+
+  // Reports page
+  QLabel* Panel4 = nullptr;
+  QLabel* Panel5 = nullptr;
+  QTextEdit* RichEdit1 = nullptr;
+  QTextEdit* RichEdit2 = nullptr;
+
+  // Archive page
+  QLabel* Label69 = nullptr;
+  QLabel* Label70 = nullptr;
+  QLabel* Label62 = nullptr;
+  QLabel* Label63 = nullptr;
+  QLabel* Label64 = nullptr;
+  QLabel* Label65 = nullptr;
+  QPushButton* BitBtn18 = nullptr;
+  TStringGrid* StringGrid3 = nullptr;
+
+  // --- Job data ---
+  // Number format with '.' as decimal separator (alpha value, band prices).
+  std::unique_ptr<TFormatSettings> DotFormatSettings;
+  // Settings fields, named after their keys.
+  QString SoundPath;
+  QString LanguageTexts[LanguageTextCount];
+  // Layout groups of the last result.
+  LayoutGroupRecord LayoutGroups[MaxLayoutGroups] = {};
+  int32_t LayoutGroupCount = 0;
+  int32_t PrnCounter = 0;
+  int32_t SheetRowUseCount[MaxSheetRows + 1] = {};
+  int32_t CandidateMax = 0;
+  QString ConfigDir;
+  bool NotificationSound = false;
+  // Rows entered in the two lists.
+  int32_t SheetRowCount = 0;
+  int32_t PartRowCount = 0;
+  // More settings.
+  bool EdgeBanding = false;
+  QString Language;
+  float Price1 = 0;
+  float Price2 = 0;
+  float Price3 = 0;
+  float Price4 = 0;
+  int32_t UsableOffcutMinLength = 0;
+  int32_t UsableOffcutMinWidth = 0;
+  int32_t NADMERA = 0;
+  int32_t DimStyle = 0;
+  int32_t AreaStyle = 0;
+  int32_t DefSheetWidth = 0;
+  int32_t DefSheetHeight = 0;
+  QString CompanyName;
+  QString CompanyDetails;
+  QString DateFormat;
+  int32_t LayoutSrafura = 0;
+  bool LoadSema = false;
+  bool LoadReport = false;
+  uint16_t BladeWith = 0;
+  QString Theme;
+  // Edge-band types: code, thickness text, third value, extra length, price, unused.
+  QString BandTable[MaxBandTypes][6];
+  QString RecentFiles[RecentFileCount];
+  int32_t PartListTotal = 0;
+  int32_t SheetListTotal = 0;
+  bool XlConvComma = false;
+  int32_t XlAutoPref = 0;
+  bool XlAppend = false;
+  // Project details.
+  QString CoverTitle;
+  QString Author;
+  QString ClientName;
+  QString ClientSurname;
+  QString ClientAddress1;
+  QString ClientAddress2;
+  QString ClientAddress3;
+  QString ClientPhone;
+  QString ClientNote;
+  QString ProjectPath;
+  QString DefFont;
+  int32_t StatFontSize = 0;
+  bool PrintCover = false;
+  bool PrintReport = false;
+  bool PrintDuplicate = false;
+  bool ManualDuplicate = false;
+  // Window geometry.
+  int32_t frmtop = 0;
+  int32_t frmleft = 0;
+  int32_t frmwidth = 0;
+  int32_t frmheight = 0;
+  int32_t frmstate = 0;
+  bool frmpos = false;
+  int32_t manparam = 0;
+  int32_t autoparam = 0;
+  QString CellTextBeforeEdit;
+  bool NoRotateAllState = true;
+  // Result tables of the last calculation.
+  PlacedPartRecord PlacedParts[MaxPlacedParts] = {};
+  OffcutRecord Offcuts[MaxOffcuts] = {};
+  UsedSheetRecord UsedSheets[MaxUsedSheets] = {};
+  PartTypeRecord PartTypes[MaxPartRows] = {};
+  int32_t PlacedPartCount = 0;
+  int32_t OffcutCount = 0;
+  int32_t UsedSheetCount = 0;
+  int32_t PartTypeCount = 0;
+  // Manual calculation state.
+  int32_t ManualSheetNo = 1;
+  int32_t PartsToPlace = 0;
+  int32_t ManualSheetLength = 0;
+  int32_t ManualSheetWidth = 0;
+  int32_t OptimizerRowCount = 0;
+  int32_t PartsRemaining = 0;
+  OptimizerPartRow* OptimizerRows = nullptr;  // block of MaxPartRows, never freed
+  int32_t LegacySheetRows = 0;
+  int32_t LegacyPartRows = 0;
+  float Alpha = 0;
+  int32_t MaxCombinations = 0;
+  int32_t TargetPercent = 0;
+  bool StopRequested = false;
+  bool ManualRunning = false;
+  // Diagram view state.
+  int32_t SelectedOffcut = 0;
+  int32_t HoverOffcut = 0;
+
+  // --- Start-up (app) ---
+  void FormCreate();
+  void FormShow();
+  void RestoreWindowGeometry();
+  // Message position: centred over the main window.
+  QPoint CentredMessagePos() const;
+
+  // --- Menu and tool-bar commands (app) ---
+  void Pocninovo1Click();
+  void Ucitaj1Click();
+  void Dodaj1Click();
+  void Sacuvaj1Click();
+  void SacuvajKao1Click();
+  void toXMLClick();
+  void toDXFClick();
+  void fromExcelClick();
+  void SpeedButton1Click();
+  void fromXMLClick();
+  void Detalji1Click();
+  void Print1Click();
+  void PrinterSetup1Click();
+  void Printlabels1Click();
+  void RecentClick(int index);
+  void Exit1Click();
+  void Settings1Click();
+  void Kantiranje1Click();
+  void Ref1Click();
+  void Homepage1Click();
+  QString HelpFilePath() const;
+
+  // --- Language (app) ---
+  // Reads <program folder>/Lang/<name>.lmt into LanguageTexts; a missing
+  // file throws EFileError and changes no text.
+  void LoadLanguageFile(const QString& name);
+  void ApplyLanguage(int languageFormCode);
+
+  // --- Settings file (settings) ---
+  void LoadSettings();
+  void FormClose();
+  // StatFontSize on the report and bill boxes (the default for a size no
+  // font has).
+  void ApplyReportFontSize();
+  // The band entry controls follow EdgeBanding.
+  void EnableBandEntry();
+
+  // --- Edge-band types (settings) ---
+  void LoadBandTable();
+
+  // --- Entry fields, lists and stock updates (app) ---
+  void LayoutPartList();
+  void UpdateListCaptions();
+  void ClearSheetList();
+  void ClearPartList();
+  // Band type `band` of BandTable into the edge of column col (6 to 9) of
+  // PartList row `row`; a band outside the loaded types means no band.
+  void SetPartBandCells(int col, int band, int row);
+  // Entry fields (key codes and typed characters as TKeyEvents gives them).
+  void Edit1KeyDown(int key);
+  void Edit2KeyPress(int key);
+  void Edit3KeyPress(int key);
+  void Edit2KeyDown(int key);
+  void Edit3KeyDown(int key);
+  void Edit4KeyPress(int key);
+  void EditPartsIniKeyPress(int key);
+  void Edit6KeyPress(int key);
+  void Edit7KeyPress(int key);
+  void EPartNumberKeyPress(int key);
+  void Edit16KeyPress(int key);
+  void Edit17KeyPress(int key);
+  void Edit2Exit();
+  void Edit3Exit();
+  void Edit6Exit();
+  void Edit7Exit();
+  void Edit16Exit();
+  void Edit17Exit();
+  void BitBtn16Click();
+  void BitBtn3Click();
+  void BClearPartsListClick();
+  void PageControl1Enter();
+  // Grids.
+  bool ValidateSheetCell(int col, int row);
+  bool ValidatePartCell(int col, int row);
+  void TableListSelectCell(int col, int row, bool& canSelect);
+  void PartListSelectCell(int col, int row, bool& canSelect);
+  void TableListGetEditText(int col, int row, QString& text);
+  void PartListGetEditText(int col, int row, QString& text);
+  void TableListSetEditText(int col, int row, const QString& text);
+  void PartListSetEditText(int col, int row, const QString& text);
+  void PartListDrawCell(QPainter& canvas, int col, int row, const QRect& rect, bool selected);
+  void TableListMouseDown(Qt::MouseButton button, int x, int y);
+  void PartListMouseDown(Qt::MouseButton button, int x, int y);
+  void Deleterow1Click();
+  void Deleterow2Click();
+  void ComboBox1Change();
+  void ComboBox1Exit();
+  void CheckBox1Click();
+  void PartListTopLeftChanged();
+  void panMainPartResize();
+  // Event bindings of the input page.
+  void ConnectMainPage();
+  // The captions above the lists with their totals.
+  void UpdateSheetCaption();
+  void UpdatePartCaption();
+  // Band types loaded (the items of the band combo boxes), and the one the
+  // entry row names (-1: none).
+  int LoadedBandTypes() const;
+  int SelectedEntryBand() const;
+  // Stock updates from the result.
+  void BAddSurplusClick();
+  void TableMinusClick();
+  // Row that "Delete row" acts on: the row clicked when the menu opened.
+  int PartMenuRow = 0;
+  int SheetMenuRow = 0;
+  // Fingerprints of the results whose stock updates were applied (0: none),
+  // so a result shown again cannot be applied twice.
+  uint64_t SurplusAppliedFor = 0;
+  uint64_t SheetsSubtractedFor = 0;
+
+  // --- Automatic calculation and results display (optimizer) ---
+  bool BuildOptimizerInput();
+  void BStartAutoCalculationClick();
+  void ShowResults();
+  void ConnectCalculationCommands();
+  bool CalculationRunning = false;           // an automatic run is going on
+  std::optional<uint64_t> AutoSeed;          // fixed seed for the automatic optimiser (tests)
+
+  // --- Manual calculation page (optimizer) ---
+
+  // --- Layout grouping, diagram view and printing (diagram) ---
+  void GroupLayouts();
+  void Image5Paint();
+  void ScrollBar2Change();
+  void HatchOffcut(class TCanvas& canvas, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom,
+                   int32_t spacing);
+  void Image5MouseMove(int X, int Y);
+  void Image5Click();
+  // Image5's own surface, and the canvas the view draws on (the surface;
+  // tests put a recording canvas here).
+  class TControlCanvas* Image5Surface = nullptr;
+  class TCanvas* Image5Canvas = nullptr;
+
+  // --- Report and bill (report) ---
+
+  // --- Project files (project) ---
+  void OpenProject(bool append, int mode);
+  void SaveProject(bool saveAs, bool asXml);
+  void RefreshRecentMenu();
+  void LayoutArchiveGrid();
+  void NewProject();
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+private:
+  // The form's design, one page each; called from the constructor's first step.
+  void BuildForm();
+  void BuildMenuAndToolBar();
+  void BuildMainPage();
+  void BuildManualPage();
+  void BuildDiagramPage();
+  void BuildReportPage();
+  void BuildArchivePage();
+  bool firstShow = true;
+};
+
+extern TMainForm* MainForm;
+// The one manual optimiser, made before the entry point runs.
+extern NovaOptimizer* NovaSolver;
+// The settings file object, from the settings load until the window closes.
+extern TIniFile* SettingsIni;

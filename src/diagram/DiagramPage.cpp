@@ -1,0 +1,81 @@
+// The preview and printing page: a strip with the layout selector, the
+// layout's title and the print button above the diagram of the chosen layout.
+#include "app/lmoxMain.h"
+#include "platform/Canvas.h"
+#include "platform/PaintBox.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+QFont VerdanaPixels(int pixels) {
+  QFont font(QStringLiteral("Verdana"));
+  font.setPixelSize(pixels);
+  return font;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top, int pixels) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(name);
+  label->setFont(VerdanaPixels(pixels));
+  label->move(left, top);
+  label->adjustSize();
+  return label;
+}
+}  // namespace
+
+void TMainForm::BuildDiagramPage() {
+  auto* pageLayout = new QVBoxLayout(pag3);
+  pageLayout->setContentsMargins(0, 0, 0, 0);
+  pageLayout->setSpacing(0);
+
+  panViewCtrl = new QWidget(pag3);
+  panViewCtrl->setObjectName("panViewCtrl");
+  panViewCtrl->setFixedHeight(51);
+
+  Label39 = MakeLabel(panViewCtrl, "Label39", QString(), 3, 13, 19);
+  Label39->setFixedSize(32, 25);
+  Label39->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  QPalette palette = Label39->palette();
+  palette.setColor(QPalette::WindowText, QColor(128, 64, 64));
+  Label39->setPalette(palette);
+
+  ScrollBar2 = new QScrollBar(Qt::Horizontal, panViewCtrl);
+  ScrollBar2->setObjectName("ScrollBar2");
+  ScrollBar2->setGeometry(40, 10, 113, 32);
+  ScrollBar2->setRange(0, 0);
+  ScrollBar2->setPageStep(10);
+  connect(ScrollBar2, &QScrollBar::valueChanged, this, [this] { ScrollBar2Change(); });
+
+  Label7 = MakeLabel(panViewCtrl, "Label7", QStringLiteral("Duz: Vis: P:"), 160, 8, 13);
+  Label44 = MakeLabel(panViewCtrl, "Label44", QStringLiteral("Duz: Vis: P:"), 160, 26, 13);
+
+  // Only the print button follows the strip's right edge; the rest keep their places.
+  auto* strip = new QHBoxLayout(panViewCtrl);
+  strip->setContentsMargins(0, 8, 8, 8);
+  strip->addStretch(1);
+  BitBtn8 = new QPushButton(QStringLiteral("Stampaj"), panViewCtrl);
+  BitBtn8->setObjectName("BitBtn8");
+  strip->addWidget(BitBtn8, 0, Qt::AlignTop);
+
+  panViewDiagram = new QWidget(pag3);
+  panViewDiagram->setObjectName("panViewDiagram");
+  auto* diagramLayout = new QVBoxLayout(panViewDiagram);
+  diagramLayout->setContentsMargins(0, 0, 0, 0);
+  Image5 = new TPaintBox(panViewDiagram);
+  Image5->setObjectName("Image5");
+  Image5->setMouseTracking(true);
+  diagramLayout->addWidget(Image5);
+
+  pageLayout->addWidget(panViewCtrl);
+  pageLayout->addWidget(panViewDiagram, 1);
+
+  Image5Surface = TControlCanvas::Attach(Image5);
+  Image5Canvas = Image5Surface;
+  Image5->OnPaint = [this](QPainter& painter) { Image5Surface->Paint(painter, [this] { Image5Paint(); }); };
+  Image5->OnMouseMove = [this](int x, int y) { Image5MouseMove(x, y); };
+  Image5->OnClick = [this](int, int) { Image5Click(); };
+}

@@ -1,0 +1,188 @@
+// The diagram view: the chosen layout drawn to scale with its parts, offcuts,
+// sizes and title. It keeps no picture of its own and draws everything anew
+// from the result tables on every paint.
+#include "app/Dimension_tools.h"
+#include "app/lmoxMain.h"
+#include "diagram/DiagramGeometry.h"
+#include "platform/Canvas.h"
+#include "platform/Dialogs.h"
+#include "platform/PaintBox.h"
+#include "platform/StringGrid.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+// Offcuts this small (10 mm, in sheet units) carry no size texts.
+constexpr int32_t MinLabelledOffcut = 100;
+
+// The part drawing error is reported once until the view is asked to show
+// something new, so a message that uncovers the view does not bring itself
+// back.
+bool partErrorReported = false;
+bool partErrorQueued = false;
+
+int32_t ToLength(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+void SetCaption(QLabel* label, const QString& text) {
+  label->setText(text);
+  label->adjustSize();
+}
+
+// The texts that a part is labelled with.
+struct PartTexts {
+  QString top;   // along its horizontal extent on the sheet
+  QString side;  // along its vertical extent
+  QString initials;
+};
+
+PartTexts MakePartTexts(const TStringGrid& grid, int row, bool rotated, int32_t dimStyle) {
+  const auto cell = [&](int col) { return grid.Cells(col, row); };
+  // A size that does not read counts as 0, as on the printed diagrams.
+  const auto read = [&](int col, bool trim) -> int64_t {
+    const int32_t v = DimensionTextToInternal(dimStyle, trim ? cell(col).trimmed() : cell(col));
+    return v < 0 ? 0 : v;
+  };
+  // The finished size: the band thicknesses of the two edges across it come off.
+  const QString length = lmoxunittostr(ToLength(read(1, true) - read(12, false) - read(13, false)), dimStyle, 2);
+  const QString width = lmoxunittostr(ToLength(read(2, true) - read(10, false) - read(11, false)), dimStyle, 2);
+  const QString lengthMark = cell(14) + cell(15);
+  const QString widthMark = cell(16) + cell(17);
+  PartTexts texts;
+  texts.top = rotated ? width + widthMark : length + lengthMark;
+  texts.side = rotated ? length + lengthMark : width + widthMark;
+  texts.initials = cell(4).trimmed();
+  return texts;
+}
+}  // namespace
+
+void TMainForm::ScrollBar2Change() {
+  partErrorReported = false;
+  if (Image5Surface)
+    Image5Surface->Invalidate();
+  else if (Image5)
+    Image5->update();
+}
+
+void TMainForm::HatchOffcut(TCanvas& canvas, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom,
+                            int32_t spacing) {
+  HatchRect(canvas, Left, Top, Right, Bottom, spacing);
+}
+
+void TMainForm::Image5Paint() {
+  if (SheetRowCount == 0 || !Image5Canvas)
+    return;
+  TCanvas& canvas = *Image5Canvas;
+  const int boxWidth = Image5->width(), boxHeight = Image5->height();
+
+  int32_t sheetNo = 0;
+  const UsedSheetRecord* sheet = nullptr;
+  float scale = 0;
+  try {
+    canvas.SetFontName(DefFont);
+    GroupLayouts();
+    if (LayoutGroupCount <= 0)
+      return;  // the scroll range cannot be set: nothing to show
+    {
+      // Pulling the position back into the new range is part of this paint.
+      const QSignalBlocker blocker(ScrollBar2);
+      ScrollBar2->setRange(0, LayoutGroupCount - 1);
+    }
+    const int position = ScrollBar2->value();
+    SelectedOffcut = 99999;
+    Label39->setText(QString::number(position + 1));
+    canvas.Brush.Color = Colors::White;
+    canvas.Brush.Style = TBrushStyle::Solid;
+    canvas.FillRect(0, 0, boxWidth, boxHeight);
+
+    sheet = LayoutSheet(LayoutGroups, LayoutGroupCount, UsedSheets, UsedSheetCount, position);
+    if (!sheet)
+      return;
+    sheetNo = LayoutGroups[position].SheetNo;
+    const uint64_t area = uint64_t(std::max(0, sheet->Length)) * uint64_t(std::max(0, sheet->Width));
+    scale = DiagramScale(sheet->Length, sheet->Width, boxWidth, boxHeight);
+    const QString suffix = LengthUnitSuffix(DimStyle, true);
+    SetCaption(Label7, LanguageTexts[70] + " " + lmoxunittostr(sheet->Length, DimStyle, 2) + suffix + " x " +
+                           lmoxunittostr(sheet->Width, DimStyle, 2) + suffix + " " + LanguageTexts[38] + "=" +
+                           AreaToText(area, AreaStyle, true) + " (x" +
+                           QString::number(LayoutGroups[position].RepeatCount) + ")");
+    // An empty box or a sheet without size has no scale: the title stays, the drawing is left out.
+    if (scale <= 0)
+      return;
+  } catch (...) {
+    return;
+  }
+
+  try {
+    const int32_t count = std::clamp(PlacedPartCount, 0, MaxPlacedParts);
+    for (int32_t i = 0; i < count; ++i) {
+      const PlacedPartRecord& part = PlacedParts[i];
+      if (part.SheetNo != sheetNo)
+        continue;
+      canvas.Font.Size = 8;
+      const TRect r = ItemPixelRect(part.X, part.Y, part.X1, part.Y1, scale);
+      if (part.PartId < 1 || part.PartId > PartRowCount)
+        throw std::out_of_range("part row");
+      const PartTexts texts = MakePartTexts(*PartList, part.PartId, part.Rotated != 0, DimStyle);
+      canvas.TextOut(r.Left + (r.Width() - canvas.TextWidth(texts.top)) / 2, r.Top + 1, texts.top);
+      canvas.TextOut(r.Left + 1, r.Top + r.Height() / 2, texts.side);
+      canvas.TextOut(SheetToPixel(int64_t(part.X) + part.X1, scale, 2),
+                     SheetToPixel(int64_t(part.Y) + part.Y1, scale, 2), texts.initials);
+      canvas.Brush.Color = Colors::Black;
+      canvas.FrameRect(r);
+      canvas.Brush.Color = Colors::White;
+    }
+  } catch (...) {
+    canvas.Brush.Color = Colors::White;
+    if (!partErrorReported) {
+      partErrorReported = true;
+      // A message box inside a paint event would run its loop in the middle
+      // of the paint: then it waits until the paint is over.
+      if (Image5Surface && Image5Surface->Painting()) {
+        if (!partErrorQueued) {
+          partErrorQueued = true;
+          QTimer::singleShot(0, this, [] {
+            partErrorQueued = false;
+            Dialogs::ShowMessage("Part drawing error");
+          });
+        }
+      } else {
+        Dialogs::ShowMessage("Part drawing error");
+      }
+    }
+  }
+
+  const int32_t count = std::clamp(OffcutCount, 0, MaxOffcuts);
+  for (int32_t i = 0; i < count; ++i) {
+    const OffcutRecord& offcut = Offcuts[i];
+    if (offcut.SheetNo != sheetNo)
+      continue;
+    TRect r;
+    try {
+      canvas.Font.Size = 8;
+      r = ItemPixelRect(offcut.X, offcut.Y, offcut.X1, offcut.Y1, scale);
+      HatchOffcut(canvas, r.Left, r.Top, r.Right, r.Bottom, LayoutSrafura);
+      canvas.Brush.Color = Colors::Black;
+      canvas.FrameRect(r);
+      canvas.Brush.Color = Colors::White;
+    } catch (...) {
+      return;
+    }
+    try {
+      if (int64_t(offcut.X1) - offcut.X > MinLabelledOffcut && int64_t(offcut.Y1) - offcut.Y > MinLabelledOffcut) {
+        const QString length = lmoxunittostr(OffcutShownLength(offcut, sheet->Length, BladeWith), DimStyle, 2);
+        const QString width = lmoxunittostr(OffcutShownWidth(offcut, sheet->Width, BladeWith), DimStyle, 2);
+        canvas.TextOut(TruncatePixel(float(int64_t(offcut.X) + offcut.X1) / (2 * scale) - 10),
+                       TruncatePixel(float(offcut.Y) / scale + 4), length);
+        canvas.TextOut(TruncatePixel(float(offcut.X) / scale + 4),
+                       TruncatePixel(float(int64_t(offcut.Y) + offcut.Y1) / (2 * scale)), width);
+      }
+    } catch (...) {
+      // This offcut goes without its sizes.
+    }
+  }
+}

@@ -1,0 +1,504 @@
+#include "optimizer/Auto.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <unordered_set>
+
+#include "optimizer/AutoFreeRects.h"
+#include "platform/Exception.h"
+
+void ValidateAutoInput(const OptimizerPartRow* partRows, const UsedSheetRecord* sheets, int32_t partRowCount,
+                       int32_t sheetCount, int32_t trialCount) {
+  if (trialCount < 1)
+    throw Exception(QStringLiteral("The number of trials must be at least 1."));
+  if (partRowCount < 0 || partRowCount > MaxPartRows)
+    throw Exception(
+        QStringLiteral("Too many part rows: %1 (at most %2).").arg(partRowCount).arg(MaxPartRows));
+  if (sheetCount < 0 || sheetCount > MaxUsedSheets)
+    throw Exception(
+        QStringLiteral("Too many stock sheets: %1 (at most %2).").arg(sheetCount).arg(MaxUsedSheets));
+  if ((partRowCount > 0 && partRows == nullptr) || (sheetCount > 0 && sheets == nullptr))
+    throw Exception(QStringLiteral("The optimiser was given no rows."));
+  int64_t pieces = 0;
+  std::unordered_set<int32_t> ids;
+  for (int32_t i = 0; i < partRowCount; ++i) {
+    const OptimizerPartRow& row = partRows[i];
+    if (row.Quantity < 0)
+      throw Exception(
+          QStringLiteral("Part row %1: the quantity %2 is not valid.").arg(i + 1).arg(row.Quantity));
+    if (row.Length <= 0 || row.Width <= 0)
+      throw Exception(QStringLiteral("Part row %1: the size %2 x %3 with kerf and edge bands is not valid.")
+                          .arg(i + 1)
+                          .arg(row.Length)
+                          .arg(row.Width));
+    if (row.PartId < 1 || !ids.insert(row.PartId).second)
+      throw Exception(
+          QStringLiteral("Part row %1: the part number %2 is not valid.").arg(i + 1).arg(row.PartId));
+    pieces += row.Quantity;
+  }
+  if (pieces > MaxPlacedParts)
+    throw Exception(QStringLiteral("Too many pieces: %1 (at most %2).").arg(pieces).arg(MaxPlacedParts));
+  for (int32_t k = 0; k < sheetCount; ++k) {
+    const UsedSheetRecord& sheet = sheets[k];
+    if (sheet.Length <= 0 || sheet.Width <= 0)
+      throw Exception(QStringLiteral("Stock sheet %1: the size %2 x %3 is not valid.")
+                          .arg(k + 1)
+                          .arg(sheet.Length)
+                          .arg(sheet.Width));
+    // Results name a sheet by its Serial and pattern copies count on from it.
+    if (sheet.Serial != k + 1)
+      throw Exception(
+          QStringLiteral("Stock sheet %1: its number %2 is out of order.").arg(k + 1).arg(sheet.Serial));
+  }
+}
+
+namespace {
+
+// What every trial shares, read only while the trials run.
+struct Job {
+  struct Row {
+    int32_t l = 0;
+    int32_t h = 0;
+    int32_t PartId = 0;
+    int32_t Count = 0;  // pieces
+    int32_t First = 0;  // first slot of the row's pieces in TrialWork::PosOfRow
+    bool CanRotate = false;
+  };
+  std::vector<Row> Rows;
+  std::vector<int32_t> InputOrder;  // the row of each piece, rows in array order
+  const UsedSheetRecord* Sheets = nullptr;
+  int32_t SheetCount = 0;
+  int32_t TrialCount = 0;
+  bool MayShuffle = false;
+  uint64_t Seed = 0;
+};
+
+// One trial's outcome: what the result is built from when it wins.
+struct TrialState {
+  struct Cell {
+    int32_t Panel = 0;  // 0 while unplaced
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t x1 = 0;
+    int32_t y1 = 0;
+    uint8_t rotated = 0;
+  };
+  AutoRankKey Key;
+  std::vector<int32_t> RowOfPos;  // the trial's piece order
+  std::vector<Cell> Cells;        // by piece position
+  std::vector<FreeSpace> Leftovers;
+};
+
+// Scratch of one thread, reused for every trial it runs. A row's unplaced
+// pieces are always the tail of its own list of positions (a pass places a
+// row's pieces in order until one fails, and a pattern copy takes a row's
+// first unplaced pieces), so one index per row replaces every search for
+// "the first unplaced piece" and every count of unplaced pieces.
+struct TrialWork {
+  std::vector<int32_t> PosOfRow;   // positions of each row's pieces, ascending
+  std::vector<int32_t> Head;       // per row: its first unplaced entry
+  // Rows with pieces left, with their next piece's position, in that order.
+  struct Entry {
+    int32_t Pos;
+    int32_t Row;
+  };
+  std::vector<Entry> Active;
+  std::vector<int32_t> Heap;       // next positions of rows that placed a piece in this pass
+  std::vector<char> Moved;         // per row: scratch of ReorderActive
+  std::vector<uint64_t> FailedIn;  // per row: the free-space epoch in which its piece last failed
+  std::vector<int32_t> Back;       // scratch of ReorderActive
+  std::vector<Entry> Merged;       // the next Active
+  std::vector<int32_t> OnSheet;    // positions placed on the sheet being filled
+  std::vector<int32_t> SheetRows;  // rows with pieces on it
+  std::vector<int32_t> RowCount;   // per row: its pieces on it
+  size_t LeftFirst = 0;            // the sheet's first leftover
+  FreeRectList Rects;
+};
+
+class TrialRunner {
+ public:
+  TrialRunner(const Job& job, TrialState& st, TrialWork& w, int32_t trial)
+      : J(job), S(st), W(w), Random(job.Seed, trial) {
+    S.Key = AutoRankKey{};
+    S.Key.Trial = trial;
+  }
+
+  void Run() {
+    const int32_t pieces = int32_t(J.InputOrder.size());
+    S.RowOfPos = J.InputOrder;
+    if (J.MayShuffle && S.Key.Trial > J.TrialCount / 2)
+      Random.Shuffle(S.RowOfPos.data(), pieces);
+    S.Cells.assign(size_t(pieces), TrialState::Cell{});
+    S.Leftovers.clear();
+    IndexRows();
+    for (int32_t s = 0; s < J.SheetCount; ++s) {
+      if (S.Key.PlacedCount == pieces)
+        break;
+      const UsedSheetRecord& sheet = J.Sheets[s];
+      uint64_t partArea = 0;
+      const int32_t start = S.Key.PlacedCount;
+      W.Rects.Reset(sheet.Length, sheet.Width);
+      W.OnSheet.clear();
+      for (;;) {
+        const bool placed = Pass(sheet.Serial, partArea);
+        W.Rects.Merge();
+        if (!placed)
+          break;
+      }
+      if (S.Key.PlacedCount > start) {
+        W.LeftFirst = S.Leftovers.size();
+        S.Key.cutLength += W.Rects.CollectLeftovers(sheet.Serial, S.Leftovers);
+        S.Key.factor = AutoSheetFactor(partArea, sheet.Length, sheet.Width);
+        S.Key.PanelCount += 1;
+        const int32_t copies = RepeatSheetPattern(s);
+        if (copies > 0)
+          ReorderActive(W.SheetRows);
+        s += copies;
+      }
+    }
+  }
+
+ private:
+  void IndexRows() {
+    const size_t rows = J.Rows.size();
+    W.Head.assign(rows, 0);
+    W.RowCount.assign(rows, 0);
+    W.Moved.assign(rows, 0);
+    W.FailedIn.assign(rows, 0);
+    W.PosOfRow.resize(S.RowOfPos.size());
+    W.Active.clear();
+    // Head doubles as the fill counter here; positions go in ascending, and
+    // rows join Active in the order of their first piece.
+    for (size_t k = 0; k < S.RowOfPos.size(); ++k) {
+      const int32_t r = S.RowOfPos[k];
+      if (W.Head[r] == 0)
+        W.Active.push_back(TrialWork::Entry{int32_t(k), r});
+      W.PosOfRow[size_t(J.Rows[r].First + W.Head[r]++)] = int32_t(k);
+    }
+    std::fill(W.Head.begin(), W.Head.end(), 0);
+  }
+
+  int32_t NextPos(int32_t r) const { return W.PosOfRow[size_t(J.Rows[r].First + W.Head[r])]; }
+
+  // One pass over the unplaced pieces in the trial's order. A row whose
+  // piece does not fit is done for the pass (placing only shrinks the free
+  // space), so the pass visits the rows by the position of their next
+  // piece: Active holds them in that order, and a row that placed a piece
+  // waits in a small heap for its next one. Rows are visited by ascending
+  // position, so the rows left at the end, in the order they were done
+  // with, are the next pass's Active.
+  bool Pass(int32_t serial, uint64_t& partArea) {
+    const auto later = std::greater<int32_t>();
+    W.Heap.clear();
+    W.Merged.clear();
+    bool placed = false;
+    size_t i = 0;
+    const size_t n = W.Active.size();
+    for (;;) {
+      TrialWork::Entry e;
+      if (i < n && (W.Heap.empty() || W.Active[i].Pos < W.Heap.front())) {
+        e = W.Active[i++];
+      } else if (!W.Heap.empty()) {
+        std::pop_heap(W.Heap.begin(), W.Heap.end(), later);
+        e.Pos = W.Heap.back();
+        e.Row = S.RowOfPos[size_t(e.Pos)];
+        W.Heap.pop_back();
+      } else {
+        break;
+      }
+      const int32_t r = e.Row;
+      if (W.FailedIn[r] == W.Rects.Epoch()) {
+        W.Merged.push_back(e);
+        continue;
+      }
+      const Job::Row& row = J.Rows[r];
+      if (!W.Rects.CanFit(row.l, row.h, row.CanRotate)) {
+        W.FailedIn[r] = W.Rects.Epoch();
+        W.Merged.push_back(e);
+        continue;
+      }
+      W.Rects.Fit(row.l, row.h, row.CanRotate);
+      const AutoCell c = W.Rects.Place(Random.SplitValue());
+      const int32_t pos = e.Pos;
+      S.Cells[size_t(pos)] = TrialState::Cell{serial, c.x, c.y, c.x1, c.y1, c.rotated};
+      const int64_t fx = c.x1 - c.x;
+      const int64_t fy = c.y1 - c.y;
+      partArea += uint64_t(fx * fy);
+      S.Key.cutLength += fx + fy;
+      S.Key.PlacedCount += 1;
+      W.OnSheet.push_back(pos);
+      placed = true;
+      if (++W.Head[r] < row.Count) {
+        W.Heap.push_back(NextPos(r));
+        std::push_heap(W.Heap.begin(), W.Heap.end(), later);
+      }
+    }
+    W.Active.swap(W.Merged);
+    return placed;
+  }
+
+  // Puts rows whose next piece has changed back into Active at their new
+  // place and drops the rows that have no pieces left.
+  void ReorderActive(const std::vector<int32_t>& moved) {
+    W.Back.clear();
+    for (const int32_t r : moved) {
+      W.Moved[r] = 1;
+      if (W.Head[r] < J.Rows[r].Count)
+        W.Back.push_back(r);
+    }
+    std::sort(W.Back.begin(), W.Back.end(), [&](int32_t a, int32_t b) { return NextPos(a) < NextPos(b); });
+    W.Merged.clear();
+    size_t j = 0;
+    auto back = [&](size_t k) { return TrialWork::Entry{NextPos(W.Back[k]), W.Back[k]}; };
+    for (const TrialWork::Entry& e : W.Active) {
+      if (W.Moved[e.Row])
+        continue;
+      while (j < W.Back.size() && NextPos(W.Back[j]) < e.Pos)
+        W.Merged.push_back(back(j++));
+      W.Merged.push_back(e);
+    }
+    while (j < W.Back.size())
+      W.Merged.push_back(back(j++));
+    W.Active.swap(W.Merged);
+    for (const int32_t r : moved)
+      W.Moved[r] = 0;
+  }
+
+  // Copies the pattern of sheet s onto the following sheets of its stock
+  // row while every part row on it has enough pieces left; returns the
+  // number of sheets that received a copy.
+  int32_t RepeatSheetPattern(int32_t s) {
+    W.SheetRows.clear();
+    for (const int32_t pos : W.OnSheet) {
+      const int32_t r = S.RowOfPos[size_t(pos)];
+      if (W.RowCount[r]++ == 0)
+        W.SheetRows.push_back(r);
+    }
+    int32_t copies = INT32_MAX;
+    for (const int32_t r : W.SheetRows) {
+      const int32_t left = J.Rows[r].Count - W.Head[r];
+      copies = std::min(copies, left / W.RowCount[r]);
+    }
+    for (const int32_t r : W.SheetRows)
+      W.RowCount[r] = 0;
+    if (copies <= 0)
+      return 0;
+    // The pattern goes in the trial's piece order.
+    std::sort(W.OnSheet.begin(), W.OnSheet.end());
+    const size_t leftFirst = W.LeftFirst;
+    const size_t leftEnd = S.Leftovers.size();
+    const int32_t serial = J.Sheets[s].Serial;
+    int32_t done = 0;
+    for (int32_t k = 1; k <= copies; ++k) {
+      if (s + k >= J.SheetCount || J.Sheets[s + k].SheetRow != J.Sheets[s].SheetRow)
+        break;
+      for (const int32_t pos : W.OnSheet) {
+        const int32_t r = S.RowOfPos[size_t(pos)];
+        const int32_t target = NextPos(r);
+        W.Head[r] += 1;
+        TrialState::Cell cell = S.Cells[size_t(pos)];
+        cell.Panel = serial + k;
+        S.Cells[size_t(target)] = cell;
+        S.Key.cutLength += int64_t(J.Rows[r].l) + J.Rows[r].h;
+      }
+      S.Key.PanelCount += 1;
+      S.Key.PlacedCount += int32_t(W.OnSheet.size());
+      for (size_t i = leftFirst; i < leftEnd; ++i) {
+        FreeSpace f = S.Leftovers[i];
+        f.sheetId = serial + k;
+        S.Leftovers.push_back(f);
+        S.Key.cutLength += int64_t(f.x1 - f.x) + (f.y1 - f.y);
+      }
+      done = k;
+    }
+    return done;
+  }
+
+  const Job& J;
+  TrialState& S;
+  TrialWork& W;
+  AutoTrialRandom Random;
+};
+
+// A thread's trials: the one running and the best so far.
+struct Worker {
+  TrialState Current;
+  TrialState Best;
+  TrialWork Work;
+  bool HasBest = false;
+  int32_t Failures = 0;
+
+  void RunTrial(const Job& job, int32_t trial) {
+    try {
+      TrialRunner(job, Current, Work, trial).Run();
+    } catch (...) {
+      // The trial keeps what it reached and ranks after every whole one.
+      Current.Key.Failed = true;
+      ++Failures;
+    }
+    if (!HasBest || AutoRanksBefore(Current.Key, Best.Key)) {
+      std::swap(Current, Best);
+      HasBest = true;
+    }
+  }
+};
+
+int32_t ProgressPosition(int32_t trial, int32_t trials) {
+  return int32_t(int64_t(trial) * 100 / trials);
+}
+
+}  // namespace
+
+AutoOptimizer::AutoOptimizer() {
+  std::random_device device;
+  RunSeed = (uint64_t(device()) << 32) | uint64_t(device());
+}
+
+void AutoOptimizer::Init(const OptimizerPartRow* partRows, const UsedSheetRecord* sheets,
+                         int32_t partRowCount, int32_t sheetCount, int32_t trialCount) {
+  Ready = false;
+  ValidateAutoInput(partRows, sheets, partRowCount, sheetCount, trialCount);
+  PartRows.assign(partRows, partRows + partRowCount);
+  Sheets.assign(sheets, sheets + sheetCount);
+  this->partRowCount = partRowCount;
+  this->sheetCount = sheetCount;
+  this->trialCount = trialCount;
+  Best = AutoResult{};
+  Ready = true;
+}
+
+int AutoOptimizer::Run() {
+  if (!Ready)
+    throw Exception(QStringLiteral("The optimiser has no valid input."));
+  Job job;
+  job.Sheets = Sheets.data();
+  job.SheetCount = sheetCount;
+  job.TrialCount = trialCount;
+  job.MayShuffle = partRowCount > 4;
+  job.Seed = RunSeed;
+  int32_t first = 0;
+  for (int32_t i = 0; i < partRowCount; ++i) {
+    const OptimizerPartRow& p = PartRows[size_t(i)];
+    job.Rows.push_back(Job::Row{p.Length, p.Width, p.PartId, p.Quantity, first, p.NoRotate == 0});
+    job.InputOrder.insert(job.InputOrder.end(), size_t(p.Quantity), i);
+    first += p.Quantity;
+  }
+
+  int32_t threads = ThreadCount > 0 ? ThreadCount : int32_t(std::thread::hardware_concurrency());
+  threads = std::clamp(threads, 1, trialCount);
+  std::vector<std::unique_ptr<Worker>> workers;
+  for (int32_t i = 0; i < threads; ++i)
+    workers.push_back(std::make_unique<Worker>());
+
+  if (threads == 1) {
+    for (int32_t t = 0; t < trialCount; ++t) {
+      workers[0]->RunTrial(job, t);
+      if (Progress)
+        Progress(ProgressPosition(t, trialCount));
+    }
+  } else {
+    // Workers take trials in turn; this thread reports them in trial order
+    // as they complete, so the callback only ever runs here.
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<char> done(size_t(trialCount), 0);
+    int32_t next = 0;
+    bool stop = false;
+    std::vector<std::thread> pool;
+    auto work = [&](Worker* worker) {
+      for (;;) {
+        int32_t t;
+        {
+          std::lock_guard<std::mutex> g(lock);
+          if (stop || next >= trialCount)
+            return;
+          t = next++;
+        }
+        worker->RunTrial(job, t);
+        {
+          std::lock_guard<std::mutex> g(lock);
+          done[size_t(t)] = 1;
+        }
+        changed.notify_one();
+      }
+    };
+    try {
+      for (auto& w : workers)
+        pool.emplace_back(work, w.get());
+    } catch (const std::system_error&) {
+      // Fewer threads than asked for: the ones that started do the work.
+    }
+    if (pool.empty())
+      work(workers[0].get());
+    try {
+      int32_t reported = 0;
+      while (reported < trialCount) {
+        {
+          std::unique_lock<std::mutex> g(lock);
+          changed.wait(g, [&] { return done[size_t(reported)] != 0; });
+        }
+        if (Progress)
+          Progress(ProgressPosition(reported, trialCount));
+        ++reported;
+      }
+    } catch (...) {
+      {
+        std::lock_guard<std::mutex> g(lock);
+        stop = true;
+      }
+      for (std::thread& t : pool)
+        t.join();
+      throw;
+    }
+    for (std::thread& t : pool)
+      t.join();
+  }
+
+  const Worker* winner = nullptr;
+  int32_t failures = 0;
+  for (const auto& w : workers) {
+    failures += w->Failures;
+    if (!w->HasBest)
+      continue;
+    if (winner == nullptr || AutoRanksBefore(w->Best.Key, winner->Best.Key))
+      winner = w.get();
+  }
+
+  Best = AutoResult{};
+  Best.PieceCount = int32_t(job.InputOrder.size());
+  Best.FailedTrials = failures;
+  if (winner == nullptr)
+    return 0;
+  const TrialState& st = winner->Best;
+  Best.Trial = st.Key.Trial;
+  Best.PanelCount = st.Key.PanelCount;
+  Best.PlacedCount = st.Key.PlacedCount;
+  Best.factor = st.Key.factor;
+  Best.cutLength = st.Key.cutLength;
+  Best.Failed = st.Key.Failed;
+  Best.PlacedParts.reserve(size_t(st.Key.PlacedCount));
+  for (size_t k = 0; k < st.Cells.size() && k < st.RowOfPos.size(); ++k) {
+    const TrialState::Cell& c = st.Cells[k];
+    if (c.Panel <= 0)
+      continue;
+    PlacedPartRecord rec;
+    rec.SheetNo = c.Panel;
+    rec.X = c.x;
+    rec.Y = c.y;
+    rec.X1 = c.x1;
+    rec.Y1 = c.y1;
+    rec.Rotated = c.rotated ? 1 : 0;
+    rec.PartId = job.Rows[size_t(st.RowOfPos[k])].PartId;
+    Best.PlacedParts.push_back(rec);
+  }
+  Best.Offcuts.reserve(st.Leftovers.size());
+  for (const FreeSpace& f : st.Leftovers)
+    Best.Offcuts.push_back(OffcutRecord{f.sheetId, f.x, f.y, f.x1, f.y1});
+  return 0;
+}

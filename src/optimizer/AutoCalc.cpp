@@ -1,0 +1,203 @@
+// The optimisers' input from the two lists, and the automatic calculation
+// command that runs the automatic optimiser over all stock at once.
+#include "app/Dimension_tools.h"
+#include "app/lmoxMain.h"
+#include "optimizer/Auto.h"
+#include "optimizer/OptimizerInput.h"
+#include "optimizer/Progress.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/Exception.h"
+#include "platform/FormatSettings.h"
+#include "platform/StringGrid.h"
+#include "settings/SettingsCore.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <memory>
+
+namespace {
+// An integer cell; -1 when it does not read, which the input check refuses.
+int32_t IntCell(const QString& text) {
+  int32_t value = 0;
+  return TryStrToInt(text.trimmed(), value) ? value : -1;
+}
+
+// A band thickness cell: empty means no band.
+int32_t BandCell(const QString& text, int32_t unit) {
+  if (text.trimmed().isEmpty())
+    return 0;
+  return DimensionTextToInternal(unit, text);
+}
+
+// Puts the grid's data rows into the given order (order[k] is the index of
+// the row that goes to place k), columns first..last.
+void ReorderGrid(TStringGrid* grid, const std::vector<int32_t>& order, int firstCol, int lastCol) {
+  std::vector<QStringList> rows;
+  rows.reserve(order.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    QStringList cells;
+    for (int c = firstCol; c <= lastCol; ++c)
+      cells << grid->Cells(c, int(i) + 1);
+    rows.push_back(cells);
+  }
+  for (size_t k = 0; k < order.size(); ++k) {
+    const QStringList& cells = rows[size_t(order[k])];
+    for (int c = firstCol; c <= lastCol; ++c)
+      grid->SetCell(c, int(k) + 1, cells[c - firstCol]);
+  }
+}
+}  // namespace
+
+bool TMainForm::BuildOptimizerInput() {
+  if (SheetRowCount < 1 || PartRowCount < 1) {
+    const QPoint pos = CentredMessagePos();
+    Dialogs::MessageDlgPos(LanguageTexts[19], Dialogs::Kind::Error, Dialogs::mbOK, pos.x(), pos.y());
+    return true;
+  }
+  if (ComboBox1)
+    ComboBox1->hide();
+
+  std::vector<SheetRowValues> sheets(size_t(qMax(0, SheetRowCount)));
+  for (int r = 1; r <= SheetRowCount; ++r) {
+    SheetRowValues& s = sheets[size_t(r - 1)];
+    s.Length = DimensionTextToInternal(DimStyle, TableList->Cells(1, r));
+    s.Width = DimensionTextToInternal(DimStyle, TableList->Cells(2, r));
+    s.Quantity = IntCell(TableList->Cells(3, r));
+  }
+  std::vector<PartRowValues> parts(size_t(qMax(0, PartRowCount)));
+  for (int r = 1; r <= PartRowCount; ++r) {
+    PartRowValues& p = parts[size_t(r - 1)];
+    p.Length = DimensionTextToInternal(DimStyle, PartList->Cells(1, r));
+    p.Width = DimensionTextToInternal(DimStyle, PartList->Cells(2, r));
+    p.Quantity = IntCell(PartList->Cells(3, r));
+    p.NoRotate = IntCell(PartList->Cells(5, r));
+    if (PartList->Cells(5, r).trimmed().isEmpty())
+      p.NoRotate = 0;
+    p.LengthEdgeBands[0] = BandCell(PartList->Cells(10, r), DimStyle);
+    p.LengthEdgeBands[1] = BandCell(PartList->Cells(11, r), DimStyle);
+    p.WidthEdgeBands[0] = BandCell(PartList->Cells(12, r), DimStyle);
+    p.WidthEdgeBands[1] = BandCell(PartList->Cells(13, r), DimStyle);
+  }
+
+  // Everything is checked before anything changes: a refused input leaves
+  // the lists and the last result as they were.
+  OptimizerInput input;
+  try {
+    input = MakeOptimizerInput(sheets, parts, BladeWith);
+  } catch (const Exception& e) {
+    const QPoint pos = CentredMessagePos();
+    Dialogs::MessageDlgPos(e.Message, Dialogs::Kind::Error, Dialogs::mbOK, pos.x(), pos.y());
+    return true;
+  }
+
+  ReorderGrid(TableList, input.SheetOrder, 1, 4);
+  ReorderGrid(PartList, input.PartOrder, 1, 17);
+
+  ManualSheetLength = 0;
+  PlacedPartCount = 0;
+  OffcutCount = 0;
+  UsedSheetCount = int32_t(input.UsedSheets.size());
+  std::copy(input.UsedSheets.begin(), input.UsedSheets.end(), UsedSheets);
+  for (size_t i = 0; i < input.PartRows.size(); ++i) {
+    // The two trailing words of a row are not part of the input.
+    const OptimizerPartRow& row = input.PartRows[i];
+    OptimizerRows[i].Length = row.Length;
+    OptimizerRows[i].Width = row.Width;
+    OptimizerRows[i].Quantity = row.Quantity;
+    OptimizerRows[i].PartId = row.PartId;
+    OptimizerRows[i].NoRotate = row.NoRotate;
+    PartTypes[i] = input.PartTypes[i];
+  }
+  OptimizerRowCount = int32_t(input.PartRows.size());
+  PartsToPlace = input.PartsToPlace;
+  PartsRemaining = input.PartsToPlace;
+
+  for (const BandWarning& w : input.BandWarnings) {
+    const int col = w.WidthEdges ? 12 : 10;
+    Dialogs::MessageDlg(
+        BandDataWarningText(PartList->Cells(col, w.Row), PartList->Cells(1, w.Row), PartList->Cells(2, w.Row)),
+        Dialogs::Kind::Error, Dialogs::mbOK);
+  }
+  return false;
+}
+
+void TMainForm::BStartAutoCalculationClick() {
+  if (CalculationRunning)
+    return;
+  if (BuildOptimizerInput())
+    return;
+  CalculationRunning = true;
+  auto optimizer = std::make_unique<AutoOptimizer>();
+  if (AutoSeed)
+    optimizer->SetSeed(*AutoSeed);
+  wndProgress->setWindowTitle(LanguageTexts[17]);
+  wndProgress->show();
+  // The window repaints while the trials run, but takes no input that
+  // could start another run.
+  optimizer->SetProgress([](int32_t position) {
+    wndProgress->Bar1->setValue(position);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  });
+  static const int trialsOf[] = {100, 300, 500};
+  const int trials = trialsOf[EffectiveAutoParam(autoparam)];
+
+  try {
+    optimizer->Init(OptimizerRows, UsedSheets, OptimizerRowCount, UsedSheetCount, trials);
+  } catch (...) {
+    Dialogs::ShowMessage("Error initialising auto algorithm");
+    wndProgress->hide();
+    CalculationRunning = false;
+    return;
+  }
+  bool ran = true;
+  try {
+    optimizer->Run();
+  } catch (...) {
+    ran = false;
+    Dialogs::ShowMessage("Error executing auto algorithm");
+  }
+  wndProgress->hide();
+
+  const AutoResult& best = optimizer->Result();
+  PlacedPartCount = 0;
+  if (ran) {
+    for (const PlacedPartRecord& placed : best.PlacedParts) {
+      if (PlacedPartCount >= MaxPlacedParts)
+        break;  // the input check keeps the pieces within the table
+      if (placed.SheetNo < 1 || placed.SheetNo > UsedSheetCount || placed.PartId < 1 ||
+          placed.PartId > OptimizerRowCount)
+        continue;
+      PlacedPartRecord& rec = PlacedParts[PlacedPartCount];
+      rec.SheetNo = placed.SheetNo;
+      rec.X = placed.X;
+      rec.Y = placed.Y;
+      rec.X1 = placed.X1;
+      rec.Y1 = placed.Y1;
+      rec.Rotated = placed.Rotated ? 1 : 0;
+      rec.PartId = placed.PartId;
+      --PartTypes[placed.PartId - 1].Quantity;
+      ++PlacedPartCount;
+    }
+    OffcutCount = 0;
+    for (const OffcutRecord& offcut : best.Offcuts) {
+      if (OffcutCount >= MaxOffcuts) {
+        Dialogs::ShowMessage(QString("Only the first %1 offcuts of this result are kept.").arg(MaxOffcuts));
+        break;
+      }
+      Offcuts[OffcutCount++] = offcut;
+    }
+  }
+  optimizer.reset();
+  CalculationRunning = false;
+  ScrollBar2->setValue(0);
+  ShowResults();
+}
+
+void TMainForm::ConnectCalculationCommands() {
+  connect(BStartAutoCalculation, &QPushButton::clicked, this, [this] { BStartAutoCalculationClick(); });
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The free rectangles of the sheet that the automatic optimiser is filling:
+// best-short-side fit, one guillotine split per placement, merging of
+// rectangles that share a full edge.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "optimizer/Auto_struct.h"
+
+// Where a placed piece lies on its sheet.
+struct AutoCell {
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t x1 = 0;
+  int32_t y1 = 0;
+  uint8_t rotated = 0;
+};
+
+class FreeRectList {
+ public:
+  FreeRectList() { Rects.reserve(100); }
+
+  // Starts a sheet: one rectangle over the whole sheet.
+  void Reset(int32_t length, int32_t width);
+  // Starts from the given rectangles (a sheet part-filled elsewhere).
+  void Assign(const std::vector<FreeRect>& rects);
+
+  // Whether the piece fits some rectangle; changes nothing. Placing only
+  // ever shrinks the free space, so a piece that fails here keeps failing
+  // until the next merge.
+  bool CanFit(int32_t l, int32_t h, bool canRotate) const {
+    if (!canRotate)
+      return l <= MaxW && h <= MaxD && AnyFits(l, h);
+    // Either way round it fits exactly when its shorter side fits the
+    // rectangle's shorter side and its longer side the longer one.
+    const int32_t shorter = std::min(l, h);
+    const int32_t longer = std::max(l, h);
+    return shorter <= MaxShorter && longer <= MaxLonger && AnyFitsEitherWay(shorter, longer);
+  }
+
+  // Scores every rectangle for the piece by the smaller gap it would leave
+  // (both ways round when it may turn; equal scores keep it as entered) and
+  // tells whether it fits anywhere.
+  bool Fit(int32_t l, int32_t h, bool canRotate);
+
+  // Places the piece of the last successful Fit in the best rectangle: the
+  // list is ordered by score (stable: equal scores keep their order), the
+  // first rectangle takes the piece at its corner and its rest is split by
+  // one cut whose direction the split value (0 to 9) decides.
+  AutoCell Place(int32_t splitValue);
+
+  // Joins rectangles that share a full edge, in three passes.
+  void Merge();
+
+  // Appends every non-empty rectangle to the leftovers and returns the sum
+  // of their lengths and widths.
+  int64_t CollectLeftovers(int32_t sheetSerial, std::vector<FreeSpace>& leftovers) const;
+
+  const std::vector<FreeRect>& Items() const { return Rects; }
+
+  // Changes when the free space can have grown (a new sheet, a merge that
+  // joined something). Between two changes placing only shrinks it, so a
+  // piece that failed keeps failing until the epoch changes.
+  uint64_t Epoch() const { return EpochCount; }
+
+ private:
+  void SortByScore();
+  bool AnyFits(int32_t l, int32_t h) const;
+  bool AnyFitsEitherWay(int32_t shorter, int32_t longer) const;
+
+  std::vector<FreeRect> Rects;
+  std::vector<FreeRect> Scratch;
+  uint64_t EpochCount = 1;
+  int32_t BestL = 0;
+  int32_t BestH = 0;
+  uint8_t BestRotated = 0;
+  // Extents of the rectangles (0 for a cleared one) and their largest
+  // values, refreshed after every change, for CanFit.
+  std::vector<int32_t> Widths;
+  std::vector<int32_t> Depths;
+  std::vector<int32_t> Shorter;
+  std::vector<int32_t> Longer;
+  int32_t MaxW = 0;
+  int32_t MaxD = 0;
+  int32_t MaxShorter = 0;
+  int32_t MaxLonger = 0;
+  void RefreshBounds();
+};

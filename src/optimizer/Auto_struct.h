@@ -1,0 +1,151 @@
+#pragma once
+// Records of the automatic optimiser and the random source of its trials.
+// Lengths in tenths of a millimetre, areas in square tenths.
+#include <cstdint>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "optimizer/ResultTables.h"
+
+// One piece of the job (a part row with quantity q gives q records).
+struct AutoPart {
+  int32_t PanelID = 0;  // 0 while unplaced, else the Serial of its sheet
+  int32_t PartID = 0;   // PartList row, from 1
+  int32_t l = 0;        // extent along the sheet's length as entered
+  int32_t h = 0;        // extent along the sheet's width as entered
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t x1 = 0;
+  int32_t y1 = 0;
+  uint8_t CanRotate = 0;
+  uint8_t rotated = 0;
+};
+
+// One free rectangle of the sheet being filled. All four coordinates 0
+// marks a cleared entry that stands for nothing.
+struct FreeRect {
+  int32_t score = 0;  // of the piece last tried here; smaller is better
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t x1 = 0;
+  int32_t y1 = 0;
+  int32_t fitL = 0;  // extents the piece last found fitting would take here
+  int32_t fitH = 0;
+  uint8_t fitRotated = 0;
+};
+
+// One leftover rectangle of a filled sheet; the shape of OffcutRecord.
+struct FreeSpace {
+  int32_t sheetId = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t x1 = 0;
+  int32_t y1 = 0;
+};
+
+// One trial of the straightforward optimiser (AutoReference).
+struct AutoSolution {
+  uint64_t partArea = 0;  // placed on the sheet being filled
+  std::vector<AutoPart> parts;
+  std::vector<FreeSpace> leftovers;
+  int32_t factor = 0;     // yield percent of the last sheet filled by placement
+  int64_t cutLength = 0;  // 64-bit: a long job overflows 32 bits
+  int32_t PanelCount = 0;
+  // Ranking keys beyond the measures above.
+  int32_t PlacedCount = 0;
+  int32_t Trial = 0;
+  bool Failed = false;
+};
+
+// The chosen trial of a run, ready to be copied into the result tables.
+struct AutoResult {
+  std::vector<PlacedPartRecord> PlacedParts;  // placed pieces in the trial's piece order
+  std::vector<OffcutRecord> Offcuts;          // leftovers in the order collected
+  int32_t Trial = -1;                         // the trial that won
+  int32_t PanelCount = 0;                     // sheets used, pattern copies included
+  int32_t PlacedCount = 0;                    // equals PlacedParts.size()
+  int32_t PieceCount = 0;                     // pieces the job asked for
+  int32_t factor = 0;                         // yield percent of the last sheet filled by placement
+  int64_t cutLength = 0;
+  bool Failed = false;       // the chosen trial failed (only when every trial failed)
+  int32_t FailedTrials = 0;  // trials that ended with a failure
+};
+
+// The measures by which trials are ranked.
+struct AutoRankKey {
+  bool Failed = false;
+  int32_t PlacedCount = 0;
+  int32_t PanelCount = 0;
+  int32_t factor = 0;
+  int64_t cutLength = 0;
+  int32_t Trial = 0;
+};
+
+// True when a ranks before b: a trial that ran to its end before a failed
+// one, then more pieces placed, fewer sheets, a less full last sheet, a
+// shorter cut length, and the lower trial number, so the order is total and
+// the winner does not depend on the order in which trials finish.
+inline bool AutoRanksBefore(const AutoRankKey& a, const AutoRankKey& b) {
+  if (a.Failed != b.Failed)
+    return !a.Failed;
+  if (a.PlacedCount != b.PlacedCount)
+    return a.PlacedCount > b.PlacedCount;
+  if (a.PanelCount != b.PanelCount)
+    return a.PanelCount < b.PanelCount;
+  if (a.factor != b.factor)
+    return a.factor < b.factor;
+  if (a.cutLength != b.cutLength)
+    return a.cutLength < b.cutLength;
+  return a.Trial < b.Trial;
+}
+
+// Yield percent of a sheet: placed area over a hundredth of the sheet's area,
+// truncated. Sheets under 100 square tenths get the exact percentage instead
+// of a division by zero.
+inline int32_t AutoSheetFactor(uint64_t partArea, int32_t length, int32_t width) {
+  const uint64_t area = uint64_t(uint32_t(length)) * uint64_t(uint32_t(width));
+  if (area == 0)
+    return 0;
+  const uint64_t q = area / 100;
+  const uint64_t f = q > 0 ? partArea / q : partArea * 100 / area;
+  return f > uint64_t(INT32_MAX) ? INT32_MAX : int32_t(f);
+}
+
+// The random source of one trial: a 32-bit Mersenne Twister seeded through
+// std::seed_seq from the run's seed and the trial number. The C++ standard
+// defines both exactly, and the shuffle and the bounded draw are our own,
+// so a seed gives the same layouts with every compiler and library. A trial
+// first shuffles (when it does), then draws once per placement.
+class AutoTrialRandom {
+ public:
+  AutoTrialRandom(uint64_t runSeed, int32_t trial) {
+    std::seed_seq seq{uint32_t(runSeed), uint32_t(runSeed >> 32), uint32_t(trial)};
+    Engine.seed(seq);
+  }
+  uint32_t Next() { return uint32_t(Engine()); }
+  // Uniform in [0, bound), bound >= 1, by rejection of the uneven top range.
+  uint32_t Below(uint32_t bound) {
+    const uint64_t range = uint64_t(1) << 32;
+    const uint64_t limit = range - range % bound;
+    for (;;) {
+      const uint32_t v = Next();
+      if (v < limit)
+        return v % bound;
+    }
+  }
+  // Fisher-Yates from the back.
+  template <class T>
+  void Shuffle(T* items, int64_t count) {
+    for (int64_t i = count - 1; i > 0; --i) {
+      const uint32_t j = Below(uint32_t(i + 1));
+      std::swap(items[i], items[j]);
+    }
+  }
+  // The split draw of a placement, 0 to 9: above 5 the first cut runs along
+  // the piece's far edge in y, otherwise along its far edge in x.
+  int32_t SplitValue() { return int32_t(Next() % 10); }
+
+ private:
+  std::mt19937 Engine;
+};

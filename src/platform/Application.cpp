@@ -1,0 +1,73 @@
+#include "platform/Application.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Exception.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEventLoop>
+
+static TApplication TheApplication;
+TApplication* Application = &TheApplication;
+
+void TApplication::Initialize() {
+  terminated = false;
+}
+
+void TApplication::FormCreated(QWidget* form, void** globalPointer) {
+  if (!mainForm)
+    mainForm = form;
+  forms.push_back(form);
+  globalPointers.push_back(globalPointer);
+}
+
+QStringList TApplication::Arguments() const {
+  return argumentsSet ? arguments : QCoreApplication::arguments();
+}
+
+void TApplication::SetArguments(const QStringList& args) {
+  arguments = args;
+  argumentsSet = true;
+}
+
+void TApplication::Run() {
+  if (terminated)
+    return;
+  if (QCoreApplication::instance())
+    QCoreApplication::instance()->setProperty("applicationTitle", Title);
+  if (mainForm)
+    mainForm->show();
+  qApp->setQuitOnLastWindowClosed(true);
+  QApplication::exec();
+}
+
+void TApplication::Terminate() {
+  terminated = true;
+  if (QCoreApplication::instance())
+    QCoreApplication::quit();
+}
+
+void TApplication::ProcessMessages() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::ShowException(const std::exception* e) {
+  if (auto* pe = dynamic_cast<const Exception*>(e))
+    ShowException(pe->Message);
+  else
+    ShowException(e ? QString::fromLocal8Bit(e->what()) : QString());
+}
+
+void TApplication::ShowException(const QString& message) {
+  Dialogs::ShowError(message, Title);
+}
+
+void TApplication::DestroyForms() {
+  for (size_t i = forms.size(); i-- > 0;) {
+    delete forms[i];
+    *globalPointers[i] = nullptr;
+  }
+  forms.clear();
+  globalPointers.clear();
+  mainForm = nullptr;
+}

@@ -1,0 +1,246 @@
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <cstdio>
+
+namespace Dialogs {
+namespace {
+Responder currentResponder;
+std::vector<Request> history;
+
+// Without a screen (offscreen runs) a real dialog would wait forever.
+bool Headless() {
+  return QGuiApplication::platformName() == QLatin1String("offscreen") ||
+         QGuiApplication::platformName() == QLatin1String("minimal");
+}
+
+Response Ask(const Request& request) {
+  history.push_back(request);
+  if (currentResponder)
+    return currentResponder(request);
+  Response r;
+  if (Headless()) {
+    std::fprintf(stderr, "lumora: dialog: %s\n", qPrintable(request.text));
+    r.result = (request.buttons & mbYes) ? mrYes : mrOk;
+    if (request.kind == Kind::OpenFile || request.kind == Kind::SaveFile || request.kind == Kind::Font ||
+        request.kind == Kind::PrinterSetup || request.kind == Kind::Print)
+      r.result = mrCancel;
+    r.result = request.kind == Kind::Modal ? mrCancel : r.result;
+    r.result = r.result == 0 ? mrOk : r.result;
+    return r;
+  }
+  r.result = mrNone;  // the caller shows the real dialog
+  return r;
+}
+
+QString ToQtFilter(const QString& filter) {
+  if (!filter.contains('|'))
+    return filter;
+  const QStringList parts = filter.split('|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString name = parts[i];
+    QString pattern = parts[i + 1];
+    pattern.replace(';', ' ');
+    if (!name.contains('('))
+      name += " (" + pattern + ")";
+    out << name;
+  }
+  return out.join(";;");
+}
+
+int RealMessage(const Request& request) {
+  QMessageBox box(QApplication::activeWindow());
+  switch (request.kind) {
+  case Kind::Error: box.setIcon(QMessageBox::Critical); break;
+  case Kind::Warning: box.setIcon(QMessageBox::Warning); break;
+  case Kind::Confirmation: box.setIcon(QMessageBox::Question); break;
+  case Kind::Information: box.setIcon(QMessageBox::Information); break;
+  default: box.setIcon(QMessageBox::NoIcon); break;
+  }
+  box.setWindowTitle(request.caption.isEmpty() ? QApplication::applicationDisplayName() : request.caption);
+  box.setText(request.text);
+  QAbstractButton* yes = nullptr;
+  QAbstractButton* no = nullptr;
+  QAbstractButton* ok = nullptr;
+  QAbstractButton* cancel = nullptr;
+  if (request.buttons & mbYes) yes = box.addButton(QMessageBox::Yes);
+  if (request.buttons & mbNo) no = box.addButton(QMessageBox::No);
+  if (request.buttons & mbOK) ok = box.addButton(QMessageBox::Ok);
+  if (request.buttons & mbCancel) cancel = box.addButton(QMessageBox::Cancel);
+  if (!yes && !no && !ok && !cancel)
+    ok = box.addButton(QMessageBox::Ok);
+  if (request.hasPos)
+    box.move(request.pos);
+  box.exec();
+  QAbstractButton* clicked = box.clickedButton();
+  if (clicked == yes && yes) return mrYes;
+  if (clicked == no && no) return mrNo;
+  if (clicked == ok && ok) return mrOk;
+  if (clicked == cancel && cancel) return mrCancel;
+  return cancel ? mrCancel : (no ? mrNo : mrOk);
+}
+
+int Message(Request request) {
+  Response r = Ask(request);
+  if (r.result != mrNone)
+    return r.result;
+  return RealMessage(request);
+}
+}  // namespace
+
+void SetResponder(Responder responder) { currentResponder = std::move(responder); }
+bool HasResponder() { return static_cast<bool>(currentResponder); }
+const std::vector<Request>& History() { return history; }
+void ClearHistory() { history.clear(); }
+
+QStringList ShownTexts() {
+  QStringList out;
+  for (const Request& r : history)
+    out << r.text;
+  return out;
+}
+
+void ShowMessage(const QString& text) {
+  Request r;
+  r.kind = Kind::Plain;
+  r.text = text;
+  Message(r);
+}
+
+void ShowMessagePos(const QString& text, int x, int y) {
+  Request r;
+  r.kind = Kind::Plain;
+  r.text = text;
+  r.pos = QPoint(x, y);
+  r.hasPos = true;
+  Message(r);
+}
+
+int MessageDlg(const QString& text, Kind kind, int buttons) {
+  Request r;
+  r.kind = kind;
+  r.text = text;
+  r.buttons = buttons;
+  return Message(r);
+}
+
+int MessageDlgPos(const QString& text, Kind kind, int buttons, int x, int y) {
+  Request r;
+  r.kind = kind;
+  r.text = text;
+  r.buttons = buttons;
+  r.pos = QPoint(x, y);
+  r.hasPos = true;
+  return Message(r);
+}
+
+void ShowError(const QString& text, const QString& caption) {
+  Request r;
+  r.kind = Kind::Error;
+  r.text = text;
+  r.caption = caption;
+  Message(r);
+}
+
+bool OpenFile(const FileDialogOptions& options, QString& fileName) {
+  Request req;
+  req.kind = Kind::OpenFile;
+  req.text = options.title;
+  req.filter = options.filter;
+  req.initialDir = options.initialDir;
+  req.defaultExt = options.defaultExt;
+  req.fileName = options.fileName;
+  Response r = Ask(req);
+  if (r.result != mrNone) {
+    if (r.result != mrOk || r.fileName.isEmpty())
+      return false;
+    fileName = r.fileName;
+    return true;
+  }
+  const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), options.title,
+                                                      options.initialDir, ToQtFilter(options.filter));
+  if (chosen.isEmpty())
+    return false;
+  fileName = chosen;
+  return true;
+}
+
+bool SaveFile(const FileDialogOptions& options, QString& fileName) {
+  Request req;
+  req.kind = Kind::SaveFile;
+  req.text = options.title;
+  req.filter = options.filter;
+  req.initialDir = options.initialDir;
+  req.defaultExt = options.defaultExt;
+  req.fileName = options.fileName;
+  Response r = Ask(req);
+  if (r.result != mrNone) {
+    if (r.result != mrOk || r.fileName.isEmpty())
+      return false;
+    fileName = r.fileName;
+    return true;
+  }
+  QFileDialog dlg(QApplication::activeWindow(), options.title, options.initialDir, ToQtFilter(options.filter));
+  dlg.setAcceptMode(QFileDialog::AcceptSave);
+  if (!options.defaultExt.isEmpty())
+    dlg.setDefaultSuffix(options.defaultExt);
+  if (!options.fileName.isEmpty())
+    dlg.selectFile(options.fileName);
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    return false;
+  fileName = dlg.selectedFiles().first();
+  return true;
+}
+
+bool ChooseFont(QFont& font) {
+  Request req;
+  req.kind = Kind::Font;
+  req.text = font.family();
+  Response r = Ask(req);
+  if (r.result != mrNone) {
+    if (r.result != mrOk)
+      return false;
+    font = r.font;
+    return true;
+  }
+  bool ok = false;
+  QFont chosen = QFontDialog::getFont(&ok, font, QApplication::activeWindow());
+  if (ok)
+    font = chosen;
+  return ok;
+}
+
+bool PrinterSetup() {
+  Request req;
+  req.kind = Kind::PrinterSetup;
+  Response r = Ask(req);
+  if (r.result != mrNone)
+    return r.result == mrOk;
+  QPrinter printer;
+  QPrintDialog dlg(&printer, QApplication::activeWindow());
+  return dlg.exec() == QDialog::Accepted;
+}
+
+int ShowModal(QDialog* dialog) {
+  Request req;
+  req.kind = Kind::Modal;
+  req.text = dialog ? dialog->objectName() : QString();
+  Response r = Ask(req);
+  if (r.interact && dialog)
+    return r.interact(dialog);
+  if (r.result != mrNone || !dialog)
+    return r.result;
+  const int result = dialog->exec();
+  return result == QDialog::Accepted ? mrOk : mrCancel;
+}
+
+}  // namespace Dialogs

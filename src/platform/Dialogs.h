@@ -1,0 +1,95 @@
+#pragma once
+// Every modal interaction of the program goes through here: message boxes,
+// file, font and printer dialogs, and modal forms. Tests install a responder
+// that records what was asked and gives the answer, so nothing ever blocks.
+#include <QFont>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QDialog;
+
+namespace Dialogs {
+
+enum class Kind {
+  Error,
+  Warning,
+  Confirmation,
+  Information,
+  Plain,
+  OpenFile,
+  SaveFile,
+  Font,
+  PrinterSetup,
+  Print,
+  Modal
+};
+
+// Modal results, numbered as the original platform numbers them.
+enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
+
+// Buttons of a message dialog.
+enum Button { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8 };
+
+struct Request {
+  Kind kind = Kind::Plain;
+  QString text;     // message text; for Modal the form's object name
+  QString caption;  // window or dialog title
+  QPoint pos;       // top-left corner, when hasPos
+  bool hasPos = false;
+  int buttons = mbOK;
+  QString filter;      // file dialogs
+  QString initialDir;  // file dialogs
+  QString defaultExt;  // file dialogs
+  QString fileName;    // file dialogs: proposed name
+};
+
+struct Response {
+  int result = mrOk;  // mrOk/mrYes accept, mrCancel/mrNo refuse
+  QString fileName;   // file dialogs
+  QFont font;         // font dialog
+  // Modal forms: run in place of the form's own loop (a test filling the
+  // form and pressing its buttons); the result is the form's modal result
+  // when it set one, else result.
+  std::function<int(QDialog*)> interact;
+};
+
+using Responder = std::function<Response(const Request&)>;
+
+// Installs a responder; an empty one restores the real dialogs.
+void SetResponder(Responder responder);
+bool HasResponder();
+// What has been asked since the last ClearHistory.
+const std::vector<Request>& History();
+void ClearHistory();
+// Message texts of the history, in order (handy for tests).
+QStringList ShownTexts();
+
+// Plain message box, centred or at a position.
+void ShowMessage(const QString& text);
+void ShowMessagePos(const QString& text, int x, int y);
+// Message dialog of a kind with buttons; returns the modal result.
+int MessageDlg(const QString& text, Kind kind, int buttons);
+int MessageDlgPos(const QString& text, Kind kind, int buttons, int x, int y);
+// Error box with a caption (the application's exception display).
+void ShowError(const QString& text, const QString& caption);
+
+struct FileDialogOptions {
+  QString title;
+  QString filter;  // "Name (*.ext)|*.ext" pairs or a Qt filter
+  QString initialDir;
+  QString defaultExt;
+  QString fileName;
+};
+// Returns false when cancelled.
+bool OpenFile(const FileDialogOptions& options, QString& fileName);
+bool SaveFile(const FileDialogOptions& options, QString& fileName);
+bool ChooseFont(QFont& font);
+bool PrinterSetup();
+
+// Shows a form modally; returns its modal result.
+int ShowModal(QDialog* dialog);
+
+}  // namespace Dialogs

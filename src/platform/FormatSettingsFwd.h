@@ -1,0 +1,3 @@
+#pragma once
+// Forward declaration of the regional number-and-date format record.
+struct TFormatSettings;

@@ -1,0 +1,121 @@
+#pragma once
+// A string grid: cells addressed (col, row) with the fixed header row
+// counted in (row 0 is the header). Text is kept for any cell, also beyond
+// the row count, so a grid that shrinks and grows again shows its old text.
+//
+// The grid keeps its own current cell and its own in-place editor, because
+// the program relies on the order of events: a cell is asked whether it may
+// become current (and may refuse) before anything moves, the editor reports
+// every change of its text and once more after it has closed, and cells are
+// drawn by the grid first and then by their owner.
+#include <QHash>
+#include <QString>
+#include <QTableWidget>
+#include <QVector>
+#include <functional>
+
+class QLineEdit;
+class QPainter;
+
+class TStringGrid : public QTableWidget {
+  Q_OBJECT
+public:
+  explicit TStringGrid(QWidget* parent = nullptr);
+
+  QString Cells(int col, int row) const;
+  void SetCell(int col, int row, const QString& text);
+  // Empties every cell, also those beyond the row count.
+  void ClearCells();
+
+  int ColCount() const { return columnCount(); }
+  void SetColCount(int count);
+  // Rows including the fixed header row.
+  int RowCount() const { return rowCount() + 1; }
+  void SetRowCount(int count);
+  // Fixed rows: the header, and rows 1 to count - 1 shown as fixed (they
+  // cannot become current). At least 1.
+  int FixedRows() const { return fixedRows; }
+  void SetFixedRows(int count);
+
+  // The width a column is given, also while it is hidden.
+  int ColWidth(int col) const;
+  void SetColWidth(int col, int width);
+  int DefaultRowHeight() const { return rowHeight; }
+  void SetDefaultRowHeight(int height);
+  // Shows or hides a column (hidden columns keep their width).
+  void SetColVisible(int col, bool visible);
+
+  // The current cell.
+  int Col() const { return currentCol; }
+  int Row() const { return currentRowIndex; }
+  // Makes (col, row) current if OnSelectCell lets it; true when it did.
+  bool FocusCell(int col, int row);
+
+  // First visible column and data row.
+  int LeftCol() const;
+  void SetLeftCol(int col);
+  int TopRow() const;
+  void SetTopRow(int row);
+
+  // Cell geometry in the grid's own coordinates (header row included); an
+  // empty rectangle for a cell out of range.
+  QRect CellRect(int col, int row) const;
+  // The cell under a point of the grid's own coordinates; false (and -1,
+  // -1) when the point hits no cell.
+  bool MouseToCell(int x, int y, int& col, int& row) const;
+
+  // Cells can be edited in place (typing, Enter, F2 or a double click).
+  bool Editable() const { return editable; }
+  void SetEditable(bool on) { editable = on; }
+  // The in-place editor is open.
+  bool EditorMode() const { return editorOpen; }
+  void SetEditorMode(bool open);
+  QLineEdit* InplaceEditor() const { return editor; }
+
+  // Events. Coordinates are those of the grid widget.
+  std::function<void(int col, int row, bool& canSelect)> OnSelectCell;
+  // The editor opens on a cell and takes `text` (the cell's text).
+  std::function<void(int col, int row, QString& text)> OnGetEditText;
+  // The editor's text changed (EditorMode() true), or the editor closed
+  // (EditorMode() false) on the cell it edited.
+  std::function<void(int col, int row, const QString& text)> OnSetEditText;
+  // Called after the grid has drawn a data cell; the rectangle is in the
+  // painter's coordinates.
+  std::function<void(QPainter& painter, int col, int row, const QRect& rect, bool selected)> OnDrawCell;
+  std::function<void(Qt::MouseButton button, int x, int y)> OnMouseDown;
+  std::function<void()> OnTopLeftChanged;
+
+protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  friend class TStringGridDelegate;
+  void ShowCell(int col, int row);
+  void ShowCurrent();
+  void PlaceEditor();
+  void OpenEditor(const QString& typed = QString(), bool replace = false);
+  void CloseEditor(bool revert);
+  // Moves by a key; true when the key was a move key.
+  bool MoveByKey(int key);
+
+  QHash<quint64, QString> cells;
+  QVector<int> widths;
+  int fixedRows = 1;
+  int rowHeight = 16;
+  int currentCol = 0;
+  int currentRowIndex = 1;
+  bool editable = false;
+  bool editorOpen = false;
+  bool settingEditorText = false;
+  int editCol = -1;
+  int editRow = -1;
+  QString editStartText;
+  QLineEdit* editor = nullptr;
+};

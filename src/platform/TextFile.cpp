@@ -1,0 +1,162 @@
+#include "platform/TextFile.h"
+
+#include "platform/Exception.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace TextFile {
+
+namespace {
+
+// Bytes 0x80 to 0x9F of Windows-1252. The unassigned bytes map to the C1
+// control of the same value, as the system's own conversion does.
+constexpr char16_t High1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88-8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
+};
+
+// Byte for a character, or -1 when Windows-1252 has none.
+int ByteFor1252(char16_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+    return c;
+  for (int i = 0; i < 32; ++i)
+    if (High1252[i] == c)
+      return 0x80 + i;
+  return -1;
+}
+
+QString DecodeUtf16(const QByteArray& bytes, qsizetype start, bool bigEndian) {
+  QString text;
+  const qsizetype units = (bytes.size() - start) / 2;  // an odd last byte is no character
+  text.resize(units);
+  char16_t* out = reinterpret_cast<char16_t*>(text.data());
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData()) + start;
+  for (qsizetype i = 0; i < units; ++i) {
+    const unsigned first = in[2 * i], second = in[2 * i + 1];
+    out[i] = static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+  }
+  return text;
+}
+
+bool StartsWith(const QByteArray& bytes, std::initializer_list<unsigned char> mark) {
+  if (bytes.size() < static_cast<qsizetype>(mark.size()))
+    return false;
+  qsizetype i = 0;
+  for (unsigned char b : mark)
+    if (static_cast<unsigned char>(bytes[i++]) != b)
+      return false;
+  return true;
+}
+
+}  // namespace
+
+QString DecodeWindows1252(const QByteArray& bytes) {
+  QString text;
+  text.resize(bytes.size());
+  char16_t* out = reinterpret_cast<char16_t*>(text.data());
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    out[i] = (b >= 0x80 && b < 0xA0) ? High1252[b - 0x80] : static_cast<char16_t>(b);
+  }
+  return text;
+}
+
+QByteArray EncodeWindows1252(const QString& text, int* replaced) {
+  QByteArray bytes;
+  bytes.reserve(text.size());
+  int unmapped = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    const int b = ByteFor1252(c);
+    if (b >= 0) {
+      bytes.append(static_cast<char>(b));
+      continue;
+    }
+    // One character beyond the basic plane is one '?', not two.
+    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+      ++i;
+    bytes.append('?');
+    ++unmapped;
+  }
+  if (replaced)
+    *replaced = unmapped;
+  return bytes;
+}
+
+QString Decode(const QByteArray& bytes, Encoding* found) {
+  Encoding encoding = Encoding::Ansi;
+  QString text;
+  if (StartsWith(bytes, {0xEF, 0xBB, 0xBF})) {
+    encoding = Encoding::Utf8;
+    text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+  } else if (StartsWith(bytes, {0xFF, 0xFE})) {
+    encoding = Encoding::Utf16LE;
+    text = DecodeUtf16(bytes, 2, false);
+  } else if (StartsWith(bytes, {0xFE, 0xFF})) {
+    encoding = Encoding::Utf16BE;
+    text = DecodeUtf16(bytes, 2, true);
+  } else {
+    text = DecodeWindows1252(bytes);
+  }
+  const qsizetype nul = text.indexOf(QChar(u'\0'));
+  if (nul >= 0)
+    text.truncate(nul);
+  if (found)
+    *found = encoding;
+  return text;
+}
+
+QStringList SplitLines(const QString& text) {
+  QStringList lines;
+  qsizetype start = 0;
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = text[i];
+    if (c != u'\r' && c != u'\n')
+      continue;
+    lines.append(text.mid(start, i - start));
+    if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+      ++i;
+    start = i + 1;
+  }
+  if (start < n)
+    lines.append(text.mid(start));
+  return lines;
+}
+
+QStringList ReadLines(const QString& path, Encoding* found) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw EFileError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()));
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    throw EFileError(QStringLiteral("Cannot read file \"%1\": %2").arg(path, file.errorString()));
+  return SplitLines(Decode(bytes, found));
+}
+
+int WriteAnsiLines(const QString& path, const QStringList& lines) {
+  QByteArray bytes;
+  int replaced = 0;
+  for (const QString& line : lines) {
+    int lost = 0;
+    bytes += EncodeWindows1252(line, &lost);
+    bytes += "\r\n";
+    replaced += lost;
+  }
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly))
+    throw EFileError(QStringLiteral("Cannot create file \"%1\": %2").arg(path, file.errorString()));
+  if (file.write(bytes) != bytes.size()) {
+    const QString reason = file.errorString();
+    file.cancelWriting();
+    throw EFileError(QStringLiteral("Cannot write file \"%1\": %2").arg(path, reason));
+  }
+  if (!file.commit())
+    throw EFileError(QStringLiteral("Cannot write file \"%1\": %2").arg(path, file.errorString()));
+  return replaced;
+}
+
+}  // namespace TextFile

@@ -1,0 +1,281 @@
+// The report writer: the build, the header and the sections of one layout.
+#include "report/Stat.h"
+
+#include "app/Dimension_tools.h"
+#include "platform/FormatSettings.h"
+#include "report/ReportText.h"
+
+#include <algorithm>
+
+using ReportText::AlignDecimals;
+using ReportText::Ansi;
+using ReportText::DecimalsAfterPoint;
+using ReportText::PadLeft;
+using ReportText::RowLabel;
+
+namespace {
+
+// Column width and decimals of one column of an aligned table.
+struct ColumnMeasure {
+  int width = 0;
+  int decimals = 0;
+  void Measure(const QString& text) {
+    width = std::max(width, int(text.size()));
+    decimals = std::max(decimals, DecimalsAfterPoint(text));
+  }
+};
+
+// A grid length that does not read counts as nothing.
+int64_t ReadLength(int32_t unit, const QString& text) {
+  const int32_t length = DimensionTextToInternal(unit, text);
+  return length < 0 ? 0 : length;
+}
+
+}  // namespace
+
+ReportWriter::ReportWriter(ReportSource& source) : Indent("  "), source(source) {}
+
+QString ReportWriter::Text(int number) const {
+  return input.LanguageTexts.value(number);
+}
+
+void ReportWriter::AppendReportLine(const QString& line) {
+  source.ReportBox().AppendLine(Ansi(line), reportStyle);
+}
+
+void ReportWriter::AppendBillLine(const QString& line) {
+  source.BillBox().AppendLine(Ansi(line), billStyle);
+}
+
+void ReportWriter::ClearReport() {
+  source.ReportBox().Clear();
+  reportStyle = ReportLineStyle();
+}
+
+void ReportWriter::Build() {
+  TotalSheetArea = 0;
+  input = ReportInput();
+  source.PrepareInput(input);
+  WriteHeader();
+  const int32_t groupCount = int32_t(std::min<size_t>(input.LayoutGroups.size(), MaxLayoutGroups));
+  for (int32_t i = 0; i < groupCount; ++i) {
+    LayoutPartCount = 0;
+    LayoutOffcutCount = 0;
+    LayoutPartArea = 0;
+    LayoutEdgeSum = 0;
+    layoutNumber = i + 1;
+    LayoutSheetNo = input.LayoutGroups[size_t(i)].SheetNo;
+    LayoutRepeat = input.LayoutGroups[size_t(i)].RepeatCount;
+    LayoutSheetLength = 0;
+    LayoutSheetWidth = 0;
+    if (LayoutSheetNo >= 1 && size_t(LayoutSheetNo) <= input.UsedSheets.size()) {
+      const UsedSheetRecord& sheet = input.UsedSheets[size_t(LayoutSheetNo - 1)];
+      LayoutSheetLength = uint64_t(std::max(sheet.Length, 0));
+      LayoutSheetWidth = uint64_t(std::max(sheet.Width, 0));
+    }
+    ListLayoutParts();
+    ListLayoutOffcuts();
+    WriteLayoutSummary();
+  }
+  WriteSummaryAndBill();
+}
+
+void ReportWriter::WriteHeader() {
+  ClearReport();
+  reportStyle.Bold = true;
+  reportStyle.HeightDelta += 3;
+  AppendReportLine(Indent + Text(39));
+  reportStyle.HeightDelta -= 3;
+  AppendReportLine(" ");
+  reportStyle.Bold = true;
+  reportStyle.HeightDelta += 2;
+  AppendReportLine(Indent + Text(52));
+  reportStyle.HeightDelta -= 2;
+  AppendReportLine(Indent + "----------------");
+
+  // Rows from which sheets with parts were cut, measured as they will be written.
+  struct ListedRow {
+    QString length, width, description;
+    int32_t useCount;
+  };
+  std::vector<ListedRow> rows;
+  ColumnMeasure lengthColumn, widthColumn;
+  const size_t rowCount = std::min(input.SheetRows.size(), input.SheetRowUseCount.size());
+  for (size_t r = 0; r < rowCount; ++r) {
+    if (input.SheetRowUseCount[r] <= 0) {
+      continue;
+    }
+    const ReportSheetRow& row = input.SheetRows[r];
+    rows.push_back({Ansi(row.Length), Ansi(row.Width), row.Description, input.SheetRowUseCount[r]});
+    lengthColumn.Measure(rows.back().length);
+    widthColumn.Measure(rows.back().width);
+  }
+  LengthColumnWidth = lengthColumn.width + lengthColumn.decimals + 1;
+  WidthColumnWidth = widthColumn.width + widthColumn.decimals + 1;
+
+  const QString suffix = LengthUnitSuffix(input.DimStyle, true);
+  int64_t number = 0;
+  for (const ListedRow& row : rows) {
+    QString line = Indent + RowLabel(++number);
+    line += PadLeft(AlignDecimals(row.length, lengthColumn.decimals), LengthColumnWidth) + " x ";
+    line += PadLeft(AlignDecimals(row.width, widthColumn.decimals), WidthColumnWidth) + " " + suffix;
+    line += " (x" + QString::number(row.useCount) + ") ";
+    if (!row.description.isEmpty()) {
+      line += " '" + row.description + "'";
+    }
+    AppendReportLine(line);
+  }
+  AppendReportLine(" ");
+}
+
+void ReportWriter::ListLayoutParts() {
+  const int32_t partRows = int32_t(std::min<size_t>(input.PartRows.size(), MaxPartRows));
+  std::vector<int32_t> counts(size_t(partRows) + 1, 0);
+  ColumnMeasure lengthColumn, widthColumn;
+  for (const PlacedPartRecord& placed : input.PlacedParts) {
+    if (placed.SheetNo != LayoutSheetNo || placed.PartId < 1 || placed.PartId > partRows) {
+      continue;
+    }
+    ++counts[size_t(placed.PartId)];
+    const ReportPartRow& row = input.PartRows[size_t(placed.PartId - 1)];
+    lengthColumn.Measure(Ansi(row.Length));
+    widthColumn.Measure(Ansi(row.Width));
+  }
+  LengthColumnWidth = lengthColumn.width + lengthColumn.decimals + 1;
+  WidthColumnWidth = widthColumn.width + widthColumn.decimals + 1;
+
+  const int32_t unit = input.DimStyle;
+  const QString suffix = LengthUnitSuffix(unit, true);
+  int64_t number = 0;
+  for (int32_t r = 1; r <= partRows; ++r) {
+    const int64_t count = counts[size_t(r)];
+    if (count <= 0) {
+      continue;
+    }
+    const ReportPartRow& row = input.PartRows[size_t(r - 1)];
+    // Band thickness per pair of edges; a pair with an unreadable text counts 0.
+    auto pair = [&](int first) -> int64_t {
+      const int32_t a = DimensionTextToInternal(unit, row.BandThickness[first]);
+      const int32_t b = DimensionTextToInternal(unit, row.BandThickness[first + 1]);
+      return (a == -1 || b == -1) ? 0 : int64_t(a) + b;
+    };
+    // Net sizes: the length loses the width-edge bands, the width the length-edge bands.
+    ItemLength = ReadLength(unit, row.Length) - pair(2);
+    ItemWidth = ReadLength(unit, row.Width) - pair(0);
+    const int64_t netLength = std::max<int64_t>(ItemLength, 0);
+    const int64_t netWidth = std::max<int64_t>(ItemWidth, 0);
+    LayoutEdgeSum += 2 * (netLength + netWidth) * count * LayoutRepeat;
+    LayoutPartArea += uint64_t(netLength) * uint64_t(netWidth) * uint64_t(count);
+    LayoutPartCount += int32_t(count * LayoutRepeat);
+
+    QString line = Indent + RowLabel(++number);
+    line += PadLeft(AlignDecimals(Ansi(row.Length), lengthColumn.decimals), LengthColumnWidth) + " x";
+    line += PadLeft(AlignDecimals(Ansi(row.Width), widthColumn.decimals), WidthColumnWidth) + " " + suffix;
+    line += PadLeft("(x" + QString::number(count) + ")", 5);
+    line += PadLeft(row.Initials.isEmpty() ? QString() : "'" + Ansi(row.Initials) + "'", 9);
+    PartLines.append(line);
+  }
+}
+
+void ReportWriter::ListLayoutOffcuts() {
+  struct Piece {
+    int64_t length, width;
+    QString lengthText, widthText, areaText;
+  };
+  std::vector<Piece> pieces;
+  ColumnMeasure lengthColumn, widthColumn, areaColumn;
+  for (const OffcutRecord& offcut : input.Offcuts) {
+    if (offcut.SheetNo != LayoutSheetNo) {
+      continue;
+    }
+    Piece p;
+    p.length = std::max<int64_t>(int64_t(offcut.X1) - offcut.X, 0);
+    p.width = std::max<int64_t>(int64_t(offcut.Y1) - offcut.Y, 0);
+    p.lengthText = Ansi(ReportText::LengthText(p.length, input.DimStyle));
+    p.widthText = Ansi(ReportText::LengthText(p.width, input.DimStyle));
+    p.areaText = Ansi(AreaToText(uint64_t(p.length) * uint64_t(p.width), input.AreaStyle, false));
+    lengthColumn.Measure(p.lengthText);
+    widthColumn.Measure(p.widthText);
+    areaColumn.Measure(p.areaText);
+    pieces.push_back(p);
+  }
+  LengthColumnWidth = lengthColumn.width + lengthColumn.decimals + 1;
+  WidthColumnWidth = widthColumn.width + widthColumn.decimals + 1;
+  // The area column is one wider than its longest text; its decimals are not counted in.
+  const int areaColumnWidth = areaColumn.width + 1;
+
+  const QString lengthSuffix = LengthUnitSuffix(input.DimStyle, true);
+  const QString areaSuffix = AreaUnitSuffix(input.AreaStyle);
+  int64_t number = 0;
+  for (const Piece& p : pieces) {
+    ++LayoutOffcutCount;
+    ItemLength = p.length;
+    ItemWidth = p.width;
+    LayoutEdgeSum += 2 * (p.length + p.width) * LayoutRepeat;
+    QString label;
+    if (p.length >= input.UsableOffcutMinLength && p.width >= input.UsableOffcutMinLength) {
+      label = Text(44);
+      UsableOffcutArea += uint64_t(p.length) * uint64_t(p.width) * uint64_t(std::max(LayoutRepeat, 0));
+    }
+    QString line = Indent + RowLabel(++number);
+    line += PadLeft(AlignDecimals(p.lengthText, lengthColumn.decimals), LengthColumnWidth) + " x";
+    line += PadLeft(AlignDecimals(p.widthText, widthColumn.decimals), WidthColumnWidth) + " " + lengthSuffix +
+            " =";
+    line +=
+        PadLeft(AlignDecimals(p.areaText, areaColumn.decimals), areaColumnWidth) + " " + areaSuffix + label;
+    OffcutLines.append(line);
+  }
+}
+
+void ReportWriter::WriteLayoutSummary() {
+  PlacedCount += uint32_t(LayoutPartCount);
+  TotalPartArea += LayoutPartArea * uint64_t(std::max(LayoutRepeat, 0));
+  TotalCutLength += LayoutEdgeSum / 2 - int64_t(LayoutRepeat) * int64_t(LayoutSheetLength + LayoutSheetWidth);
+  TotalSheetCount += LayoutRepeat;
+  // Parts over the whole sheet; the repeat count cancels out.
+  const uint64_t sheetArea = LayoutSheetLength * LayoutSheetWidth;
+  LayoutYield = sheetArea == 0 ? 0.0 : double(LayoutPartArea) / double(sheetArea) * 100.0;
+  YieldSum += LayoutYield;
+  TotalSheetArea += sheetArea * uint64_t(std::max(LayoutRepeat, 0));
+
+  AppendReportLine(" ");
+  reportStyle.Bold = true;
+  reportStyle.HeightDelta += 2;
+  AppendReportLine(Indent + Text(314) + " " + QString::number(layoutNumber) + " (x" +
+                   QString::number(LayoutRepeat) + ") ");
+  reportStyle.HeightDelta -= 2;
+  AppendReportLine(Indent + "----------------");
+
+  const int32_t unit = input.DimStyle;
+  const QString suffix = LengthUnitSuffix(unit, true);
+  QString description;
+  if (LayoutSheetNo >= 1 && size_t(LayoutSheetNo) <= input.UsedSheets.size()) {
+    const int32_t sheetRow = input.UsedSheets[size_t(LayoutSheetNo - 1)].SheetRow;
+    if (sheetRow >= 1 && size_t(sheetRow) <= input.SheetRows.size()) {
+      description = input.SheetRows[size_t(sheetRow - 1)].Description;
+    }
+  }
+  QString line = Indent + ReportText::LengthText(int64_t(LayoutSheetLength), unit) + " " + suffix + " x ";
+  line += ReportText::LengthText(int64_t(LayoutSheetWidth), unit) + " " + suffix + " = ";
+  line += AreaToText(sheetArea, input.AreaStyle, true) + ", " + Text(34) + "= ";
+  line += FloatToStrF(LayoutYield, TFloatFormat::General, 4, 0) + "%";
+  if (!description.isEmpty()) {
+    line += " '" + description + "'";
+  }
+  AppendReportLine(line);
+
+  AppendReportLine(" ");
+  reportStyle.Bold = true;
+  AppendReportLine(Indent + Text(41));
+  for (const QString& part : PartLines) {
+    AppendReportLine(Indent + part);
+  }
+  AppendReportLine(" ");
+  reportStyle.Bold = true;
+  AppendReportLine(Indent + Text(45));
+  for (qsizetype i = 0; i < LayoutOffcutCount && i < OffcutLines.size(); ++i) {
+    AppendReportLine(Indent + OffcutLines[i]);
+  }
+  PartLines.clear();
+  OffcutLines.clear();
+}

@@ -1,0 +1,103 @@
+#include "report/StatMainForm.h"
+
+#include "app/lmoxMain.h"
+#include "platform/StringGrid.h"
+
+#include <QFontInfo>
+#include <QLabel>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <algorithm>
+
+TextEditReportSink::TextEditReportSink(QTextEdit* box) : box(box) {}
+
+void TextEditReportSink::Clear() {
+  box->clear();
+}
+
+void TextEditReportSink::AppendLine(const QString& line, const ReportLineStyle& style) {
+  QFont font = box->font();
+  font.setBold(style.Bold);
+  font.setPixelSize(std::max(1, QFontInfo(box->font()).pixelSize() + style.HeightDelta));
+  QTextCharFormat format;
+  format.setFont(font);
+  QTextCursor cursor(box->document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(line, format);
+  // Like a line ending in CR LF: the box's text always ends with an empty line.
+  cursor.insertBlock(QTextBlockFormat(), format);
+}
+
+namespace {
+// A count from the form, within what its table can hold.
+size_t Bounded(int32_t count, int32_t capacity) {
+  return size_t(std::clamp(count, 0, capacity));
+}
+}  // namespace
+
+void TakeReportInput(const TMainForm& form, ReportInput& input) {
+  const size_t sheetRows = Bounded(form.SheetRowCount, MaxSheetRows);
+  input.SheetRows.resize(sheetRows);
+  input.SheetRowUseCount.resize(sheetRows);
+  for (size_t r = 1; r <= sheetRows; ++r) {
+    ReportSheetRow& row = input.SheetRows[r - 1];
+    row.Length = form.TableList->Cells(1, int(r));
+    row.Width = form.TableList->Cells(2, int(r));
+    row.Description = form.TableList->Cells(4, int(r));
+    input.SheetRowUseCount[r - 1] = form.SheetRowUseCount[r];
+  }
+  const size_t partRows = Bounded(form.PartRowCount, MaxPartRows);
+  input.PartRows.resize(partRows);
+  for (size_t r = 1; r <= partRows; ++r) {
+    ReportPartRow& row = input.PartRows[r - 1];
+    row.Length = form.PartList->Cells(1, int(r));
+    row.Width = form.PartList->Cells(2, int(r));
+    row.Quantity = form.PartList->Cells(3, int(r));
+    row.Initials = form.PartList->Cells(4, int(r));
+    for (int e = 0; e < 4; ++e) {
+      row.BandName[e] = form.PartList->Cells(6 + e, int(r));
+      row.BandThickness[e] = form.PartList->Cells(10 + e, int(r));
+    }
+  }
+  const LayoutGroupRecord* groups = form.LayoutGroups;
+  input.LayoutGroups.assign(groups, groups + Bounded(form.LayoutGroupCount, MaxLayoutGroups));
+  input.UsedSheets.assign(form.UsedSheets, form.UsedSheets + Bounded(form.UsedSheetCount, MaxUsedSheets));
+  input.PlacedParts.assign(form.PlacedParts,
+                           form.PlacedParts + Bounded(form.PlacedPartCount, MaxPlacedParts));
+  input.Offcuts.assign(form.Offcuts, form.Offcuts + Bounded(form.OffcutCount, MaxOffcuts));
+  input.BandTypes.clear();
+  for (int b = 0; b < MaxBandTypes && !form.BandTable[b][0].isEmpty(); ++b) {
+    input.BandTypes.push_back({form.BandTable[b][0], form.BandTable[b][3], form.BandTable[b][4]});
+  }
+  input.LanguageTexts = QStringList(std::begin(form.LanguageTexts), std::end(form.LanguageTexts));
+  input.PartsToPlace = form.PartsToPlace;
+  input.DimStyle = form.DimStyle;
+  input.AreaStyle = form.AreaStyle;
+  input.UsableOffcutMinLength = form.UsableOffcutMinLength;
+  input.Price1 = form.Price1;
+}
+
+void ShowReportStatistics(TMainForm& form, const ReportStatistics& s) {
+  const std::pair<QLabel*, const QString*> captions[] = {
+      {form.Label34, &s.Label34}, {form.Label33, &s.Label33}, {form.Label32, &s.Label32},
+      {form.Label31, &s.Label31}, {form.Label26, &s.Label26}, {form.Label30, &s.Label30},
+      {form.Label27, &s.Label27}, {form.Label29, &s.Label29}, {form.Label28, &s.Label28},
+      {form.Label41, &s.Label41}, {form.Label40, &s.Label40}, {form.Label55, &s.Label55},
+      {form.Label54, &s.Label54}};
+  for (const auto& [label, caption] : captions) {
+    if (label) {
+      label->setText(*caption);
+    }
+  }
+}
+
+MainFormReport::MainFormReport(TMainForm& form) : form(form), report(form.RichEdit1), bill(form.RichEdit2) {}
+
+void MainFormReport::PrepareInput(ReportInput& input) {
+  form.GroupLayouts();
+  TakeReportInput(form, input);
+}
+
+void MainFormReport::ShowStatistics(const ReportStatistics& statistics) {
+  ShowReportStatistics(form, statistics);
+}

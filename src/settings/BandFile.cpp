@@ -1,0 +1,55 @@
+#include "settings/BandFile.h"
+
+#include "platform/Exception.h"
+#include "platform/TextFile.h"
+
+namespace BandFile {
+
+QString PathIn(const QString& configDir) {
+  return configDir + QLatin1Char('/') + FileName;
+}
+
+Contents Parse(const QStringList& lines) {
+  Contents contents;
+  const qsizetype complete = lines.size() / LinesPerBand;
+  contents.Bands.reserve(complete);
+  for (qsizetype b = 0; b < complete; ++b) {
+    BandType band;
+    for (int f = 0; f < LinesPerBand; ++f)
+      band.Fields[f] = lines[b * LinesPerBand + f];
+    contents.Bands.append(band);
+  }
+  contents.IncompleteLines = int(lines.size() % LinesPerBand);
+  return contents;
+}
+
+QStringList ToLines(const QVector<BandType>& bands) {
+  QStringList lines;
+  lines.reserve(bands.size() * LinesPerBand);
+  for (const BandType& band : bands)
+    for (QString value : band.Fields) {
+      value.replace(QLatin1String("\r\n"), QLatin1String(" "));
+      value.replace(QLatin1Char('\r'), QLatin1Char(' '));
+      value.replace(QLatin1Char('\n'), QLatin1Char(' '));
+      lines.append(value);
+    }
+  return lines;
+}
+
+Contents Read(const QString& path) {
+  try {
+    return Parse(TextFile::ReadLines(path));
+  } catch (const EFileError& e) {
+    throw EFileError(QStringLiteral("The edge band types cannot be read. %1").arg(e.Message));
+  }
+}
+
+int Write(const QString& path, const QVector<BandType>& bands) {
+  try {
+    return TextFile::WriteAnsiLines(path, ToLines(bands));
+  } catch (const EFileError& e) {
+    throw EFileError(QStringLiteral("The edge band types cannot be saved. %1").arg(e.Message));
+  }
+}
+
+}  // namespace BandFile

@@ -1,0 +1,47 @@
+// The edge-band types of the band file.
+#include "app/lmoxMain.h"
+#include "platform/Dialogs.h"
+#include "settings/BandFile.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <algorithm>
+
+void TMainForm::LoadBandTable() {
+  const QString path = BandFile::PathIn(ConfigDir);
+  // A file that cannot be read leaves the table and the lists as they were.
+  const BandFile::Contents contents = BandFile::Read(path);
+  const int count = int(std::min<qsizetype>(contents.Bands.size(), MaxBandTypes));
+  // Entries past the last band type are emptied: readers stop at the first
+  // empty code and must not see band types of an earlier load.
+  for (int i = 0; i < MaxBandTypes; ++i)
+    for (int f = 0; f < BandFile::LinesPerBand; ++f)
+      BandTable[i][f] = i < count ? contents.Bands[i].Fields[f] : QString();
+
+  // The part grid's in-place band editor, and the band choice of part entry.
+  QComboBox* editor = findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+  for (QComboBox* box : {editor, ComboBox2}) {
+    if (!box)
+      continue;
+    // Refilling is no choice of the user's: no change handler runs.
+    const QSignalBlocker quiet(box);
+    box->clear();
+    for (int j = 0; j < count; ++j)
+      box->addItem(BandTable[j][0]);
+    box->setCurrentIndex(box == ComboBox2 && count > 0 ? 0 : -1);
+  }
+
+  if (contents.IncompleteLines > 0)
+    Dialogs::ShowMessage(
+        QStringLiteral("The edge band file \"%1\" ends with an incomplete band type (%2 of %3 lines); "
+                       "it has been left out.")
+            .arg(path)
+            .arg(contents.IncompleteLines)
+            .arg(BandFile::LinesPerBand));
+  if (contents.Bands.size() > MaxBandTypes)
+    Dialogs::ShowMessage(
+        QStringLiteral("The edge band file \"%1\" holds %2 band types; only the first %3 are used.")
+            .arg(path)
+            .arg(contents.Bands.size())
+            .arg(MaxBandTypes));
+}

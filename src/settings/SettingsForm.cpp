@@ -1,0 +1,168 @@
+// Loading the settings at start and writing them back when the window closes.
+// The file work is SettingsCore's; here the values move between the file and
+// the main form's fields, and the keys that act on the window take effect.
+#include "app/lmoxMain.h"
+#include "platform/Dialogs.h"
+#include "platform/Exception.h"
+#include "platform/IniFile.h"
+#include "platform/Registry.h"
+#include "platform/Shell.h"
+#include "settings/SettingsCore.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTextEdit>
+
+TIniFile* SettingsIni = nullptr;
+
+namespace {
+
+// Every settings field of the form, by its name, so that one list serves
+// both directions of the copy.
+template <class Form, class Values, class F>
+void ForEachSetting(Form& f, Values& v, F&& copy) {
+  copy(f.Language, v.Language);
+  copy(f.Theme, v.Theme);
+  copy(f.DimStyle, v.DimStyle);
+  copy(f.AreaStyle, v.AreaStyle);
+  copy(f.ProjectPath, v.ProjectPath);
+  copy(f.frmpos, v.frmpos);
+  copy(f.frmtop, v.frmtop);
+  copy(f.frmleft, v.frmleft);
+  copy(f.frmwidth, v.frmwidth);
+  copy(f.frmheight, v.frmheight);
+  copy(f.frmstate, v.frmstate);
+  copy(f.DefFont, v.DefFont);
+  copy(f.StatFontSize, v.StatFontSize);
+  copy(f.PrintCover, v.PrintCover);
+  copy(f.PrintReport, v.PrintReport);
+  copy(f.PrintDuplicate, v.PrintDuplicate);
+  copy(f.PrnCounter, v.PrnCounter);
+  copy(f.Price1, v.Price1);
+  copy(f.Price2, v.Price2);
+  copy(f.Price3, v.Price3);
+  copy(f.Price4, v.Price4);
+  copy(f.CompanyName, v.CompanyName);
+  copy(f.CompanyDetails, v.CompanyDetails);
+  copy(f.DateFormat, v.DateFormat);
+  copy(f.LayoutSrafura, v.LayoutSrafura);
+  copy(f.manparam, v.manparam);
+  copy(f.autoparam, v.autoparam);
+  copy(f.ManualDuplicate, v.ManualDuplicate);
+  copy(f.NotificationSound, v.NotificationSound);
+  copy(f.SoundPath, v.SoundPath);
+  copy(f.BladeWith, v.BladeWith);
+  copy(f.EdgeBanding, v.EdgeBanding);
+  copy(f.UsableOffcutMinLength, v.UsableOffcutMinLength);
+  copy(f.UsableOffcutMinWidth, v.UsableOffcutMinWidth);
+  copy(f.NADMERA, v.NADMERA);
+  copy(f.DefSheetWidth, v.DefSheetWidth);
+  copy(f.DefSheetHeight, v.DefSheetHeight);
+  copy(f.LoadSema, v.LoadSema);
+  copy(f.LoadReport, v.LoadReport);
+  static_assert(RecentFileCount == SettingsRecentFileCount);
+  for (int i = 0; i < RecentFileCount; ++i)
+    copy(f.RecentFiles[i], v.RecentFiles[i]);
+  copy(f.XlConvComma, v.XlConvComma);
+  copy(f.XlAutoPref, v.XlAutoPref);
+  copy(f.XlAppend, v.XlAppend);
+}
+
+SettingsValues ValuesOfForm(const TMainForm& form) {
+  SettingsValues values;
+  ForEachSetting(form, values, [](const auto& field, auto& value) { value = field; });
+  return values;
+}
+
+void ValuesToForm(const SettingsValues& values, TMainForm& form) {
+  ForEachSetting(form, values, [](auto& field, const auto& value) { field = value; });
+}
+
+// The window's state as the settings file numbers it.
+int32_t WindowStateCode(const QWidget& window) {
+  const Qt::WindowStates state = window.windowState();
+  if (state & Qt::WindowMinimized)
+    return 1;
+  if (state & Qt::WindowMaximized)
+    return 2;
+  return 0;
+}
+
+}  // namespace
+
+void TMainForm::ApplyReportFontSize() {
+  // A size no font can have would only draw nothing readable: the default
+  // serves where it is used, while the field and the file keep the value.
+  constexpr int32_t DefaultSize = 8;
+  constexpr int32_t LargestSize = 512;
+  const int32_t size = StatFontSize >= 1 && StatFontSize <= LargestSize ? StatFontSize : DefaultSize;
+  for (QTextEdit* box : {RichEdit1, RichEdit2}) {
+    QFont font = box->font();
+    font.setPointSize(size);
+    box->setFont(font);
+  }
+}
+
+void TMainForm::EnableBandEntry() {
+  ComboBox2->setEnabled(EdgeBanding);
+  Edit16->setEnabled(EdgeBanding);
+  Edit17->setEnabled(EdgeBanding);
+}
+
+void TMainForm::LoadSettings() {
+  const QString programDir = Shell::ProgramDir();
+  ConfigDir = programDir + "/Config";
+  // Throws when neither configuration folder exists; nothing is created.
+  ConfigDir = ChooseConfigDir(programDir, Shell::CommonAppDataDir());
+
+  // A second run (the constructor's retry) replaces the object of the first.
+  delete SettingsIni;
+  SettingsIni = new TIniFile(SettingsFilePath(ConfigDir));
+  TRegistry registry;
+
+  SettingsValues values = ValuesOfForm(*this);
+  // The keys that act on the window do so as soon as they are read, the
+  // language first of all so that every later step speaks it.
+  const auto afterKey = [this](const SettingKey& key, SettingsValues& read) {
+    if (key.Key == QLatin1String("Language")) {
+      Language = read.Language;
+      LoadLanguageFile(Language);
+      ApplyLanguage(1);
+    } else if (key.Key == QLatin1String("StatFontSize")) {
+      StatFontSize = read.StatFontSize;
+      ApplyReportFontSize();
+    } else if (key.Key == QLatin1String("EdgeBanding")) {
+      EdgeBanding = read.EdgeBanding;
+      EnableBandEntry();
+    }
+  };
+  const SettingsLoadResult result = LoadSettingsValues(*SettingsIni, registry, programDir, values, afterKey);
+  ValuesToForm(values, *this);
+
+  // A file that cannot be written still gives its values (or the defaults);
+  // the user learns that changes will not be kept.
+  if (!result.WriteError.isEmpty())
+    Dialogs::ShowMessage(result.WriteError);
+}
+
+void TMainForm::FormClose() {
+  if (!SettingsIni)
+    return;
+  SettingsValues values = ValuesOfForm(*this);
+  // The geometry of the window as it is now, in the terms that
+  // RestoreWindowGeometry takes back.
+  values.frmtop = y();
+  values.frmleft = x();
+  values.frmwidth = width();
+  values.frmheight = height();
+  values.frmstate = WindowStateCode(*this);
+  try {
+    SaveSettingsValues(*SettingsIni, values);
+    delete SettingsIni;
+    SettingsIni = nullptr;
+  } catch (const std::exception&) {
+    // The keys before the failed one are written, the rest keep their text;
+    // the window closes all the same.
+    Dialogs::ShowMessage(SettingsSaveErrorMessage);
+  }
+}

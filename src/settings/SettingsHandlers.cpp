@@ -1,0 +1,448 @@
+// The settings dialog's handlers: each writes its field of the main form at
+// once, and the changes that show on the main window refresh it.
+#include "app/Dimension_tools.h"
+#include "app/lmoxMain.h"
+#include "platform/Application.h"
+#include "platform/Canvas.h"
+#include "platform/Exception.h"
+#include "platform/FormatSettings.h"
+#include "platform/Shell.h"
+#include "platform/StringGrid.h"
+#include "platform/StyleManager.h"
+#include "settings/dlgBands.h"
+#include "settings/dlgSettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+// A focus change caused by another window (a message box coming or going)
+// is no entering or leaving of the edit.
+bool UserFocusChange(const QEvent* event) {
+  const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+  return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+}  // namespace
+
+template <class F>
+void TFSettings::Guarded(F&& work) {
+  try {
+    work();
+  } catch (const std::exception& e) {
+    Application->ShowException(&e);
+  }
+}
+
+void TFSettings::Connect() {
+  // While FormActivate fills the controls their change handlers stay quiet.
+  auto on = [this](void (TFSettings::*handler)()) {
+    return [this, handler] {
+      if (!filling)
+        (this->*handler)();
+    };
+  };
+  connect(MeasurementRadioGroup, &TSettingsRadioGroup::Click, this,
+          on(&TFSettings::MeasurementRadioGroupClick));
+  connect(areastyle_combo, &QComboBox::currentIndexChanged, this, on(&TFSettings::areastyle_comboChange));
+  connect(kantiranje, &QCheckBox::clicked, this, on(&TFSettings::kantiranjeClick));
+  connect(CheckBox1, &QCheckBox::clicked, this, on(&TFSettings::CheckBox1Click));
+  connect(LanguageSelect, &QComboBox::currentIndexChanged, this, on(&TFSettings::LanguageSelectChange));
+  connect(VisualStyleSelect, &QComboBox::currentIndexChanged, this, on(&TFSettings::VisualStyleSelectChange));
+  connect(TrackBar1, &QSlider::valueChanged, this, on(&TFSettings::TrackBar1Change));
+  connect(TrackBar2, &QSlider::valueChanged, this, on(&TFSettings::TrackBar2Change));
+  connect(zvuk, &QCheckBox::clicked, this, on(&TFSettings::zvukClick));
+  connect(SoundPath, &QLineEdit::textChanged, this, on(&TFSettings::SoundPathChange));
+  connect(BitBtn1, &QPushButton::clicked, this, on(&TFSettings::BitBtn1Click));
+  connect(chk_manual_duplicate, &QCheckBox::clicked, this, on(&TFSettings::chk_manual_duplicateClick));
+  connect(LoadSema, &QCheckBox::clicked, this, on(&TFSettings::LoadSemaClick));
+  connect(LoadReport, &QCheckBox::clicked, this, on(&TFSettings::LoadReportClick));
+  connect(CheckBox2, &QCheckBox::clicked, this, on(&TFSettings::CheckBox2Click));
+  connect(RadioGroup1, &TSettingsRadioGroup::Click, this, on(&TFSettings::RadioGroup1Click));
+  connect(CheckBox3, &QCheckBox::clicked, this, on(&TFSettings::CheckBox3Click));
+  connect(cena1, &QLineEdit::textChanged, this, on(&TFSettings::cena1Change));
+  connect(cena2, &QLineEdit::textChanged, this, on(&TFSettings::cena2Change));
+  connect(CompanyName, &QLineEdit::textChanged, this, on(&TFSettings::CompanyNameChange));
+  connect(CompanyDetails, &QLineEdit::textChanged, this, on(&TFSettings::CompanyDetailsChange));
+  connect(ComboBox2, &QComboBox::editTextChanged, this, on(&TFSettings::ComboBox2Change));
+  connect(ScrollBar1, &QScrollBar::valueChanged, this, on(&TFSettings::ScrollBar1Change));
+  connect(Button2, &QPushButton::clicked, this, on(&TFSettings::Button2Click));
+  connect(chk_print_duplicate, &QCheckBox::clicked, this, on(&TFSettings::chk_print_duplicateClick));
+  connect(Button1, &QPushButton::clicked, this, on(&TFSettings::Button1Click));
+  // The preview is drawn anew whenever its page comes up.
+  connect(PageControl, &QTabWidget::currentChanged, this, [this] {
+    if (!filling && PageControl->currentWidget() == TabSheet4)
+      ScrollBar1Change();
+  });
+  for (QLineEdit* edit : LengthEdits())
+    edit->installEventFilter(this);
+  SoundPath->installEventFilter(this);
+}
+
+bool TFSettings::eventFilter(QObject* watched, QEvent* event) {
+  auto* edit = qobject_cast<QLineEdit*>(watched);
+  if (edit && LengthEdits().contains(edit)) {
+    if (event->type() == QEvent::FocusIn && UserFocusChange(event)) {
+      LengthEditEnter(edit);
+    } else if (event->type() == QEvent::FocusOut && UserFocusChange(event)) {
+      LengthEditExit(edit);
+    } else if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        LengthEditExit(edit);  // the key goes on to the edit
+    }
+  } else if (watched == SoundPath && event->type() == QEvent::FocusOut && UserFocusChange(event)) {
+    SoundPathExit();
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+// --- Messages ------------------------------------------------------------------
+
+void TFSettings::Warning(int textNumber) {
+  Dialogs::MessageDlgPos(MainForm->LanguageTexts[textNumber], Dialogs::Kind::Warning, Dialogs::mbOK,
+                         SettingsMsgLeft, SettingsMsgTop);
+}
+
+void TFSettings::ErrorBox(int textNumber) {
+  const QString text =
+      textNumber >= 0 && textNumber < LanguageTextCount ? MainForm->LanguageTexts[textNumber] : QString();
+  Dialogs::MessageDlgPos(text, Dialogs::Kind::Error, Dialogs::mbOK, SettingsMsgLeft, SettingsMsgTop);
+}
+
+// --- Units ---------------------------------------------------------------------
+
+bool TFSettings::ResultShown() const {
+  return MainForm->RichEdit1->document()->blockCount() > 1;
+}
+
+void TFSettings::RefreshResultsKeepingPreviewTab() {
+  TMainForm& m = *MainForm;
+  const int pag3Index = m.PageControl1->indexOf(m.pag3);
+  const bool pag3Visible = m.PageControl1->isTabVisible(pag3Index);
+  Guarded([&] { m.ShowResults(); });
+  m.PageControl1->setTabVisible(pag3Index, pag3Visible);
+}
+
+namespace {
+// Re-expresses the cells of one grid column by column; an unreadable cell
+// keeps its text and costs one warning.
+template <class Warn>
+void ConvertCells(TStringGrid* grid, int firstRow, int lastRow, std::initializer_list<int> columns,
+                  int oldUnit, int newUnit, Warn&& warn) {
+  for (int row = firstRow; row <= lastRow; ++row)
+    for (int col : columns) {
+      const int32_t v = DimensionTextToInternal(oldUnit, grid->Cells(col, row));
+      if (v < 0)
+        warn();
+      else
+        grid->SetCell(col, row, lmoxunittostr(v, newUnit, 2));
+    }
+}
+}  // namespace
+
+bool TFSettings::ConvertShownLengths(int oldUnit, int newUnit) {
+  TMainForm& m = *MainForm;
+
+  // The band types go first: their file is written in the new unit, and
+  // only once it is written do the lists follow. A failed save leaves the
+  // grid, the lists and the unit as they were.
+  if (Bands) {
+    TStringGrid* bandGrid = Bands->StringGrid1;
+    const int lastBandRow = std::min(Bands->BandRowCount - 1, MaxBandTypes + 1);
+    std::vector<QString> before;
+    for (int row = 2; row <= lastBandRow; ++row)
+      for (int col : {1, 3})
+        before.push_back(bandGrid->Cells(col, row));
+    ConvertCells(bandGrid, 2, lastBandRow, {1, 3}, oldUnit, newUnit, [this] { Warning(295); });
+    bool saved = false;
+    Guarded([&] { saved = Bands->SaveBandFile(); });
+    if (!saved) {
+      size_t i = 0;
+      for (int row = 2; row <= lastBandRow; ++row)
+        for (int col : {1, 3})
+          bandGrid->SetCell(col, row, before[i++]);
+      return false;
+    }
+    Guarded([&] { m.LoadBandTable(); });
+  }
+
+  testera->setText(lmoxunittostr(m.BladeWith, newUnit, 2));
+  minviska->setText(lmoxunittostr(m.UsableOffcutMinLength, newUnit, 2));
+  minviska2->setText(lmoxunittostr(m.UsableOffcutMinWidth, newUnit, 2));
+  defwidth->setText(lmoxunittostr(m.DefSheetWidth, newUnit, 2));
+  defheight->setText(lmoxunittostr(m.DefSheetHeight, newUnit, 2));
+  m.Edit2->setText(defwidth->text());
+  m.Edit3->setText(defheight->text());
+
+  ConvertCells(m.TableList, 1, std::min(m.SheetRowCount, MaxSheetRows), {1, 2}, oldUnit, newUnit,
+               [this] { Warning(293); });
+  ConvertCells(m.PartList, 1, std::min(m.PartRowCount, MaxPartRows), {1, 10, 12, 2, 11, 13}, oldUnit, newUnit,
+               [this] { Warning(294); });
+  return true;
+}
+
+void TFSettings::MeasurementRadioGroupClick() {
+  TMainForm& m = *MainForm;
+  const int newUnit = MeasurementRadioGroup->ItemIndex();
+  if (newUnit < 0 || newUnit == m.DimStyle)
+    return;
+  if (!ConvertShownLengths(m.DimStyle, newUnit)) {
+    MeasurementRadioGroup->SetItemIndex(m.DimStyle);
+    return;
+  }
+  m.DimStyle = newUnit;
+  const int pag3Index = m.PageControl1->indexOf(m.pag3);
+  const bool pag3Visible = m.PageControl1->isTabVisible(pag3Index);
+  if (ResultShown())
+    Guarded([&] { m.ShowResults(); });
+  m.PageControl1->setTabVisible(pag3Index, pag3Visible);
+}
+
+void TFSettings::areastyle_comboChange() {
+  if (areastyle_combo->currentIndex() < 0)
+    return;
+  MainForm->AreaStyle = areastyle_combo->currentIndex();
+  RefreshResultsKeepingPreviewTab();
+}
+
+// --- Length edits --------------------------------------------------------------
+
+int32_t* TFSettings::LengthField(QLineEdit* edit) {
+  TMainForm& m = *MainForm;
+  if (edit == minviska)
+    return &m.UsableOffcutMinLength;
+  if (edit == minviska2)
+    return &m.UsableOffcutMinWidth;
+  if (edit == defwidth)
+    return &m.DefSheetWidth;
+  if (edit == defheight)
+    return &m.DefSheetHeight;
+  return nullptr;
+}
+
+void TFSettings::LengthEditEnter(QLineEdit* edit) {
+  EditTextOnEnter = edit->text();
+}
+
+void TFSettings::LengthEditExit(QLineEdit* edit) {
+  TMainForm& m = *MainForm;
+  QString normalised;
+  const int32_t code = NormalizeDimensionText(edit->text(), normalised, m.DimStyle, 2);
+  if (code > 0) {
+    ErrorBox(code);
+    edit->setText(EditTextOnEnter);
+    return;
+  }
+  edit->setText(normalised);
+  const int32_t v = DimensionTextToInternal(m.DimStyle, normalised);
+  // The saw kerf is a 16-bit field: a wider one would be stored cut short.
+  const bool fits = edit != testera || v <= std::numeric_limits<uint16_t>::max();
+  if (v < 0 || !fits) {
+    Warning(296);
+    return;
+  }
+  if (edit == testera)
+    m.BladeWith = static_cast<uint16_t>(v);
+  else if (int32_t* field = LengthField(edit))
+    *field = v;
+}
+
+// --- Options -------------------------------------------------------------------
+
+void TFSettings::kantiranjeClick() {
+  MainForm->EdgeBanding = kantiranje->isChecked();
+  MainForm->EnableBandEntry();
+  MainForm->LayoutPartList();
+}
+
+void TFSettings::CheckBox1Click() {
+  MainForm->frmpos = CheckBox1->isChecked();
+}
+
+void TFSettings::LanguageSelectChange() {
+  TMainForm& m = *MainForm;
+  const QString name = LanguageSelect->currentText();
+  Guarded([&] {
+    m.LoadLanguageFile(name);
+    m.ApplyLanguage(1);
+    const QString* t = m.LanguageTexts;
+    m.Label26->setText(t[53] + " (" + AreaUnitSuffix(m.AreaStyle) + ")");
+    m.Label27->setText(t[54] + " (%)");
+    m.Label28->setText(t[55] + " (%)");
+    m.Label40->setText(t[56] + " (" + LengthUnitSuffix(m.DimStyle, false) + ")");
+    m.Label54->setText(t[57] + " (" + LengthUnitSuffix(m.DimStyle, false) + ")");
+    m.UpdateListCaptions();
+    {
+      const QSignalBlocker quiet(areastyle_combo);
+      areastyle_combo->setCurrentIndex(
+          m.AreaStyle >= 0 && m.AreaStyle < areastyle_combo->count() ? m.AreaStyle : -1);
+    }
+    for (int code : {2, 5, 6, 7, 8, 9, 10, 11, 12, 13})
+      m.ApplyLanguage(code);
+    m.Language = name;
+  });
+}
+
+void TFSettings::VisualStyleSelectChange() {
+  const QString name = VisualStyleSelect->currentText();
+  try {
+    StyleManager::SetStyle(name);
+    MainForm->Theme = name;
+  } catch (...) {
+    // A style that cannot be set changes nothing, without a word.
+  }
+}
+
+void TFSettings::TrackBar1Change() {
+  MainForm->manparam = TrackBar1->value();
+}
+void TFSettings::TrackBar2Change() {
+  MainForm->autoparam = TrackBar2->value();
+}
+void TFSettings::zvukClick() {
+  MainForm->NotificationSound = zvuk->isChecked();
+}
+void TFSettings::SoundPathChange() {
+  MainForm->SoundPath = SoundPath->text();
+}
+
+void TFSettings::SoundPathExit() {
+  if (QFileInfo(SoundPath->text()).isFile())
+    return;
+  Warning(243);
+  SoundPath->setText(Shell::ProgramDir() + "/sound.wav");
+  MainForm->SoundPath = SoundPath->text();
+}
+
+void TFSettings::BitBtn1Click() {
+  QString fileName;
+  if (!Dialogs::OpenFile(OpenDialog1, fileName))
+    return;
+  SoundPath->setText(fileName);
+  MainForm->SoundPath = SoundPath->text();
+}
+
+void TFSettings::chk_manual_duplicateClick() {
+  MainForm->ManualDuplicate = chk_manual_duplicate->isChecked();
+}
+void TFSettings::LoadSemaClick() {
+  MainForm->LoadSema = LoadSema->isChecked();
+}
+void TFSettings::LoadReportClick() {
+  MainForm->LoadReport = LoadReport->isChecked();
+}
+void TFSettings::CheckBox2Click() {
+  MainForm->XlConvComma = CheckBox2->isChecked();
+}
+// The only choice there is.
+void TFSettings::RadioGroup1Click() {
+  MainForm->XlAutoPref = 2;
+}
+void TFSettings::CheckBox3Click() {
+  MainForm->XlAppend = CheckBox3->isChecked();
+}
+
+// --- Report --------------------------------------------------------------------
+
+void TFSettings::PriceChange(QLineEdit* edit, float& price) {
+  double value = 0;
+  // A price beyond the 32-bit field is no price either.
+  if (TryStrToFloat(edit->text(), value) && std::fabs(value) <= std::numeric_limits<float>::max()) {
+    price = static_cast<float>(value);
+    return;
+  }
+  Warning(296);
+  const QSignalBlocker quiet(edit);
+  edit->setText(FloatToStr(price));
+}
+
+void TFSettings::cena1Change() {
+  PriceChange(cena1, MainForm->Price1);
+}
+void TFSettings::cena2Change() {
+  PriceChange(cena2, MainForm->Price2);
+}
+void TFSettings::CompanyNameChange() {
+  MainForm->CompanyName = CompanyName->text();
+}
+void TFSettings::CompanyDetailsChange() {
+  MainForm->CompanyDetails = CompanyDetails->text();
+}
+void TFSettings::ComboBox2Change() {
+  MainForm->DateFormat = ComboBox2->currentText();
+}
+
+void TFSettings::DrawHatchPreview(TCanvas& canvas, int width, int height, int spacing) {
+  canvas.Pen.Color = Colors::Black;
+  canvas.Pen.Style = TPenStyle::Solid;
+  canvas.Brush.Color = Colors::White;
+  canvas.Brush.Style = TBrushStyle::Solid;
+  canvas.Rectangle(0, 0, width, height);
+  canvas.Pen.Style = TPenStyle::Dot;
+  // The diagonals x + y = d, clipped to the picture.
+  for (int d = 0; d <= width + height; d += spacing) {
+    canvas.MoveTo(std::min(d, width), std::max(0, d - width));
+    canvas.LineTo(std::max(0, d - height), std::min(d, height));
+  }
+}
+
+void TFSettings::ScrollBar1Change() {
+  // The scroll bar's minimum keeps the step at 5 or more.
+  const int spacing = std::max(1, ScrollBar1->value());
+  Label9->setText(QString::number(spacing));
+  const int width = Image1->width();
+  const int height = Image1->height();
+  if (Image1Canvas) {
+    DrawHatchPreview(*Image1Canvas, width, height, spacing);
+  } else {
+    if (Image1Picture.size() != QSize(width, height))
+      Image1Picture = QImage(width, height, QImage::Format_RGB32);
+    QPainter painter(&Image1Picture);
+    TPainterCanvas canvas(painter);
+    DrawHatchPreview(canvas, width, height, spacing);
+    painter.end();
+    Image1->setPixmap(QPixmap::fromImage(Image1Picture));
+  }
+  MainForm->LayoutSrafura = spacing;
+}
+
+void TFSettings::Button2Click() {
+  TMainForm& m = *MainForm;
+  if (!Dialogs::ChooseFont(FontDialog1))
+    return;
+  const QString name = FontDialog1.family();
+  const int size = FontDialog1.pointSize() > 0 ? FontDialog1.pointSize() : m.StatFontSize;
+  if (m.Image5Canvas)
+    m.Image5Canvas->SetFontName(name);
+  m.DefFont = name;
+  m.StatFontSize = size;
+  m.ApplyReportFontSize();
+  if (ResultShown())
+    Guarded([&] { m.ShowResults(); });
+  lbl_font->setText(name + " " + QString::number(size) + " pt");
+}
+
+void TFSettings::chk_print_duplicateClick() {
+  MainForm->PrintDuplicate = chk_print_duplicate->isChecked();
+}
+
+void TFSettings::Button1Click() {
+  done(QDialog::Accepted);
+}

@@ -1,0 +1,134 @@
+// The main menu and the tool bar: every item exists, and each command opens
+// what it should without an exception.
+#include "app/lmoxMain.h"
+#include "platform/Shell.h"
+#include "support/UiFixture.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+
+namespace {
+QStringList opened;
+bool RecordOpen(const QString& path) {
+  opened << path;
+  return path.endsWith(".html");
+}
+}  // namespace
+
+class MenuTest : public UiFixture {
+protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    opened.clear();
+    Shell::SetOpenHook(&RecordOpen);
+    StartProgram();
+    ASSERT_NE(MainForm, nullptr);
+  }
+  void TearDown() override {
+    Shell::SetOpenHook(nullptr);
+    UiFixture::TearDown();
+  }
+  QAction* Item(const char* name) { return MainForm->findChild<QAction*>(name); }
+  // The kinds and texts of the dialogs a command asked for.
+  QStringList Trigger(const char* name) {
+    Dialogs::ClearHistory();
+    QAction* a = Item(name);
+    EXPECT_NE(a, nullptr) << name;
+    if (a)
+      a->trigger();
+    QStringList shown;
+    for (const Dialogs::Request& r : Dialogs::History())
+      shown << QString("%1:%2").arg(int(r.kind)).arg(r.text);
+    return shown;
+  }
+};
+
+TEST_F(MenuTest, EveryItemExistsUnderItsDesignerName) {
+  for (const char* name :
+       {"Pocninovo1", "N1", "Ucitaj1", "Dodaj1", "Sacuvaj1", "SacuvajKao1", "toXML", "toDXF", "toHolzher", "fromExcel",
+        "fromXML", "N7", "Detalji1", "N5", "Print1", "PrinterSetup1", "Printlabels1", "N6", "recent0", "recent1",
+        "recent2", "recent3", "recent4", "N2", "Exit1", "Settings1", "Kantiranje1", "Ref1", "N4", "Homepage1",
+        "Deleterow1", "Deleterow2"})
+    EXPECT_NE(Item(name), nullptr) << name;
+  for (const char* name : {"File1", "Export1", "Import1", "Options1", "Help1"})
+    EXPECT_NE(MainForm->findChild<QMenu*>(name), nullptr) << name;
+  for (const char* name : {"ToolButton1", "ToolButton2", "ToolButton7", "ToolButton4", "ToolButton5", "ToolButton8",
+                           "ToolButton13", "SpeedButton1", "ToolButton10"})
+    EXPECT_NE(MainForm->findChild<QToolButton*>(name), nullptr) << name;
+  EXPECT_EQ(Item("Pocninovo1")->shortcut(), QKeySequence("Ctrl+N"));
+  EXPECT_EQ(Item("Ucitaj1")->shortcut(), QKeySequence("Ctrl+O"));
+  EXPECT_EQ(Item("Sacuvaj1")->shortcut(), QKeySequence("Ctrl+S"));
+  EXPECT_EQ(Item("Print1")->shortcut(), QKeySequence("Ctrl+P"));
+  EXPECT_EQ(Item("Ref1")->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+TEST_F(MenuTest, DisabledItemsAtStart) {
+  EXPECT_FALSE(Item("Print1")->isEnabled());
+  EXPECT_FALSE(MainForm->ToolButton8->isEnabled());
+  EXPECT_FALSE(Item("toHolzher")->isEnabled());
+}
+
+TEST_F(MenuTest, EachCommandOpensWhatItShould) {
+  const QString modal = QString::number(int(Dialogs::Kind::Modal)) + ":";
+  EXPECT_EQ(Trigger("Settings1"), QStringList({modal + "FSettings"}));
+  EXPECT_EQ(Trigger("Kantiranje1"), QStringList({modal + "Bands"}));
+  EXPECT_EQ(Trigger("Printlabels1"), QStringList({modal + "frmLabelPrint"}));
+  EXPECT_EQ(Trigger("Detalji1"), QStringList({modal + "PrProp"}));
+  EXPECT_EQ(Trigger("fromExcel"), QStringList({modal + "ImportExcel"}));
+  EXPECT_EQ(Trigger("toDXF"), QStringList({modal + "ExportDXF"}));
+  EXPECT_EQ(Trigger("PrinterSetup1").size(), 1);
+  EXPECT_EQ(Dialogs::History().front().kind, Dialogs::Kind::PrinterSetup);
+
+  Dialogs::ClearHistory();
+  MainForm->SpeedButton1->click();
+  ASSERT_EQ(Dialogs::History().size(), 1u);
+  EXPECT_EQ(Dialogs::History().front().text, "ImportExcel");
+
+  Dialogs::ClearHistory();
+  MainForm->ToolButton10->click();
+  ASSERT_EQ(Dialogs::History().size(), 1u);
+  EXPECT_EQ(Dialogs::History().front().text, "FSettings");
+
+  // Open and the XML import ask for a file; cancelled, nothing changes.
+  for (const char* name : {"Ucitaj1", "Dodaj1", "fromXML"}) {
+    const QStringList shown = Trigger(name);
+    ASSERT_FALSE(shown.isEmpty()) << name;
+    EXPECT_TRUE(shown.front().startsWith(QString::number(int(Dialogs::Kind::OpenFile)))) << name;
+  }
+  // New job on an empty job leaves it empty.
+  Trigger("Pocninovo1");
+  EXPECT_EQ(MainForm->SheetRowCount, 0);
+  EXPECT_EQ(MainForm->PartRowCount, 0);
+  // Print with nothing to print says so.
+  MainForm->Print1Click();
+}
+
+TEST_F(MenuTest, HelpOpensTheHelpPageOfTheLanguage) {
+  struct Case {
+    const char* language;
+    const char* file;
+  } cases[] = {{"Espanol", "lmox_help_esp.html"}, {"espanol", "lmox_help_eng.html"}, {"English", "lmox_help_eng.html"}};
+  for (const Case& c : cases) {
+    opened.clear();
+    MainForm->Language = c.language;
+    EXPECT_TRUE(Trigger("Ref1").isEmpty()) << c.language;
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.front(), ProgramDir() + "/Help/" + c.file);
+  }
+  // The home-page command opens the local help page too.
+  opened.clear();
+  MainForm->Language = "English";
+  EXPECT_TRUE(Trigger("Homepage1").isEmpty());
+  EXPECT_EQ(opened, QStringList({ProgramDir() + "/Help/lmox_help_eng.html"}));
+}
+
+TEST_F(MenuTest, HelpThatCannotBeOpenedGivesText205) {
+  Shell::SetOpenHook(nullptr);
+  QFile::remove(ProgramDir() + "/Help/lmox_help_eng.html");
+  MainForm->Language = "English";
+  const QStringList shown = Trigger("Ref1");
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(Dialogs::History().front().text, MainForm->LanguageTexts[205]);
+}

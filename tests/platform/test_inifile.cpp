@@ -1,0 +1,173 @@
+#include "platform/Exception.h"
+#include "platform/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+class IniFileTest : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  QString path = dir.filePath("test.ini");
+};
+
+TEST_F(IniFileTest, WritesReachTheFileAtOnceInOrder) {
+  TIniFile ini(path);
+  EXPECT_FALSE(QFile::exists(path));  // opening creates nothing
+  ini.WriteString("General", "Language", "English");
+  EXPECT_EQ(ReadAll(path), "[General]\nLanguage=English\n");
+  ini.WriteInteger("Report", "PrnCounter", 7);
+  ini.WriteBool("General", "frmpos", true);  // joins its section, before [Report]
+  ini.WriteBool("Report", "PrintCover", false);
+  ini.WriteString("General", "Language", "Deutsch");  // replaced in place
+  EXPECT_EQ(ReadAll(path),
+            "[General]\nLanguage=Deutsch\nfrmpos=1\n\n"
+            "[Report]\nPrnCounter=7\nPrintCover=0\n");
+}
+
+TEST_F(IniFileTest, KeepsUnknownLinesOrderAndLineEnds) {
+  WriteAll(path,
+           "; made by hand\r\n[Excel]\r\nXlAppend=0\r\n\r\n[IO]\r\nrp6=/old.lmj\r\n"
+           "rp1 = /a.lmj \r\n# note\r\n");
+  TIniFile ini(path);
+  ini.WriteString("IO", "RP1", "/b.lmj");  // names match without regard to case
+  ini.WriteString("IO", "rp2", "/c.lmj");
+  EXPECT_EQ(ReadAll(path),
+            "; made by hand\r\n[Excel]\r\nXlAppend=0\r\n\r\n[IO]\r\nrp6=/old.lmj\r\n"
+            "rp1=/b.lmj\r\n# note\r\nrp2=/c.lmj\r\n");
+  EXPECT_TRUE(ini.SectionExists("excel"));
+  EXPECT_FALSE(ini.SectionExists("ImportExcel"));
+  EXPECT_TRUE(ini.ValueExists("io", "RP6"));
+  EXPECT_FALSE(ini.ValueExists("IO", "rp3"));
+}
+
+TEST_F(IniFileTest, StringsTakeTheDefaultOnlyWhenMissing) {
+  WriteAll(path, "[A]\nEmpty=\nPadded=  two words  \nDup=first\nDup=second\n[A]\nLater=x\n");
+  TIniFile ini(path);
+  EXPECT_EQ(ini.ReadString("A", "Missing", "def"), "def");
+  EXPECT_EQ(ini.ReadString("A", "Empty", "def"), "");
+  EXPECT_EQ(ini.ReadString("A", "Padded", ""), "two words");
+  EXPECT_EQ(ini.ReadString("A", "Dup", ""), "first");
+  // Only the first section of a name counts.
+  EXPECT_EQ(ini.ReadString("A", "Later", "def"), "def");
+  EXPECT_EQ(ini.ReadString("B", "Empty", "def"), "def");
+}
+
+TEST_F(IniFileTest, IntegerAndBooleanTexts) {
+  struct Case {
+    const char* text;
+    int32_t expected;  // 99 = the default
+  };
+  const Case cases[] = {{"12", 12},
+                        {" -7 ", -7},
+                        {"+5", 5},
+                        {"0x3", 3},
+                        {"0X1f", 31},
+                        {"0xFFFFFFFF", -1},
+                        {"0x", 99},
+                        {"0x123456789", 99},
+                        {"abc", 99},
+                        {"", 99},
+                        {"1.5", 99},
+                        {"12abc", 99},
+                        {"2147483647", INT_MAX},
+                        {"-2147483648", INT_MIN},
+                        {"2147483648", 99}};
+  TIniFile ini(path);
+  for (const Case& c : cases) {
+    ini.WriteString("N", "v", c.text);
+    EXPECT_EQ(ini.ReadInteger("N", "v", 99), c.expected) << c.text;
+  }
+  ini.WriteString("N", "b", "5");
+  EXPECT_TRUE(ini.ReadBool("N", "b", false));
+  ini.WriteString("N", "b", "0x0");
+  EXPECT_FALSE(ini.ReadBool("N", "b", true));
+  ini.WriteString("N", "b", "true");  // a word is no number: the default
+  EXPECT_FALSE(ini.ReadBool("N", "b", false));
+  EXPECT_TRUE(ini.ReadBool("N", "b", true));
+  ini.WriteInteger("N", "i", INT_MIN);
+  EXPECT_EQ(ini.ReadString("N", "i", ""), "-2147483648");
+}
+
+TEST_F(IniFileTest, FloatsUseTheRegionalSeparator) {
+  TIniFile ini(path);
+  ini.SetDecimalSeparator(',');
+  ini.WriteFloat("R", "Price1", 2.5);
+  ini.WriteFloat("R", "Price2", static_cast<double>(0.1f));
+  ini.WriteFloat("R", "Price3", 1e20);
+  EXPECT_EQ(ini.ReadString("R", "Price1", ""), "2,5");
+  EXPECT_EQ(ini.ReadString("R", "Price2", ""), "0,100000001490116");
+  EXPECT_EQ(ini.ReadString("R", "Price3", ""), "1E20");
+  EXPECT_DOUBLE_EQ(ini.ReadFloat("R", "Price1", -1), 2.5);
+
+  ini.SetDecimalSeparator('.');
+  EXPECT_DOUBLE_EQ(ini.ReadFloat("R", "Price1", -1), -1);  // "2,5" is not valid here
+  for (const char* bad : {"", "abc", "1.5.2", "NAN", "INF", "1e999"}) {
+    ini.WriteString("R", "x", bad);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("R", "x", -1), -1) << bad;
+  }
+  ini.WriteString("R", "x", " -1.25E2 ");
+  EXPECT_DOUBLE_EQ(ini.ReadFloat("R", "x", 0), -125);
+}
+
+TEST_F(IniFileTest, LineBreaksInAValueCannotMakeNewKeys) {
+  TIniFile ini(path);
+  ini.WriteString("Report", "CompanyDetails", "Main St 1\r\n[General]\nLanguage=Evil");
+  EXPECT_EQ(ini.ReadString("Report", "CompanyDetails", ""), "Main St 1 [General] Language=Evil");
+  EXPECT_FALSE(ini.SectionExists("General"));
+}
+
+TEST_F(IniFileTest, TwoObjectsOnOneFileSeeEachOthersWrites) {
+  TIniFile a(path), b(path);
+  a.WriteInteger("Report", "PrnCounter", 5);
+  EXPECT_EQ(b.ReadInteger("Report", "PrnCounter", 0), 5);
+  b.WriteString("ImportExcel", "wbtable", "/x.xlsx");
+  a.WriteInteger("Report", "PrnCounter", 6);
+  EXPECT_EQ(a.ReadString("ImportExcel", "wbtable", ""), "/x.xlsx");
+}
+
+TEST_F(IniFileTest, AFailedWriteThrowsAndKeepsTheFile) {
+  // A file in a folder that does not exist.
+  TIniFile nowhere(dir.filePath("missing/test.ini"));
+  try {
+    nowhere.WriteInteger("A", "b", 1);
+    FAIL() << "no error";
+  } catch (const EFileError& e) {
+    EXPECT_EQ(e.Message, "Unable to write to " + dir.filePath("missing/test.ini"));
+  }
+  EXPECT_EQ(nowhere.ReadInteger("A", "b", 42), 42);
+
+  // A settings path that cannot be read must not be replaced by one key.
+  ASSERT_TRUE(QDir(dir.path()).mkdir("test.ini"));
+  TIniFile unreadable(path);
+  EXPECT_THROW(unreadable.WriteString("A", "b", "c"), EFileError);
+  EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
+TEST_F(IniFileTest, AReadOnlyFileIsNotReplaced) {
+  WriteAll(path, "[A]\nb=old\n");
+  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser);
+  if (QFileInfo(path).isWritable())
+    GTEST_SKIP() << "running with rights that ignore file permissions";
+  TIniFile ini(path);
+  EXPECT_THROW(ini.WriteString("A", "b", "new"), EFileError);
+  EXPECT_EQ(ReadAll(path), "[A]\nb=old\n");
+}
+
+}  // namespace

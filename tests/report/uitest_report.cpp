@@ -1,0 +1,122 @@
+// The report writer on the main form: the snapshot of the form's job, the
+// two rich-text boxes and the statistics captions.
+#include "app/lmoxMain.h"
+#include "platform/StringGrid.h"
+#include "report/StatMainForm.h"
+#include "support/UiFixture.h"
+#include "support_report.h"
+
+#include <QFontInfo>
+#include <QLabel>
+#include <QTextBlock>
+#include <QTextEdit>
+
+namespace {
+
+class ReportFormTest : public UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    StartProgram();
+    ASSERT_NE(MainForm, nullptr);
+    TMainForm& f = *MainForm;
+    f.DimStyle = 0;
+    f.AreaStyle = 2;
+    f.PrintDuplicate = true;
+    f.UsableOffcutMinLength = 600;
+    f.Price1 = 10;
+    f.TableList->SetCell(1, 1, "2800");
+    f.TableList->SetCell(2, 1, "2070");
+    f.TableList->SetCell(3, 1, "2");
+    f.TableList->SetCell(4, 1, "Oak");
+    f.SheetRowCount = 1;
+    const QStringList part = {"", "600", "400", "4", "AB", "0", "101", "101", "-", "-", "2", "2", "0", "0"};
+    for (int c = 1; c < part.size(); ++c)
+      f.PartList->SetCell(c, 1, part[c]);
+    f.PartRowCount = 1;
+    const QString bands[2][5] = {{"-", "0", "", "0", "0"}, {"101", "2", "", "20", "0.5"}};
+    for (int b = 0; b < 2; ++b)
+      for (int i = 0; i < 5; ++i)
+        f.BandTable[b][i] = bands[b][i];
+    for (int s = 0; s < 2; ++s) {
+      f.UsedSheets[s] = {28000, 20700, 2, s + 1, 1};
+      for (int p = 0; p < 2; ++p)
+        f.PlacedParts[2 * s + p] = {s + 1, 6000 * p, 0, 6000 * (p + 1), 4000, 0, 1, 0, 0};
+      f.Offcuts[s] = {s + 1, 0, 4000, 28000, 20700};
+    }
+    f.UsedSheetCount = 2;
+    f.PlacedPartCount = 4;
+    f.OffcutCount = 2;
+    f.PartsToPlace = 4;
+  }
+
+  // What the writer produces from the same job through plain sinks.
+  TestSource Expected() {
+    TestSource source;
+    MainForm->GroupLayouts();
+    TakeReportInput(*MainForm, source.input);
+    ReportWriter writer(source);
+    writer.Build();
+    return source;
+  }
+
+  static QStringList BoxLines(const QTextEdit* box) { return box->toPlainText().split('\n'); }
+};
+
+TEST_F(ReportFormTest, WritesBothBoxesAndTheCaptionsFromTheFormsJob) {
+  TMainForm& f = *MainForm;
+  MainFormReport report(f);
+  ReportWriter writer(report);
+  writer.Build();
+  EXPECT_EQ(writer.PlacedCount, 4u);
+  EXPECT_EQ(f.LayoutGroupCount, 1);  // regrouped by the build
+
+  const TestSource expected = Expected();
+  // Every line ends like a CR LF line: the box's text ends with an empty line.
+  EXPECT_EQ(BoxLines(f.RichEdit1), expected.report.Texts() << "");
+  EXPECT_EQ(BoxLines(f.RichEdit2), expected.bill.Texts() << "");
+  EXPECT_EQ(BoxLines(f.RichEdit1).value(0), "  " + f.LanguageTexts[39]);
+  EXPECT_TRUE(BoxLines(f.RichEdit1).contains("      1. 600 x 400 mm (x2)     'AB'"));
+  EXPECT_TRUE(BoxLines(f.RichEdit2).contains("  " + f.LanguageTexts[190] + ": 101 4960 * 0.5 = 2480"));
+
+  const ReportStatistics& s = expected.statistics;
+  EXPECT_EQ(f.Label34->text(), "4");
+  EXPECT_EQ(f.Label33->text(), "4");
+  EXPECT_EQ(f.Label32->text(), "2");
+  EXPECT_EQ(f.Label29->text(), s.Label29);
+  EXPECT_EQ(f.Label26->text(), f.LanguageTexts[53] + QString::fromUtf8(" (m²)"));
+  EXPECT_EQ(f.Label40->text(), f.LanguageTexts[56] + " (mm)");
+  EXPECT_EQ(f.Label55->text(), "4960");  // (600 + 20) mm x 2 edges x 4
+  for (auto [label, caption] : {std::pair{f.Label31, s.Label31},
+                                {f.Label30, s.Label30},
+                                {f.Label27, s.Label27},
+                                {f.Label28, s.Label28},
+                                {f.Label41, s.Label41},
+                                {f.Label54, s.Label54}})
+    EXPECT_EQ(label->text(), caption) << label->objectName().toStdString();
+}
+
+TEST_F(ReportFormTest, HeadingsCarryTheirAttributesAndANewDisplayStartsAfresh) {
+  TMainForm& f = *MainForm;
+  for (int display = 0; display < 2; ++display) {
+    MainFormReport report(f);
+    ReportWriter writer(report);
+    writer.Build();
+  }
+  const TestSource expected = Expected();
+  ASSERT_EQ(BoxLines(f.RichEdit1), expected.report.Texts() << "");
+  const int base = QFontInfo(f.RichEdit1->font()).pixelSize();
+  QTextBlock block = f.RichEdit1->document()->begin();
+  for (const SunkLine& line : expected.report.lines) {
+    ASSERT_TRUE(block.isValid());
+    const QFont font = block.begin().fragment().charFormat().font();
+    EXPECT_EQ(font.bold(), line.style.Bold) << line.text.toStdString();
+    EXPECT_EQ(font.pixelSize(), base + line.style.HeightDelta) << line.text.toStdString();
+    block = block.next();
+  }
+  // The bill has no headings of its own style.
+  const QFont billFont = f.RichEdit2->document()->begin().begin().fragment().charFormat().font();
+  EXPECT_FALSE(billFont.bold());
+}
+
+}  // namespace

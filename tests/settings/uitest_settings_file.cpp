@@ -1,0 +1,275 @@
+// The settings file through the program's start and close: the first start,
+// values that cannot be read, the round trip through the dialog, the older
+// registry settings, and the failures that must not stop the program.
+#include "app/Dimension_tools.h"
+#include "app/lmoxMain.h"
+#include "platform/IniFile.h"
+#include "platform/Registry.h"
+#include "platform/Shell.h"
+#include "platform/StyleManager.h"
+#include "settings/SettingsCore.h"
+#include "settings/dlgSettings.h"
+#include "support/UiFixture.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+
+namespace {
+
+QByteArray Fixture(const char* name) {
+  QFile f(QString(LUMORA_TEST_DATA) + "/" + name);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The file as a first start writes it: every key of the table in its
+// section, in table order, with its default.
+QString ExpectedFirstStart(const QString& programDir) {
+  QString text;
+  QString section;
+  for (const SettingKey& key : SettingsKeyTable()) {
+    if (key.Section != section) {
+      if (!section.isEmpty())
+        text += "\n";
+      section = key.Section;
+      text += "[" + section + "]\n";
+    }
+    QString value;
+    switch (key.Type) {
+    case SettingType::String: value = SettingDefaultText(key, programDir); break;
+    case SettingType::Integer:
+    case SettingType::Bool: value = QString::number(key.DefaultInteger); break;
+    case SettingType::Float: value = QString::number(key.DefaultFloat); break;
+    }
+    text += key.Key + "=" + value + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+class SettingsFileTest : public UiFixture {
+protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    // No older settings unless a test puts them there.
+    TRegistry::SetDefaultStoreFile(ProgramDir() + "/registry.ini");
+  }
+  void TearDown() override {
+    UiFixture::TearDown();
+    TRegistry::SetDefaultStoreFile(QString());
+    StyleManager::SetStyle("Windows");
+  }
+  QString SettingsText() const { return QString::fromUtf8(ReadFile("Config/lmox_settings.ini")); }
+  QString SettingsPath() const { return ConfigDir() + "/lmox_settings.ini"; }
+  QString Value(const QString& section, const QString& key) const {
+    return TIniFile(SettingsPath()).ReadString(section, key, "<missing>");
+  }
+};
+
+TEST_F(SettingsFileTest, FirstStartWritesEveryKeyWithItsDefault) {
+  ASSERT_FALSE(QFile::exists(SettingsPath()));
+  StartProgram();
+  ASSERT_NE(MainForm, nullptr);
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  EXPECT_EQ(MainForm->ConfigDir, ConfigDir());
+  EXPECT_EQ(SettingsText(), ExpectedFirstStart(ProgramDir()));
+  // The same file as the one the settings core is tested with.
+  EXPECT_EQ(SettingsText(), QString::fromUtf8(Fixture("first_start.ini")).replace("/opt/lumora", ProgramDir()));
+
+  const TMainForm& f = *MainForm;
+  EXPECT_EQ(f.Language, "English");
+  EXPECT_EQ(f.Theme, "Windows");
+  EXPECT_EQ(f.DimStyle, 1);
+  EXPECT_EQ(f.ProjectPath, ProgramDir() + "/Projects");
+  EXPECT_EQ(f.SoundPath, ProgramDir() + "/sound.wav");
+  EXPECT_EQ(f.BladeWith, 4);
+  EXPECT_EQ(f.LayoutSrafura, 30);
+  EXPECT_EQ(f.StatFontSize, 8);
+  EXPECT_TRUE(f.XlAppend);
+  EXPECT_EQ(f.XlAutoPref, 2);
+  // The keys that act on the window did so.
+  EXPECT_EQ(f.RichEdit1->font().pointSize(), 8);
+  EXPECT_EQ(f.RichEdit2->font().pointSize(), 8);
+  EXPECT_FALSE(f.ComboBox2->isEnabled());
+  EXPECT_FALSE(f.Edit16->isEnabled());
+  EXPECT_FALSE(f.Edit17->isEnabled());
+  EXPECT_EQ(f.LanguageTexts[130], "Stock sheets");
+  EXPECT_EQ(f.Edit2->text(), lmoxunittostr(270, 1, 2));
+}
+
+TEST_F(SettingsFileTest, MissingAndUnreadableValuesTakeTheirDefaults) {
+  WriteFile("Config/lmox_settings.ini",
+            "[General]\nLanguage=\nDimStyle=abc\nAreaStyle=0x3\nfrmpos=true\n"
+            "[Report]\nStatFontSize=12\nPrice1=abc\nLayoutSrafura=\n"
+            "[Calculation]\nBladeWith=70000\nEdgeBanding=5\nmanparam=9\n"
+            "[IO]\nrp1=/a.lmj\nrp6=/kept.lmj\n[Other]\nKey=kept\n");
+  StartProgram();
+  ASSERT_NE(MainForm, nullptr);
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  const TMainForm& f = *MainForm;
+
+  struct Case {
+    const char* section;
+    const char* key;
+    QString field;
+    const char* file;
+  } cases[] = {
+      {"General", "Language", f.Language, "English"},
+      {"General", "DimStyle", QString::number(f.DimStyle), "1"},
+      {"General", "AreaStyle", QString::number(f.AreaStyle), "3"},
+      {"General", "frmpos", QString::number(f.frmpos), "1"},
+      {"General", "Theme", f.Theme, "Windows"},  // missing
+      {"Report", "StatFontSize", QString::number(f.StatFontSize), "12"},
+      {"Report", "Price1", QString::number(f.Price1), "0"},
+      {"Report", "LayoutSrafura", QString::number(f.LayoutSrafura), "30"},
+      {"Calculation", "BladeWith", QString::number(f.BladeWith), "4464"},
+      {"Calculation", "EdgeBanding", QString::number(f.EdgeBanding), "1"},
+      {"Calculation", "manparam", QString::number(f.manparam), "9"},  // kept as it is
+      {"IO", "rp1", f.RecentFiles[0], "/a.lmj"},
+      {"IO", "rp2", f.RecentFiles[1], ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.field, c.file) << c.key;
+    EXPECT_EQ(Value(c.section, c.key), c.file) << c.key;
+  }
+  // Keys the program does not know stay as they were.
+  EXPECT_EQ(Value("IO", "rp6"), "/kept.lmj");
+  EXPECT_EQ(Value("Other", "Key"), "kept");
+  // The window follows the values read.
+  EXPECT_EQ(f.RichEdit1->font().pointSize(), 12);
+  EXPECT_TRUE(f.ComboBox2->isEnabled());
+  EXPECT_TRUE(f.Edit16->isEnabled());
+  EXPECT_TRUE(f.Edit17->isEnabled());
+}
+
+TEST_F(SettingsFileTest, ValuesSurviveAStartAChangeInTheDialogAndAClose) {
+  StartProgram();
+  ASSERT_NE(MainForm, nullptr);
+  // Options > Settings, as a user would: another unit, a company name,
+  // no window position, O.K.
+  answer = [](const Dialogs::Request& r) {
+    Dialogs::Response response;
+    if (r.kind == Dialogs::Kind::Modal) {
+      response.interact = [](QDialog* dialog) {
+        auto* settings = static_cast<TFSettings*>(dialog);
+        settings->show();
+        settings->MeasurementRadioGroup->Item(0)->click();
+        settings->CompanyName->setText("Joinery Ltd");
+        settings->CheckBox1->click();
+        settings->Button1->click();
+        return settings->result() == QDialog::Accepted ? Dialogs::mrOk : Dialogs::mrCancel;
+      };
+    }
+    return response;
+  };
+  MainForm->Settings1->trigger();
+  answer = nullptr;
+  EXPECT_EQ(TakeMessages(), QStringList({"FSettings"}));  // the dialog itself, nothing more
+  EXPECT_EQ(MainForm->DimStyle, 0);
+  EXPECT_EQ(MainForm->CompanyName, "Joinery Ltd");
+  EXPECT_FALSE(MainForm->frmpos);
+  // The file changes only when the window closes.
+  EXPECT_EQ(Value("General", "DimStyle"), "1");
+
+  MainForm->resize(900, 700);
+  MainForm->move(40, 30);
+  MainForm->setWindowState(Qt::WindowMaximized);
+  const QRect geometry(MainForm->x(), MainForm->y(), MainForm->width(), MainForm->height());
+  MainForm->close();
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  EXPECT_EQ(SettingsIni, nullptr);
+  EXPECT_EQ(Value("General", "DimStyle"), "0");
+  EXPECT_EQ(Value("Report", "CompanyName"), "Joinery Ltd");
+  EXPECT_EQ(Value("General", "frmpos"), "0");
+  EXPECT_EQ(Value("General", "frmstate"), "2");
+  EXPECT_EQ(Value("General", "frmleft"), QString::number(geometry.x()));
+  EXPECT_EQ(Value("General", "frmtop"), QString::number(geometry.y()));
+  EXPECT_EQ(Value("General", "frmwidth"), QString::number(geometry.width()));
+  EXPECT_EQ(Value("General", "frmheight"), QString::number(geometry.height()));
+  // Every key is still there, in its place.
+  const QStringList lines = SettingsText().split('\n');
+  EXPECT_EQ(lines.filter("=").size(), static_cast<qsizetype>(SettingsKeyTable().size()));
+
+  StopProgram();
+  StartProgram();
+  ASSERT_NE(MainForm, nullptr);
+  EXPECT_EQ(MainForm->DimStyle, 0);
+  EXPECT_EQ(MainForm->CompanyName, "Joinery Ltd");
+  EXPECT_FALSE(MainForm->frmpos);
+  EXPECT_EQ(MainForm->Edit2->text(), lmoxunittostr(270, 0, 2));
+}
+
+TEST_F(SettingsFileTest, OlderRegistrySettingsAreImportedOnceWhenTheFileIsMissing) {
+  // The older installation's values, with a language this program has.
+  QByteArray older = Fixture("older_registry.ini");
+  ASSERT_FALSE(older.isEmpty());
+  older.replace("Jezik=sz:Deutsch", "Jezik=sz:Espanol");
+  WriteFile("registry.ini", older);
+
+  StartProgram();
+  ASSERT_NE(MainForm, nullptr);
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  const TMainForm& f = *MainForm;
+  EXPECT_EQ(f.Language, "Espanol");
+  EXPECT_EQ(f.LanguageTexts[130], "Tableros");
+  EXPECT_EQ(f.DimStyle, 0);
+  EXPECT_EQ(f.CompanyName, "Tischlerei Ana");
+  EXPECT_EQ(f.BladeWith, 4464);  // 70000 held in 16 bits
+  EXPECT_TRUE(f.EdgeBanding);
+  EXPECT_EQ(f.RecentFiles[1], "/home/ana/Projekte/desk.lmj");
+  EXPECT_EQ(f.Theme, "Windows");  // the older version had none
+  EXPECT_TRUE(f.XlAppend);
+  EXPECT_EQ(Value("Report", "CompanyName"), "Tischlerei Ana");
+  EXPECT_EQ(Value("Calculation", "EdgeBanding"), "1");
+
+  // The next start reads the file; the older values are not copied again.
+  MainForm->close();
+  TIniFile(SettingsPath()).WriteString("Report", "CompanyName", "Changed since");
+  StopProgram();
+  StartProgram();
+  ASSERT_NE(MainForm, nullptr);
+  EXPECT_EQ(MainForm->CompanyName, "Changed since");
+}
+
+TEST_F(SettingsFileTest, TheSharedConfigurationFolderServesWhenTheProgramHasNone) {
+  ASSERT_TRUE(QDir().mkpath(ProgramDir() + "/appdata/Lumora/Config"));
+  ASSERT_TRUE(QFile::rename(ConfigDir() + "/bands.lmb", ProgramDir() + "/appdata/Lumora/Config/bands.lmb"));
+  ASSERT_TRUE(QDir(ConfigDir()).removeRecursively());
+  StartProgram();
+  ASSERT_NE(MainForm, nullptr);
+  EXPECT_EQ(MainForm->ConfigDir, ProgramDir() + "/appdata/Lumora/Config");
+  EXPECT_TRUE(QFile::exists(ProgramDir() + "/appdata/Lumora/Config/lmox_settings.ini"));
+  EXPECT_FALSE(QDir(ConfigDir()).exists());
+}
+
+TEST_F(SettingsFileTest, AThemeNoStyleHasIsReportedAndTheProgramStarts) {
+  WriteFile("Config/lmox_settings.ini", "[General]\nTheme=NoSuchStyle\n");
+  StartProgram();
+  ASSERT_NE(MainForm, nullptr);
+  EXPECT_EQ(TakeMessages(), QStringList({"Style 'NoSuchStyle' not found"}));
+  EXPECT_EQ(StyleManager::ActiveStyle(), "Windows");
+  EXPECT_EQ(MainForm->Theme, "Windows");
+}
+
+TEST_F(SettingsFileTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheProgramStarts) {
+  // Running as root, permissions do not stop a write; a folder in the
+  // file's place does.
+  ASSERT_TRUE(QDir().mkpath(SettingsPath()));
+  StartProgram();
+  ASSERT_NE(MainForm, nullptr);
+  EXPECT_EQ(TakeMessages(), QStringList({"Unable to write to " + SettingsPath()}));
+  EXPECT_EQ(MainForm->DimStyle, 1);
+  EXPECT_EQ(MainForm->Language, "English");
+  EXPECT_EQ(MainForm->LanguageTexts[130], "Stock sheets");
+
+  // Closing cannot write either, and says so rather than pretend.
+  MainForm->close();
+  EXPECT_EQ(TakeMessages(), QStringList({SettingsSaveErrorMessage}));
+}

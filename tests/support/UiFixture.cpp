@@ -1,0 +1,89 @@
+#include "support/UiFixture.h"
+
+#include "app/EntryPoint.h"
+#include "platform/Application.h"
+#include "platform/Shell.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+void CopyTree(const QString& from, const QString& to) {
+  QDir().mkpath(to);
+  QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString src = it.next();
+    const QString dst = to + "/" + QDir(from).relativeFilePath(src);
+    QDir().mkpath(QFileInfo(dst).absolutePath());
+    QFile::copy(src, dst);
+    QFile::setPermissions(dst, QFile::permissions(dst) | QFileDevice::WriteOwner);
+  }
+}
+}  // namespace
+
+void UiFixture::SetUp() {
+  dir = std::make_unique<QTemporaryDir>();
+  ASSERT_TRUE(dir->isValid());
+  for (const char* sub : {"Lang", "Config", "Help", "Projects"})
+    CopyTree(QString(LUMORA_RESOURCES) + "/" + sub, ProgramDir() + "/" + sub);
+  QDir().mkpath(ProgramDir() + "/Projects");
+  Shell::SetProgramDir(ProgramDir());
+  Shell::SetCommonAppDataDir(ProgramDir() + "/appdata");
+  Dialogs::ClearHistory();
+  Dialogs::SetResponder([this](const Dialogs::Request& r) {
+    if (answer)
+      return answer(r);
+    Dialogs::Response response;
+    response.result = (r.buttons & Dialogs::mbYes) ? Dialogs::mrYes : Dialogs::mrOk;
+    if (r.kind == Dialogs::Kind::OpenFile || r.kind == Dialogs::Kind::SaveFile || r.kind == Dialogs::Kind::Font ||
+        r.kind == Dialogs::Kind::Modal)
+      response.result = Dialogs::mrCancel;
+    return response;
+  });
+}
+
+void UiFixture::TearDown() {
+  StopProgram();
+  Dialogs::SetResponder({});
+  Shell::SetProgramDir(QString());
+  Shell::SetCommonAppDataDir(QString());
+  dir.reset();
+}
+
+void UiFixture::StartProgram(const QStringList& arguments) {
+  QStringList args;
+  args << QCoreApplication::applicationFilePath() << arguments;
+  Application->SetArguments(args);
+  Application->Initialize();
+  Application->Title = "Lumora";
+  CreateForms();
+}
+
+void UiFixture::StopProgram() { Application->DestroyForms(); }
+
+QString UiFixture::ProgramDir() const { return dir->path(); }
+QString UiFixture::ConfigDir() const { return dir->path() + "/Config"; }
+
+void UiFixture::WriteFile(const QString& relativePath, const QByteArray& contents) {
+  const QString path = ProgramDir() + "/" + relativePath;
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(contents);
+}
+
+QByteArray UiFixture::ReadFile(const QString& relativePath) const {
+  QFile f(ProgramDir() + "/" + relativePath);
+  if (!f.open(QIODevice::ReadOnly))
+    return {};
+  return f.readAll();
+}
+
+QStringList UiFixture::TakeMessages() {
+  QStringList texts = Dialogs::ShownTexts();
+  Dialogs::ClearHistory();
+  return texts;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// A program folder of its own for each form test, with the shipped
+// resources copied in, and a scripted dialog layer that records every
+// message and answers it.
+#include "platform/Dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+class UiFixture : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Creates every form as the entry point does, with this command line
+  // (program name excluded).
+  void StartProgram(const QStringList& arguments = {});
+  // Destroys the forms (the application's end).
+  void StopProgram();
+
+  QString ProgramDir() const;
+  QString ConfigDir() const;
+  // Writes a file below the program folder.
+  void WriteFile(const QString& relativePath, const QByteArray& contents);
+  QByteArray ReadFile(const QString& relativePath) const;
+
+  // Messages shown since the last call.
+  QStringList TakeMessages();
+  // The answer the next dialogs get (default: OK / Yes).
+  std::function<Dialogs::Response(const Dialogs::Request&)> answer;
+
+private:
+  std::unique_ptr<QTemporaryDir> dir;
+};
