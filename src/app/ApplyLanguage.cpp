@@ -165,6 +165,9 @@ void ApplyMainFormTexts(TMainForm& f) {
   f.Label64->setText(t[153]);
   f.Label65->setText(t[154]);
 
+  // The part entry row sizes its fields by their captions.
+  f.LayoutPartList();
+
   // Font faces, not words: an empty name leaves the font as it was.
   if (!t[113].isEmpty())
     f.PrinterFontName = t[113];

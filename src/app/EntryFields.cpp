@@ -22,7 +22,9 @@ constexpr int CapsLockOrCtrlT = 20;  // key code of Caps Lock, typed character o
 constexpr int CtrlI = 9;
 constexpr int DownKey = 40;
 
-bool NextFieldKey(int key) { return key == Enter || key == CapsLockOrCtrlT; }
+bool NextFieldKey(int key) {
+  return key == Enter || key == CapsLockOrCtrlT;
+}
 
 void ErrorAt(const QString& text, const QPoint& pos) {
   Dialogs::MessageDlgPos(text, Dialogs::Kind::Error, Dialogs::mbOK, pos.x(), pos.y());
@@ -138,12 +140,24 @@ void CheckEdgeCount(QLineEdit* field, const QString& hint) {
 }
 }  // namespace
 
-void TMainForm::Edit2Exit() { CheckDimensionField(*this, Edit2, BesideSheetField(*this, Edit2)); }
-void TMainForm::Edit3Exit() { CheckDimensionField(*this, Edit3, BesideSheetField(*this, Edit3)); }
-void TMainForm::Edit6Exit() { CheckDimensionField(*this, Edit6, QCursor::pos()); }
-void TMainForm::Edit7Exit() { CheckDimensionField(*this, Edit7, QCursor::pos()); }
-void TMainForm::Edit16Exit() { CheckEdgeCount(Edit16, LengthEdgesHint); }
-void TMainForm::Edit17Exit() { CheckEdgeCount(Edit17, WidthEdgesHint); }
+void TMainForm::Edit2Exit() {
+  CheckDimensionField(*this, Edit2, BesideSheetField(*this, Edit2));
+}
+void TMainForm::Edit3Exit() {
+  CheckDimensionField(*this, Edit3, BesideSheetField(*this, Edit3));
+}
+void TMainForm::Edit6Exit() {
+  CheckDimensionField(*this, Edit6, QCursor::pos());
+}
+void TMainForm::Edit7Exit() {
+  CheckDimensionField(*this, Edit7, QCursor::pos());
+}
+void TMainForm::Edit16Exit() {
+  CheckEdgeCount(Edit16, LengthEdgesHint);
+}
+void TMainForm::Edit17Exit() {
+  CheckEdgeCount(Edit17, WidthEdgesHint);
+}
 
 // --- Appending rows ---
 
@@ -268,4 +282,6 @@ void TMainForm::BClearPartsListClick() {
     ClearPartList();
 }
 
-void TMainForm::PageControl1Enter() { SelectedOffcut = 999999; }
+void TMainForm::PageControl1Enter() {
+  SelectedOffcut = 999999;
+}

@@ -128,18 +128,22 @@ void TMainForm::PartListSelectCell(int col, int row, bool& canSelect) {
       return;
     {
       const QSignalBlocker block(ComboBox1);
-      const int index = ComboBox1->findText(PartList->Cells(col, row), Qt::MatchExactly | Qt::MatchCaseSensitive);
+      const int index =
+          ComboBox1->findText(PartList->Cells(col, row), Qt::MatchExactly | Qt::MatchCaseSensitive);
       ComboBox1->setCurrentIndex(index);
       ComboBox1->setEditText(PartList->Cells(col, row));
     }
-    ComboBox1->setGeometry(QRect(cell.topLeft() + PartList->pos(),
-                                 QSize(cell.width(), qMax(cell.height(), ComboBox1->minimumSizeHint().height()))));
+    ComboBox1->setGeometry(
+        QRect(cell.topLeft() + PartList->pos(),
+              QSize(cell.width(), qMax(cell.height(), ComboBox1->minimumSizeHint().height()))));
     ComboBox1->show();
     ComboBox1->raise();
   }
 }
 
-void TMainForm::TableListGetEditText(int, int, QString& text) { CellTextBeforeEdit = text; }
+void TMainForm::TableListGetEditText(int, int, QString& text) {
+  CellTextBeforeEdit = text;
+}
 
 void TMainForm::PartListGetEditText(int, int, QString& text) {
   CellTextBeforeEdit = text;
@@ -265,7 +269,9 @@ void TMainForm::ComboBox1Change() {
   PartList->SetCell(col, row, text);
 }
 
-void TMainForm::ComboBox1Exit() { ComboBox1->hide(); }
+void TMainForm::ComboBox1Exit() {
+  ComboBox1->hide();
+}
 
 void TMainForm::CheckBox1Click() {
   if (!CheckBox1->isChecked())

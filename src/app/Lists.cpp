@@ -46,7 +46,9 @@ void TMainForm::ClearPartList() {
   UpdatePartCaption();
 }
 
-int TMainForm::LoadedBandTypes() const { return qBound(0, ComboBox2->count(), MaxBandTypes); }
+int TMainForm::LoadedBandTypes() const {
+  return qBound(0, ComboBox2->count(), MaxBandTypes);
+}
 
 void TMainForm::SetPartBandCells(int col, int band, int row) {
   if (col < 6 || col > 9 || row < 1)
@@ -72,9 +74,14 @@ void TMainForm::SetPartBandCells(int col, int band, int row) {
   PartList->SetCell(col + 8, row, third);
 }
 
+namespace {
+// The entry row: captions on top, fields below them, then the grid.
+int FieldTop(const TMainForm& f) { return f.Label10->sizeHint().height() + 1; }
+int GridTop(const TMainForm& f) { return FieldTop(f) + f.Edit6->sizeHint().height() + 6; }
+}  // namespace
+
 void TMainForm::panMainPartResize() {
-  // The grid fills the panel below the entry row.
-  const int top = Edit6->geometry().bottom() + 7;
+  const int top = GridTop(*this);
   PartList->setGeometry(0, top, panMainPart->width(), qMax(0, panMainPart->height() - top));
   LayoutPartList();
 }
@@ -93,9 +100,9 @@ void TMainForm::LayoutPartList() {
   const int L = EditPartsIni->x();
   const int G = qMax(0, PartList->width() - 28);
   const bool banding = EdgeBanding;
-  for (QWidget* w : {static_cast<QWidget*>(Label48), static_cast<QWidget*>(Edit16),
-                     static_cast<QWidget*>(Label53), static_cast<QWidget*>(Edit17),
-                     static_cast<QWidget*>(Label42), static_cast<QWidget*>(ComboBox2)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(Label48), static_cast<QWidget*>(Edit16), static_cast<QWidget*>(Label53),
+        static_cast<QWidget*>(Edit17), static_cast<QWidget*>(Label42), static_cast<QWidget*>(ComboBox2)})
     w->setVisible(banding);
 
   // Field widths as shares of the room; a field is never narrower than its
@@ -127,7 +134,7 @@ void TMainForm::LayoutPartList() {
   atLeast(w6, Label11);
   atLeast(w7, Label52);
 
-  const int top = Label10->sizeHint().height() + 1;
+  const int top = FieldTop(*this);
   const int fieldHeight = Edit6->sizeHint().height();
   PlaceField(Label10, EditPartsIni, L, wIni, top);
   int x = L + wIni + 10;
@@ -154,7 +161,8 @@ void TMainForm::LayoutPartList() {
 
   // Columns of the part grid: shares of its width, but never narrower than
   // their captions (and what a quantity, six initials or the grain icon
-  // need); the length and width columns, and the band columns, give way.
+  // need) nor together wider than the grid; the length and width columns,
+  // and the band columns, give way.
   const std::array<int, 10> shares = PartColumnShares(G, banding);
   const int last = banding ? 9 : 5;
   std::vector<int> widths(shares.begin(), shares.begin() + last + 1);
@@ -166,10 +174,17 @@ void TMainForm::LayoutPartList() {
   minimums[3] = qMax(minimums[3], cells.horizontalAdvance("9999") + 8);
   minimums[4] = qMax(minimums[4], cells.averageCharWidth() * 6 + 8);
   minimums[5] = qMax(minimums[5], 16 + 4);
+  // With banding off the grain column's share reaches past the grid's
+  // width; it gives that back first.
+  int sum = 0;
+  for (int w : widths)
+    sum += w;
+  if (sum > G)
+    widths[5] = qMax(minimums[5], widths[5] - (sum - G));
   std::vector<int> donors = {1, 2};
   if (banding)
     donors.insert(donors.end(), {6, 7, 8, 9});
-  FitColumns(widths, minimums, donors);
+  FitColumns(widths, minimums, donors, G);
   for (int c = 1; c <= last; ++c)
     PartList->SetColWidth(c, widths[size_t(c)]);
   // Columns beyond the grid's width are kept but not shown.

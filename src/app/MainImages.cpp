@@ -47,10 +47,18 @@ QPixmap ImageList2(int index) {
   QPainter g(&p);
   g.setRenderHint(QPainter::Antialiasing);
   switch (index) {
-  case 10: CircularArrow(g, QColor(0, 110, 40)); break;
-  case 11: CrossedCircle(g, QColor(180, 30, 30)); break;
-  case 14: CrossedCircle(g, Qt::black); break;
-  case 15: CircularArrow(g, Qt::black); break;
+    case 10:
+      CircularArrow(g, QColor(0, 110, 40));
+      break;
+    case 11:
+      CrossedCircle(g, QColor(180, 30, 30));
+      break;
+    case 14:
+      CrossedCircle(g, Qt::black);
+      break;
+    case 15:
+      CircularArrow(g, Qt::black);
+      break;
   }
   return p;
 }

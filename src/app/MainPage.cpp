@@ -24,7 +24,8 @@
 #include <QVBoxLayout>
 
 namespace {
-template <class T> T* Make(QWidget* parent, const char* name) {
+template <class T>
+T* Make(QWidget* parent, const char* name) {
   T* w = new T(parent);
   w->setObjectName(name);
   return w;
@@ -75,20 +76,20 @@ void SetUpGrid(TStringGrid* grid, int cols, const std::initializer_list<int>& wi
 
 // Runs a handler whenever a widget receives an event of one type.
 class EventWatch : public QObject {
-public:
+ public:
   EventWatch(QWidget* widget, QEvent::Type type, std::function<void()> handler)
       : QObject(widget), type(type), handler(std::move(handler)) {
     widget->installEventFilter(this);
   }
 
-protected:
+ protected:
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == type)
       handler();
     return false;
   }
 
-private:
+ private:
   QEvent::Type type;
   std::function<void()> handler;
 };
@@ -242,9 +243,11 @@ void TMainForm::BuildMainPage() {
   stats->setHorizontalSpacing(12);
   stats->setVerticalSpacing(2);
   QLabel** statLabels[] = {&Label23, &Label24, &Label25, &Label26, &Label27, &Label28, &Label40, &Label54};
-  const char* statNames[] = {"Label23", "Label24", "Label25", "Label26", "Label27", "Label28", "Label40", "Label54"};
+  const char* statNames[] = {"Label23", "Label24", "Label25", "Label26",
+                             "Label27", "Label28", "Label40", "Label54"};
   QLabel** statValues[] = {&Label34, &Label33, &Label32, &Label31, &Label30, &Label29, &Label41, &Label55};
-  const char* valueNames[] = {"Label34", "Label33", "Label32", "Label31", "Label30", "Label29", "Label41", "Label55"};
+  const char* valueNames[] = {"Label34", "Label33", "Label32", "Label31",
+                              "Label30", "Label29", "Label41", "Label55"};
   for (int i = 0; i < 8; ++i) {
     *statLabels[i] = MakeLabel(statBox, statNames[i], "");
     *statValues[i] = MakeLabel(statBox, valueNames[i], "---");

@@ -27,15 +27,15 @@ std::array<int, 10> PartColumnShares(int g, bool banding) {
   return w;
 }
 
-void FitColumns(std::vector<int>& widths, const std::vector<int>& minimums, const std::vector<int>& donors) {
-  int deficit = 0;
-  for (size_t c = 0; c < widths.size() && c < minimums.size(); ++c) {
-    if (widths[c] < minimums[c]) {
-      deficit += minimums[c] - widths[c];
-      widths[c] = minimums[c];
-    }
+void FitColumns(std::vector<int>& widths, const std::vector<int>& minimums, const std::vector<int>& donors,
+                int total) {
+  int sum = 0;
+  for (size_t c = 0; c < widths.size(); ++c) {
+    if (c < minimums.size())
+      widths[c] = std::max(widths[c], minimums[c]);
+    sum += widths[c];
   }
-  while (deficit > 0) {
+  while (sum > total) {
     int best = -1;
     int bestSpare = 0;
     for (int c : donors) {
@@ -50,6 +50,6 @@ void FitColumns(std::vector<int>& widths, const std::vector<int>& minimums, cons
     if (best < 0)
       break;
     --widths[size_t(best)];
-    --deficit;
+    --sum;
   }
 }

@@ -9,7 +9,9 @@
 // banding off, columns 6 to 9 are 0 (they are not shown).
 std::array<int, 10> PartColumnShares(int g, bool banding);
 
-// Widens every column below its minimum and takes the pixels from the donor
-// columns, always from the one with the most to spare, never below their
-// own minimum. What the donors cannot give widens the grid.
-void FitColumns(std::vector<int>& widths, const std::vector<int>& minimums, const std::vector<int>& donors);
+// Widens every column below its minimum, then takes pixels from the donor
+// columns, always from the one with the most to spare and never below its
+// own minimum, until the columns together are no wider than `total`. What
+// the donors cannot give stays wider.
+void FitColumns(std::vector<int>& widths, const std::vector<int>& minimums, const std::vector<int>& donors,
+                int total);

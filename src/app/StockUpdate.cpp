@@ -47,7 +47,8 @@ StockSubtraction SubtractUsedSheets(const std::vector<StockRow>& rows, const Use
     const UsedSheetRecord& s = sheets[i];
     for (size_t k = 0; k < rows.size(); ++k) {
       // An unreadable size (-1) matches no sheet.
-      if (rows[k].Length >= 0 && rows[k].Length == s.Length && rows[k].Width == s.Width && r.Quantities[k] > 0) {
+      if (rows[k].Length >= 0 && rows[k].Length == s.Length && rows[k].Width == s.Width &&
+          r.Quantities[k] > 0) {
         --r.Quantities[k];
         r.Changed[k] = true;
         break;

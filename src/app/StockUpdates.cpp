@@ -28,13 +28,14 @@ void TMainForm::BAddSurplusClick() {
     BAddSurplus->setEnabled(false);
     return;
   }
-  const std::vector<OffcutSize> usable =
-      UsableOffcuts(Offcuts, qBound(0, OffcutCount, MaxOffcuts), UsedSheets, qBound(0, UsedSheetCount, MaxUsedSheets),
-                    BladeWith, UsableOffcutMinLength, UsableOffcutMinWidth);
+  const std::vector<OffcutSize> usable = UsableOffcuts(
+      Offcuts, qBound(0, OffcutCount, MaxOffcuts), UsedSheets, qBound(0, UsedSheetCount, MaxUsedSheets),
+      BladeWith, UsableOffcutMinLength, UsableOffcutMinWidth);
   if (int64_t(SheetRowCount) + int64_t(usable.size()) > MaxSheetRows) {
     const QPoint pos = QCursor::pos();
     Dialogs::MessageDlgPos(
-        QStringLiteral("The offcuts do not fit in the sheet list: it holds at most %1 rows.").arg(MaxSheetRows),
+        QStringLiteral("The offcuts do not fit in the sheet list: it holds at most %1 rows.")
+            .arg(MaxSheetRows),
         Dialogs::Kind::Error, Dialogs::mbOK, pos.x(), pos.y());
     return;
   }
@@ -80,9 +81,8 @@ void TMainForm::TableMinusClick() {
     Application->ShowException(&e);
     return;
   }
-  const StockSubtraction s =
-      SubtractUsedSheets(rows, UsedSheets, qBound(0, UsedSheetCount, MaxUsedSheets), PlacedParts,
-                         qBound(0, PlacedPartCount, MaxPlacedParts));
+  const StockSubtraction s = SubtractUsedSheets(rows, UsedSheets, qBound(0, UsedSheetCount, MaxUsedSheets),
+                                                PlacedParts, qBound(0, PlacedPartCount, MaxPlacedParts));
 
   QVector<QStringList> texts;
   for (int k : s.Kept) {

@@ -180,6 +180,19 @@ public:
   QPushButton* BtMnCalcStop = nullptr;
   QPushButton* BtMnCalcAccept = nullptr;
   QPushButton* Prekini = nullptr;
+  QLabel* Label37 = nullptr;         // Serial of the current sheet
+  QLabel* Label38 = nullptr;         // its length
+  QLabel* Label8 = nullptr;          // "x"
+  QLabel* Label4 = nullptr;          // its width
+  QPushButton* BitBtn12 = nullptr;   // alpha +0.001
+  QPushButton* BitBtn13 = nullptr;   // alpha +0.005
+  QPushButton* BitBtn14 = nullptr;   // alpha +0.010
+  QLineEdit* Edit13 = nullptr;       // hidden candidate limit "40000"
+  QLineEdit* Edit14 = nullptr;       // position of the shown candidate
+  QScrollBar* ScrollBar1 = nullptr;  // chooses the candidate
+  TPaintBox* Image3 = nullptr;       // candidate preview
+  QWidget* Panel3 = nullptr;         // "sheet finished" notice over the preview
+  QLabel* StatusPanels[5] = {};      // panels 0 to 4 of StatusBar1
 
   // Preview page
   QPushButton* BitBtn8 = nullptr;
@@ -439,6 +452,35 @@ public:
   std::optional<uint64_t> AutoSeed;          // fixed seed for the automatic optimiser (tests)
 
   // --- Manual calculation page (optimizer) ---
+  void BtGototManualCalculationClick();
+  void BtMnCalcStartClick();
+  void BtMnCalcStopClick();
+  void BtMnCalcAcceptClick();
+  void PrekiniClick();
+  void ScrollBar1Change();
+  void BitBtn12Click();
+  void BitBtn13Click();
+  void BitBtn14Click();
+  void Edit12Change();
+  void Panel3Click();
+  void Image3MouseMove(int X, int Y);
+  void Image3Paint();
+  // Repeats the layout of sheet sheetSerial on the following sheets of the
+  // same size while the remaining pieces allow; sheetSerial becomes the last
+  // sheet filled. True when at least one copy was made.
+  bool RepeatAcceptedLayout(int32_t& sheetSerial);
+  void ConnectManualPage();
+  void SetStatusPanel(int index, const QString& text);
+  // Image3's own surface, and the canvas the preview draws on (tests put a
+  // recording canvas here).
+  class TControlCanvas* Image3Surface = nullptr;
+  class TCanvas* Image3Canvas = nullptr;
+  // The sheet (Serial) whose candidates the optimiser holds; 0: none. Only
+  // these candidates may be shown or accepted.
+  int32_t ManualPoolSerial = 0;
+  // What a run reports to the page; made with the page, given to the
+  // optimiser at every Start.
+  std::shared_ptr<struct NovaCallbacks> ManualCallbacks;
 
   // --- Layout grouping, diagram view and printing (diagram) ---
   void GroupLayouts();

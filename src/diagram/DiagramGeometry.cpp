@@ -6,7 +6,9 @@
 namespace {
 constexpr int PixelLimit = 32767;
 
-bool IsProper(const OffcutRecord& r) { return r.X < r.X1 && r.Y < r.Y1; }
+bool IsProper(const OffcutRecord& r) {
+  return r.X < r.X1 && r.Y < r.Y1;
+}
 
 void SetRect(OffcutRecord& r, int32_t x, int32_t y, int32_t x1, int32_t y1) {
   r.X = x;

@@ -4,7 +4,8 @@
 #include "platform/Canvas.h"
 #include "platform/PaintBox.h"
 
-#include <QHBoxLayout>
+#include <QFontMetrics>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -21,10 +22,33 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int
   auto* label = new QLabel(caption, parent);
   label->setObjectName(name);
   label->setFont(VerdanaPixels(pixels));
-  label->move(left, top);
-  label->adjustSize();
+  // Wide enough for any title; a label that resized itself with every
+  // hover text would have the page repainted, hover frames included.
+  label->setGeometry(left, top, 2000, QFontMetrics(label->font()).height());
   return label;
 }
+// Keeps a control at a fixed distance from its parent's top-right corner.
+// The strip has no layout: a layout would have the whole page repainted at
+// every change of a label's text, and the hover frames with it.
+class RightAnchor : public QObject {
+ public:
+  RightAnchor(QWidget* control, int right, int top)
+      : QObject(control), control(control), right(right), top(top) {
+    control->parentWidget()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize)
+      control->move(control->parentWidget()->width() - control->width() - right, top);
+    return false;
+  }
+
+ private:
+  QWidget* control;
+  int right;
+  int top;
+};
 }  // namespace
 
 void TMainForm::BuildDiagramPage() {
@@ -53,13 +77,10 @@ void TMainForm::BuildDiagramPage() {
   Label7 = MakeLabel(panViewCtrl, "Label7", QStringLiteral("Duz: Vis: P:"), 160, 8, 13);
   Label44 = MakeLabel(panViewCtrl, "Label44", QStringLiteral("Duz: Vis: P:"), 160, 26, 13);
 
-  // Only the print button follows the strip's right edge; the rest keep their places.
-  auto* strip = new QHBoxLayout(panViewCtrl);
-  strip->setContentsMargins(0, 8, 8, 8);
-  strip->addStretch(1);
   BitBtn8 = new QPushButton(QStringLiteral("Stampaj"), panViewCtrl);
   BitBtn8->setObjectName("BitBtn8");
-  strip->addWidget(BitBtn8, 0, Qt::AlignTop);
+  BitBtn8->resize(BitBtn8->sizeHint().expandedTo(QSize(90, 28)));
+  new RightAnchor(BitBtn8, 8, 8);
 
   panViewDiagram = new QWidget(pag3);
   panViewDiagram->setObjectName("panViewDiagram");

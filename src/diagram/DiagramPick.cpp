@@ -41,7 +41,9 @@ bool IsViewedOffcut(const TMainForm& f, int32_t index) {
          f.Offcuts[index].SheetNo == v.sheetNo;
 }
 
-bool StrictlyInside(const TRect& r, int x, int y) { return r.Left < x && x < r.Right && r.Top < y && y < r.Bottom; }
+bool StrictlyInside(const TRect& r, int x, int y) {
+  return r.Left < x && x < r.Right && r.Top < y && y < r.Bottom;
+}
 
 QString SizeText(const TMainForm& f, int32_t length, int32_t width, uint64_t area) {
   const QString suffix = LengthUnitSuffix(f.DimStyle, true);
@@ -56,10 +58,6 @@ void Frame(TCanvas& canvas, const TRect& r, TColor color) {
   canvas.FrameRect(r);
 }
 
-void SetCaption(QLabel* label, const QString& text) {
-  label->setText(text);
-  label->adjustSize();
-}
 }  // namespace
 
 void TMainForm::Image5MouseMove(int X, int Y) {
@@ -82,7 +80,7 @@ void TMainForm::Image5MouseMove(int X, int Y) {
     }
     const int32_t length = OffcutShownLength(offcut, view.sheet->Length, BladeWith);
     const int32_t width = OffcutShownWidth(offcut, view.sheet->Width, BladeWith);
-    SetCaption(Label44, SizeText(*this, length, width, uint64_t(float(length) * float(width))));
+    Label44->setText(SizeText(*this, length, width, uint64_t(float(length) * float(width))));
     // Framed in colour only on arrival, so moving within it draws nothing.
     if (HoverOffcut != i) {
       HoverOffcut = i;
@@ -104,7 +102,7 @@ void TMainForm::Image5MouseMove(int X, int Y) {
       return int32_t(std::clamp<int64_t>(int64_t(to) - from - BladeWith, 0, INT32_MAX));
     };
     const int32_t length = net(part.X, part.X1), width = net(part.Y, part.Y1);
-    SetCaption(Label44, SizeText(*this, length, width, uint64_t(length) * uint64_t(width)));
+    Label44->setText(SizeText(*this, length, width, uint64_t(length) * uint64_t(width)));
     HoverOffcut = -1;
     Frame(canvas, r, SelectedOffcut == -1 ? Colors::Blue : Colors::Red);
   }

@@ -26,11 +26,8 @@ constexpr int32_t MinLabelledOffcut = 100;
 bool partErrorReported = false;
 bool partErrorQueued = false;
 
-int32_t ToLength(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
-void SetCaption(QLabel* label, const QString& text) {
-  label->setText(text);
-  label->adjustSize();
+int32_t ToLength(int64_t v) {
+  return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 // The texts that a part is labelled with.
@@ -48,8 +45,10 @@ PartTexts MakePartTexts(const TStringGrid& grid, int row, bool rotated, int32_t 
     return v < 0 ? 0 : v;
   };
   // The finished size: the band thicknesses of the two edges across it come off.
-  const QString length = lmoxunittostr(ToLength(read(1, true) - read(12, false) - read(13, false)), dimStyle, 2);
-  const QString width = lmoxunittostr(ToLength(read(2, true) - read(10, false) - read(11, false)), dimStyle, 2);
+  const QString length =
+      lmoxunittostr(ToLength(read(1, true) - read(12, false) - read(13, false)), dimStyle, 2);
+  const QString width =
+      lmoxunittostr(ToLength(read(2, true) - read(10, false) - read(11, false)), dimStyle, 2);
   const QString lengthMark = cell(14) + cell(15);
   const QString widthMark = cell(16) + cell(17);
   PartTexts texts;
@@ -106,10 +105,10 @@ void TMainForm::Image5Paint() {
     const uint64_t area = uint64_t(std::max(0, sheet->Length)) * uint64_t(std::max(0, sheet->Width));
     scale = DiagramScale(sheet->Length, sheet->Width, boxWidth, boxHeight);
     const QString suffix = LengthUnitSuffix(DimStyle, true);
-    SetCaption(Label7, LanguageTexts[70] + " " + lmoxunittostr(sheet->Length, DimStyle, 2) + suffix + " x " +
-                           lmoxunittostr(sheet->Width, DimStyle, 2) + suffix + " " + LanguageTexts[38] + "=" +
-                           AreaToText(area, AreaStyle, true) + " (x" +
-                           QString::number(LayoutGroups[position].RepeatCount) + ")");
+    Label7->setText(LanguageTexts[70] + " " + lmoxunittostr(sheet->Length, DimStyle, 2) + suffix + " x " +
+                    lmoxunittostr(sheet->Width, DimStyle, 2) + suffix + " " + LanguageTexts[38] + "=" +
+                    AreaToText(area, AreaStyle, true) + " (x" +
+                    QString::number(LayoutGroups[position].RepeatCount) + ")");
     // An empty box or a sheet without size has no scale: the title stays, the drawing is left out.
     if (scale <= 0)
       return;
@@ -125,7 +124,9 @@ void TMainForm::Image5Paint() {
         continue;
       canvas.Font.Size = 8;
       const TRect r = ItemPixelRect(part.X, part.Y, part.X1, part.Y1, scale);
-      if (part.PartId < 1 || part.PartId > PartRowCount)
+      // The grid keeps the text of rows beyond its count, as a result read
+      // before rows were deleted expects; an id no row can have is refused.
+      if (part.PartId < 1 || part.PartId > MaxPartRows)
         throw std::out_of_range("part row");
       const PartTexts texts = MakePartTexts(*PartList, part.PartId, part.Rotated != 0, DimStyle);
       canvas.TextOut(r.Left + (r.Width() - canvas.TextWidth(texts.top)) / 2, r.Top + 1, texts.top);
@@ -173,8 +174,10 @@ void TMainForm::Image5Paint() {
       return;
     }
     try {
-      if (int64_t(offcut.X1) - offcut.X > MinLabelledOffcut && int64_t(offcut.Y1) - offcut.Y > MinLabelledOffcut) {
-        const QString length = lmoxunittostr(OffcutShownLength(offcut, sheet->Length, BladeWith), DimStyle, 2);
+      if (int64_t(offcut.X1) - offcut.X > MinLabelledOffcut &&
+          int64_t(offcut.Y1) - offcut.Y > MinLabelledOffcut) {
+        const QString length =
+            lmoxunittostr(OffcutShownLength(offcut, sheet->Length, BladeWith), DimStyle, 2);
         const QString width = lmoxunittostr(OffcutShownWidth(offcut, sheet->Width, BladeWith), DimStyle, 2);
         canvas.TextOut(TruncatePixel(float(int64_t(offcut.X) + offcut.X1) / (2 * scale) - 10),
                        TruncatePixel(float(offcut.Y) / scale + 4), length);

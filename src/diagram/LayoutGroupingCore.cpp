@@ -5,7 +5,8 @@
 #include <tuple>
 #include <vector>
 
-int32_t GroupLayoutsCore(const LayoutGroupingInput& in, LayoutGroupRecord* groups, int32_t* sheetRowUseCount) {
+int32_t GroupLayoutsCore(const LayoutGroupingInput& in, LayoutGroupRecord* groups,
+                         int32_t* sheetRowUseCount) {
   const int32_t rows = std::clamp(in.sheetRowCount, 0, MaxSheetRows);
   for (int32_t r = 1; r <= rows; ++r)
     sheetRowUseCount[r] = 0;

@@ -119,7 +119,8 @@ Half BuildHalf(QWidget* parent, const HalfNames& n) {
   int gridWidth = 2 * h.grid->frameWidth() + h.grid->verticalScrollBar()->sizeHint().width();
   for (int w : ColumnWidths)
     gridWidth += w;
-  h.grid->setMinimumWidth(gridWidth);
+  h.grid->setFixedWidth(gridWidth);
+  h.grid->SetEditable(true);
 
   // The column headings stand over the grid's data columns.
   auto* headings = new QHBoxLayout;
@@ -136,7 +137,7 @@ Half BuildHalf(QWidget* parent, const HalfNames& n) {
   layout->addWidget(h.heading);
   layout->addWidget(h.bevel);
   layout->addLayout(headings);
-  layout->addWidget(h.grid, 1);
+  layout->addWidget(h.grid, 1, Qt::AlignLeft);
   return h;
 }
 }  // namespace

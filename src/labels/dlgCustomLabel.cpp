@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
@@ -140,6 +141,10 @@ TcstLabel::TcstLabel(QWidget* owner) : QDialog(owner) {
 
   LayoutSample = Make<TPaintBox>(this, "LayoutSample");
   LayoutSample->setFixedSize(257, 313);
+  LayoutSample->setAutoFillBackground(true);
+  QPalette sampleColours = LayoutSample->palette();
+  sampleColours.setColor(QPalette::Window, Qt::white);
+  LayoutSample->setPalette(sampleColours);
 
   grpLayout = Make<QGroupBox>(this, "grpLayout");
   grpLayout->setTitle(QStringLiteral("Layout"));
@@ -214,4 +219,19 @@ void TcstLabel::ApplyTexts(const QString* texts) {
   grpLayout->setTitle(texts[345]);
   lblLayoutRows->setText(texts[346]);
   lblLayoutColumns->setText(texts[347]);
+  AlignRowCaptions();
+}
+
+void TcstLabel::AlignRowCaptions() {
+  // The fields of the three groups line up: every row caption is as wide as
+  // the widest one in the present language.
+  QLabel* captions[] = {lblSizeWidth, lblSizeLength,   lblMarginLeft,       lblMarginRight,
+                        lblMarginTop, lblMarginBottom, lblGutterHorizontal, lblGutterVertical};
+  int width = 0;
+  for (QLabel* caption : captions) {
+    caption->setMinimumWidth(0);
+    width = qMax(width, caption->sizeHint().width());
+  }
+  for (QLabel* caption : captions)
+    caption->setMinimumWidth(width);
 }

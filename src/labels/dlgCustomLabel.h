@@ -72,6 +72,9 @@ class TcstLabel : public QDialog {
 
   // Captions from the language texts; the O.K. and Cancel buttons keep theirs.
   void ApplyTexts(const QString* texts);
+
+ private:
+  void AlignRowCaptions();
 };
 
 extern TcstLabel* cstLabel;

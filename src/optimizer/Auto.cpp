@@ -101,17 +101,18 @@ struct TrialState {
 // first unplaced pieces), so one index per row replaces every search for
 // "the first unplaced piece" and every count of unplaced pieces.
 struct TrialWork {
-  std::vector<int32_t> PosOfRow;   // positions of each row's pieces, ascending
-  std::vector<int32_t> Head;       // per row: its first unplaced entry
-  // Rows with pieces left, with their next piece's position, in that order.
+  std::vector<int32_t> PosOfRow;  // positions of each row's pieces, ascending
+  std::vector<int32_t> Head;      // per row: its first unplaced entry
+  // Rows with pieces left, with their next piece's position, in that
+  // order, and the free-space epoch in which that piece last failed.
   struct Entry {
-    int32_t Pos;
-    int32_t Row;
+    int32_t Pos = 0;
+    int32_t Row = 0;
+    uint64_t FailedIn = 0;
   };
   std::vector<Entry> Active;
   std::vector<int32_t> Heap;       // next positions of rows that placed a piece in this pass
   std::vector<char> Moved;         // per row: scratch of ReorderActive
-  std::vector<uint64_t> FailedIn;  // per row: the free-space epoch in which its piece last failed
   std::vector<int32_t> Back;       // scratch of ReorderActive
   std::vector<Entry> Merged;       // the next Active
   std::vector<int32_t> OnSheet;    // positions placed on the sheet being filled
@@ -170,7 +171,6 @@ class TrialRunner {
     W.Head.assign(rows, 0);
     W.RowCount.assign(rows, 0);
     W.Moved.assign(rows, 0);
-    W.FailedIn.assign(rows, 0);
     W.PosOfRow.resize(S.RowOfPos.size());
     W.Active.clear();
     // Head doubles as the fill counter here; positions go in ascending, and
@@ -178,7 +178,7 @@ class TrialRunner {
     for (size_t k = 0; k < S.RowOfPos.size(); ++k) {
       const int32_t r = S.RowOfPos[k];
       if (W.Head[r] == 0)
-        W.Active.push_back(TrialWork::Entry{int32_t(k), r});
+        W.Active.push_back(TrialWork::Entry{int32_t(k), r, 0});
       W.PosOfRow[size_t(J.Rows[r].First + W.Head[r]++)] = int32_t(k);
     }
     std::fill(W.Head.begin(), W.Head.end(), 0);
@@ -204,7 +204,13 @@ class TrialRunner {
       TrialWork::Entry e;
       if (i < n && (W.Heap.empty() || W.Active[i].Pos < W.Heap.front())) {
         e = W.Active[i++];
+        if (e.FailedIn == W.Rects.Epoch()) {
+          W.Merged.push_back(e);
+          continue;
+        }
       } else if (!W.Heap.empty()) {
+        // This row placed a piece in this pass, so it has not failed in
+        // this epoch.
         std::pop_heap(W.Heap.begin(), W.Heap.end(), later);
         e.Pos = W.Heap.back();
         e.Row = S.RowOfPos[size_t(e.Pos)];
@@ -213,13 +219,9 @@ class TrialRunner {
         break;
       }
       const int32_t r = e.Row;
-      if (W.FailedIn[r] == W.Rects.Epoch()) {
-        W.Merged.push_back(e);
-        continue;
-      }
       const Job::Row& row = J.Rows[r];
       if (!W.Rects.CanFit(row.l, row.h, row.CanRotate)) {
-        W.FailedIn[r] = W.Rects.Epoch();
+        e.FailedIn = W.Rects.Epoch();
         W.Merged.push_back(e);
         continue;
       }
@@ -255,7 +257,7 @@ class TrialRunner {
     std::sort(W.Back.begin(), W.Back.end(), [&](int32_t a, int32_t b) { return NextPos(a) < NextPos(b); });
     W.Merged.clear();
     size_t j = 0;
-    auto back = [&](size_t k) { return TrialWork::Entry{NextPos(W.Back[k]), W.Back[k]}; };
+    auto back = [&](size_t k) { return TrialWork::Entry{NextPos(W.Back[k]), W.Back[k], 0}; };
     for (const TrialWork::Entry& e : W.Active) {
       if (W.Moved[e.Row])
         continue;

@@ -1,51 +1,215 @@
-// The manual calculation page.
+// The manual calculation page: the controls of a run on the left, the
+// preview of the chosen candidate filling the rest, the run's figures in the
+// window's status bar.
 #include "app/lmoxMain.h"
+#include "platform/Canvas.h"
+#include "platform/PaintBox.h"
 
+#include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <functional>
+
+namespace {
+template <class T>
+T* Make(QWidget* parent, const char* name) {
+  T* w = new T(parent);
+  w->setObjectName(name);
+  return w;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption) {
+  QLabel* l = Make<QLabel>(parent, name);
+  l->setText(QString::fromUtf8(caption));
+  return l;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const char* name, const char* text) {
+  QLineEdit* e = Make<QLineEdit>(parent, name);
+  e->setText(QString::fromUtf8(text));
+  return e;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
+  QPushButton* b = Make<QPushButton>(parent, name);
+  b->setText(QString::fromUtf8(caption));
+  b->setMinimumHeight(26);
+  return b;
+}
+
+// A panel that reports a click on itself.
+class ClickPanel : public QFrame {
+ public:
+  explicit ClickPanel(QWidget* parent) : QFrame(parent) {}
+  std::function<void()> OnClick;
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick)
+      OnClick();
+    QFrame::mouseReleaseEvent(event);
+  }
+};
+}  // namespace
 
 void TMainForm::BuildManualPage() {
-  auto* layout = new QGridLayout(TabManualCalc);
-  auto label = [this](QLabel*& l, const char* name, const char* caption) {
-    l = new QLabel(QString::fromUtf8(caption), TabManualCalc);
-    l->setObjectName(name);
-  };
-  auto button = [this](QPushButton*& b, const char* name, const char* caption) {
-    b = new QPushButton(QString::fromUtf8(caption), TabManualCalc);
-    b->setObjectName(name);
-  };
-  label(Label36, "Label36", "Tabla");
-  label(Label43, "Label43", "Cilj %");
-  label(Label19, "Label19", "Alfa");
-  label(Label20, "Label20", "Max. kombinacija");
-  label(Label35, "Label35", "Izbor");
-  label(Label66, "Label66", "");
-  label(Label67, "Label67", "");
-  label(Label68, "Label68", "");
-  Edit12 = new QLineEdit("0.001", TabManualCalc);
-  Edit12->setObjectName("Edit12");
-  Edit15 = new QLineEdit("92", TabManualCalc);
-  Edit15->setObjectName("Edit15");
-  button(BtMnCalcStart, "BtMnCalcStart", "Start");
-  button(BtMnCalcStop, "BtMnCalcStop", "Stop");
-  button(BtMnCalcAccept, "BtMnCalcAccept", "O.K.");
-  button(Prekini, "Prekini", "Prekini");
-  layout->addWidget(Label36, 0, 0);
-  layout->addWidget(Label43, 1, 0);
-  layout->addWidget(Edit15, 1, 1);
-  layout->addWidget(Label19, 2, 0);
-  layout->addWidget(Edit12, 2, 1);
-  layout->addWidget(Label20, 3, 0);
-  layout->addWidget(BtMnCalcStart, 4, 0);
-  layout->addWidget(BtMnCalcStop, 4, 1);
-  layout->addWidget(BtMnCalcAccept, 5, 0);
-  layout->addWidget(Prekini, 5, 1);
-  layout->addWidget(Label35, 6, 0);
-  layout->addWidget(Label66, 7, 0, 1, 2);
-  layout->addWidget(Label67, 8, 0, 1, 2);
-  layout->addWidget(Label68, 9, 0, 1, 2);
-  layout->setRowStretch(10, 1);
-  layout->setColumnStretch(2, 1);
+  auto* pageLayout = new QHBoxLayout(TabManualCalc);
+  pageLayout->setContentsMargins(6, 6, 6, 6);
+  pageLayout->setSpacing(8);
+
+  auto* side = Make<QFrame>(TabManualCalc, "panManualCtrl");
+  side->setFrameShape(QFrame::StyledPanel);
+  side->setFixedWidth(220);
+  auto* grid = new QGridLayout(side);
+  grid->setContentsMargins(10, 10, 10, 10);
+  grid->setHorizontalSpacing(6);
+  grid->setVerticalSpacing(6);
+  int row = 0;
+
+  // The current sheet: its number and its size.
+  Label36 = MakeLabel(side, "Label36", "Br.Table:");
+  Label37 = MakeLabel(side, "Label37", "0");
+  QFont big = Label37->font();
+  big.setBold(true);
+  big.setPointSizeF(big.pointSizeF() * 1.4);
+  Label37->setFont(big);
+  grid->addWidget(Label36, row, 0);
+  grid->addWidget(Label37, row++, 1);
+  auto* size = new QHBoxLayout;
+  size->setSpacing(4);
+  Label38 = MakeLabel(side, "Label38", "0x0");
+  Label8 = MakeLabel(side, "Label8", "x");
+  Label4 = MakeLabel(side, "Label4", "0x0");
+  QFont sizeFont = Label38->font();
+  sizeFont.setBold(true);
+  for (QLabel* l : {Label38, Label8, Label4})
+    l->setFont(sizeFont);
+  size->addWidget(Label38);
+  size->addWidget(Label8);
+  size->addWidget(Label4);
+  size->addStretch();
+  grid->addLayout(size, row++, 0, 1, 2);
+  grid->setRowMinimumHeight(row++, 6);
+
+  // Parameters of a run.
+  Label43 = MakeLabel(side, "Label43", "P.I.(%)");
+  Edit15 = MakeEdit(side, "Edit15", "92");
+  grid->addWidget(Label43, row, 0);
+  grid->addWidget(Edit15, row++, 1);
+  Label19 = MakeLabel(side, "Label19", "Alpha");
+  Edit12 = MakeEdit(side, "Edit12", "0.001");
+  grid->addWidget(Label19, row, 0);
+  grid->addWidget(Edit12, row++, 1);
+  auto* steps = new QHBoxLayout;
+  steps->setSpacing(4);
+  BitBtn12 = MakeButton(side, "BitBtn12", "+0.001");
+  BitBtn13 = MakeButton(side, "BitBtn13", "+0.005");
+  BitBtn14 = MakeButton(side, "BitBtn14", "+0.010");
+  for (QPushButton* b : {BitBtn12, BitBtn13, BitBtn14}) {
+    b->setMinimumWidth(0);
+    steps->addWidget(b);
+  }
+  grid->addLayout(steps, row++, 0, 1, 2);
+  Label20 = MakeLabel(side, "Label20", "Max.Komb.");
+  Edit13 = MakeEdit(side, "Edit13", "40000");
+  Label20->hide();
+  Edit13->hide();
+  grid->addWidget(Label20, row, 0);
+  grid->addWidget(Edit13, row++, 1);
+  grid->setRowMinimumHeight(row++, 6);
+
+  // The run and the choice of a candidate.
+  BtMnCalcStart = MakeButton(side, "BtMnCalcStart", "&Start");
+  BtMnCalcStop = MakeButton(side, "BtMnCalcStop", "S&top");
+  QFont startFont = BtMnCalcStart->font();
+  startFont.setBold(true);
+  BtMnCalcStart->setFont(startFont);
+  grid->addWidget(BtMnCalcStart, row, 0);
+  grid->addWidget(BtMnCalcStop, row++, 1);
+  Label35 = MakeLabel(side, "Label35", "Izabrani");
+  Edit14 = MakeEdit(side, "Edit14", "----");
+  Edit14->setReadOnly(true);
+  grid->addWidget(Label35, row, 0);
+  grid->addWidget(Edit14, row++, 1);
+  ScrollBar1 = Make<QScrollBar>(side, "ScrollBar1");
+  ScrollBar1->setOrientation(Qt::Horizontal);
+  ScrollBar1->setRange(0, 0);
+  ScrollBar1->setPageStep(1);
+  ScrollBar1->setMinimumHeight(22);
+  ScrollBar1->setEnabled(false);
+  grid->addWidget(ScrollBar1, row++, 0, 1, 2);
+  BtMnCalcAccept = MakeButton(side, "BtMnCalcAccept", "&O.K.");
+  BtMnCalcAccept->setFont(startFont);
+  BtMnCalcAccept->setEnabled(false);
+  grid->addWidget(BtMnCalcAccept, row++, 0, 1, 2);
+  grid->setRowStretch(row++, 1);
+  Prekini = MakeButton(side, "Prekini", "P&rekini");
+  grid->addWidget(Prekini, row++, 0, 1, 2);
+  grid->setColumnStretch(1, 1);
+  setTabOrder(Edit15, Edit12);
+  setTabOrder(Edit12, BtMnCalcStart);
+  setTabOrder(BtMnCalcStart, BtMnCalcStop);
+  setTabOrder(BtMnCalcStop, ScrollBar1);
+  setTabOrder(ScrollBar1, BtMnCalcAccept);
+
+  // The preview, with the notice that a sheet's run has finished over it.
+  Image3 = Make<TPaintBox>(TabManualCalc, "Image3");
+  Image3->setMouseTracking(true);
+  Image3->setMinimumSize(200, 150);
+  Image3->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  auto* panel = new ClickPanel(Image3);
+  panel->setObjectName("Panel3");
+  panel->setFrameShape(QFrame::Box);
+  panel->setAutoFillBackground(true);
+  QPalette notice = panel->palette();
+  notice.setColor(QPalette::Window, QColor(255, 255, 225));
+  panel->setPalette(notice);
+  auto* noticeLayout = new QVBoxLayout(panel);
+  noticeLayout->setContentsMargins(16, 12, 16, 12);
+  Label66 = MakeLabel(panel, "Label66", "GOTOV PRORACUN TABLE.");
+  Label67 = MakeLabel(panel, "Label67", "Pritisni START za ponovo racunanje ove table");
+  Label68 = MakeLabel(panel, "Label68", "Pritisni O.K. za racunanje sledece table");
+  QFont noticeFont = Label66->font();
+  noticeFont.setBold(true);
+  Label66->setFont(noticeFont);
+  for (QLabel* l : {Label66, Label67, Label68}) {
+    l->setAlignment(Qt::AlignCenter);
+    noticeLayout->addWidget(l);
+  }
+  panel->OnClick = [this] { Panel3Click(); };
+  panel->hide();
+  Panel3 = panel;
+
+  pageLayout->addWidget(side);
+  pageLayout->addWidget(Image3, 1);
+
+  Image3Surface = TControlCanvas::Attach(Image3);
+  Image3Canvas = Image3Surface;
+  Image3->OnPaint = [this](QPainter& painter) { Image3Surface->Paint(painter, [this] { Image3Paint(); }); };
+  Image3->OnMouseMove = [this](int x, int y) { Image3MouseMove(x, y); };
+
+  // The five panels of the status bar: figures of the run and of the shown
+  // candidate.
+  const char* panelTexts[5] = {"Visak :", "Elem.:", "Komb:", "T:", "Status:"};
+  const int panelWidths[5] = {120, 150, 90, 220, 0};
+  for (int i = 0; i < 5; ++i) {
+    auto* label = new QLabel(QString::fromUtf8(panelTexts[i]), StatusBar1);
+    label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setContentsMargins(4, 0, 4, 0);
+    if (panelWidths[i] > 0)
+      label->setMinimumWidth(panelWidths[i]);
+    StatusBar1->addWidget(label, panelWidths[i] > 0 ? 0 : 1);
+    StatusPanels[i] = label;
+  }
+
+  ConnectManualPage();
 }

@@ -1,7 +1,7 @@
 // The results display: report, diagrams and the commands a result enables.
 #include "app/lmoxMain.h"
 #include "platform/Dialogs.h"
-#include "platform/PaintBox.h"
+#include "report/StatMainForm.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -9,15 +9,17 @@
 #include <QToolButton>
 
 void TMainForm::ShowResults() {
-  GroupLayouts();
-  if (PlacedPartCount < PartsToPlace) {
+  MainFormReport report(*this);
+  ReportWriter writer(report);
+  writer.Build();  // regroups the layouts first
+  if (int64_t(PartsToPlace) > int64_t(writer.PlacedCount)) {
     Dialogs::ShowMessage(LanguageTexts[20]);
     return;
   }
   PageControl1->setTabVisible(PageControl1->indexOf(TabMain), true);
   PageControl1->setTabVisible(PageControl1->indexOf(pag3), true);
   PageControl1->setTabVisible(PageControl1->indexOf(TabManualCalc), false);
-  Image5->update();
+  ScrollBar2Change();
   BAddSurplus->setEnabled(true);
   TableMinus->setEnabled(true);
   Print1->setEnabled(true);

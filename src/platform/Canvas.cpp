@@ -13,9 +13,11 @@
 #include <utility>
 
 namespace {
-QColor ToQColor(TColor c) { return QColor(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)); }
+QColor ToQColor(TColor c) {
+  return QColor(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF));
+}
 
-// Points to pixels, rounded as the classic MulDiv does.
+// Points to pixels, rounded to the nearest pixel.
 int PointsToPixels(int points, int ppi) {
   const int64_t p = std::abs(int64_t(points)) * ppi;
   return int(std::max<int64_t>(1, (p + 36) / 72));
@@ -37,8 +39,10 @@ void Normalise(int& left, int& top, int& right, int& bottom) {
     std::swap(top, bottom);
 }
 
-// Lines and frames land on whole pixels, as on the classic platform.
-void PrepareShapes(QPainter& p) { p.setRenderHint(QPainter::Antialiasing, false); }
+// Lines and frames land on whole pixels, so one-pixel frames stay sharp.
+void PrepareShapes(QPainter& p) {
+  p.setRenderHint(QPainter::Antialiasing, false);
+}
 }  // namespace
 
 QPaintDevice* TQtCanvas::MetricsDevice() {
@@ -184,13 +188,13 @@ namespace {
 // Owns the canvas of a widget; sees the widget shown again (the picture is
 // made anew) and given a font (its face becomes the canvas font's).
 class CanvasKeeper : public QObject {
-public:
+ public:
   CanvasKeeper(QWidget* control, TControlCanvas* canvas, std::function<void()> onShow)
       : QObject(control), control(control), canvas(canvas), onShow(std::move(onShow)) {
     control->installEventFilter(this);
   }
 
-protected:
+ protected:
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::Show)
       onShow();
@@ -199,14 +203,16 @@ protected:
     return false;
   }
 
-private:
+ private:
   QWidget* control;
   std::unique_ptr<TControlCanvas> canvas;
   std::function<void()> onShow;
 };
 }  // namespace
 
-TControlCanvas::TControlCanvas(QWidget* control) : d(std::make_unique<State>()) { d->control = control; }
+TControlCanvas::TControlCanvas(QWidget* control) : d(std::make_unique<State>()) {
+  d->control = control;
+}
 
 TControlCanvas::~TControlCanvas() {
   if (d->painter.isActive())
@@ -248,7 +254,9 @@ void TControlCanvas::Invalidate() {
   d->control->update();
 }
 
-bool TControlCanvas::Painting() const { return d->painting; }
+bool TControlCanvas::Painting() const {
+  return d->painting;
+}
 
 QPaintDevice* TControlCanvas::MetricsDevice() {
   if (d->painting)

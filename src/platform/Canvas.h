@@ -78,7 +78,7 @@ struct TRect {
 };
 
 class TCanvas {
-public:
+ public:
   virtual ~TCanvas();
 
   TCanvasPen Pen;
@@ -111,10 +111,10 @@ public:
   void FillRect(const TRect& r) { FillRect(r.Left, r.Top, r.Right, r.Bottom); }
   void FrameRect(const TRect& r) { FrameRect(r.Left, r.Top, r.Right, r.Bottom); }
 
-protected:
+ protected:
   virtual void DrawLine(int x0, int y0, int x1, int y1) = 0;
 
-private:
+ private:
   int penX = 0;
   int penY = 0;
 };
@@ -137,7 +137,7 @@ struct TCanvasOp {
 // Records what is drawn; texts are CharWidth pixels per character wide and
 // LineHeight pixels high.
 class TRecordingCanvas : public TCanvas {
-public:
+ public:
   std::vector<TCanvasOp> Ops;
   int CharWidth = 6;
   int LineHeight = 13;
@@ -159,17 +159,17 @@ public:
   QStringList Log() const;
   void Clear() { Ops.clear(); }
 
-protected:
+ protected:
   void DrawLine(int x0, int y0, int x1, int y1) override;
 
-private:
+ private:
   void Record(TCanvasOp::Kind kind, const TRect& rect, const QString& text = {});
 };
 
 // Draws through a QPainter: the same code for a printer, an image and the
 // backing image of a widget.
 class TQtCanvas : public TCanvas {
-public:
+ public:
   void Rectangle(int left, int top, int right, int bottom) override;
   void FillRect(int left, int top, int right, int bottom) override;
   void FrameRect(int left, int top, int right, int bottom) override;
@@ -181,7 +181,7 @@ public:
   using TCanvas::FrameRect;
   using TCanvas::Rectangle;
 
-protected:
+ protected:
   // The painter of the surface; null when it cannot be drawn on.
   virtual QPainter* ActivePainter() = 0;
   // The device whose font metrics texts are measured with.
@@ -192,13 +192,13 @@ protected:
 // A canvas over a painter that its owner began and will end (a printer job,
 // an image).
 class TPainterCanvas : public TQtCanvas {
-public:
+ public:
   explicit TPainterCanvas(QPainter& painter) : painter(painter) {}
 
-protected:
+ protected:
   QPainter* ActivePainter() override { return &painter; }
 
-private:
+ private:
   QPainter& painter;
 };
 
@@ -206,7 +206,7 @@ private:
 // image that the widget's paint event shows, so what is drawn outside a
 // paint (hover frames) stays on screen until the owner's next paint.
 class TControlCanvas : public TQtCanvas {
-public:
+ public:
   // The canvas lives as long as the widget and is deleted with it.
   static TControlCanvas* Attach(QWidget* control);
   ~TControlCanvas() override;
@@ -221,11 +221,11 @@ public:
   bool Painting() const;
   const QImage& Image() const;
 
-protected:
+ protected:
   QPainter* ActivePainter() override;
   QPaintDevice* MetricsDevice() override;
 
-private:
+ private:
   explicit TControlCanvas(QWidget* control);
   struct State;
   std::unique_ptr<State> d;

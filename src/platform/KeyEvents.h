@@ -13,7 +13,7 @@ class QWidget;
 
 class TKeyEvents : public QObject {
   Q_OBJECT
-public:
+ public:
   // Watches `widget`; the object lives as long as the widget.
   static TKeyEvents* On(QWidget* widget);
 
@@ -25,10 +25,10 @@ public:
   static int KeyCode(const QKeyEvent& event);
   static int TypedCharacter(const QKeyEvent& event);
 
-protected:
+ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+ private:
   explicit TKeyEvents(QWidget* widget);
   QWidget* widget;
   bool hasFocus = false;

@@ -21,7 +21,9 @@ void TCanvas::LineTo(int x, int y) {
 }
 
 namespace {
-QString ColorText(TColor c) { return QStringLiteral("#%1").arg(c, 6, 16, QChar('0')); }
+QString ColorText(TColor c) {
+  return QStringLiteral("#%1").arg(c, 6, 16, QChar('0'));
+}
 
 QString PenText(const TCanvasPen& pen) {
   switch (pen.Style) {
@@ -41,13 +43,19 @@ QString BrushText(const TCanvasBrush& brush) {
   return " brush=" + ColorText(brush.Color);
 }
 
-QString RectText(const TRect& r) { return QStringLiteral("%1,%2,%3,%4").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom); }
+QString RectText(const TRect& r) {
+  return QStringLiteral("%1,%2,%3,%4").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom);
+}
 }  // namespace
 
 QString TCanvasOp::ToString() const {
   switch (kind) {
     case Line:
-      return QStringLiteral("Line %1,%2 %3,%4").arg(rect.Left).arg(rect.Top).arg(rect.Right).arg(rect.Bottom) +
+      return QStringLiteral("Line %1,%2 %3,%4")
+                 .arg(rect.Left)
+                 .arg(rect.Top)
+                 .arg(rect.Right)
+                 .arg(rect.Bottom) +
              PenText(pen);
     case Rectangle:
       return "Rectangle " + RectText(rect) + PenText(pen) + BrushText(brush);
@@ -56,7 +64,11 @@ QString TCanvasOp::ToString() const {
     case FrameRect:
       return "FrameRect " + RectText(rect) + BrushText(brush);
     case Text:
-      return QStringLiteral("Text %1,%2 \"%3\" %4 %5pt").arg(rect.Left).arg(rect.Top).arg(text, font.Name).arg(font.Size) +
+      return QStringLiteral("Text %1,%2 \"%3\" %4 %5pt")
+                 .arg(rect.Left)
+                 .arg(rect.Top)
+                 .arg(text, font.Name)
+                 .arg(font.Size) +
              BrushText(brush);
   }
   return {};
@@ -89,11 +101,17 @@ void TRecordingCanvas::TextOut(int x, int y, const QString& text) {
   Record(TCanvasOp::Text, {x, y, x + TextWidth(text), y + TextHeight(text)}, text);
 }
 
-int TRecordingCanvas::TextWidth(const QString& text) { return int(text.size()) * CharWidth; }
+int TRecordingCanvas::TextWidth(const QString& text) {
+  return int(text.size()) * CharWidth;
+}
 
-int TRecordingCanvas::TextHeight(const QString&) { return LineHeight; }
+int TRecordingCanvas::TextHeight(const QString&) {
+  return LineHeight;
+}
 
-void TRecordingCanvas::DrawLine(int x0, int y0, int x1, int y1) { Record(TCanvasOp::Line, {x0, y0, x1, y1}); }
+void TRecordingCanvas::DrawLine(int x0, int y0, int x1, int y1) {
+  Record(TCanvasOp::Line, {x0, y0, x1, y1});
+}
 
 std::vector<TCanvasOp> TRecordingCanvas::OfKind(TCanvasOp::Kind kind) const {
   std::vector<TCanvasOp> ops;

@@ -10,14 +10,16 @@
 #include <QStyledItemDelegate>
 
 namespace {
-quint64 Key(int col, int row) { return (quint64(quint32(col)) << 32) | quint32(row); }
+quint64 Key(int col, int row) {
+  return (quint64(quint32(col)) << 32) | quint32(row);
+}
 constexpr int DefaultColWidth = 64;
 }  // namespace
 
 // Draws a cell the grid's way (the current cell as selected, fixed rows in
 // the button colour), then lets the owner draw over it.
 class TStringGridDelegate : public QStyledItemDelegate {
-public:
+ public:
   explicit TStringGridDelegate(TStringGrid* grid) : QStyledItemDelegate(grid), grid(grid) {}
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -47,11 +49,11 @@ public:
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QSize s = QStyledItemDelegate::sizeHint(option, index);
-    s.setHeight(grid->rowHeight);
+    s.setHeight(grid->defaultHeight);
     return s;
   }
 
-private:
+ private:
   TStringGrid* grid;
 };
 
@@ -59,7 +61,7 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent) {
   verticalHeader()->setVisible(false);
   verticalHeader()->setMinimumSectionSize(1);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  verticalHeader()->setDefaultSectionSize(rowHeight);
+  verticalHeader()->setDefaultSectionSize(defaultHeight);
   QHeaderView* header = horizontalHeader();
   header->setMinimumSectionSize(0);
   header->setSectionResizeMode(QHeaderView::Fixed);
@@ -93,7 +95,9 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent) {
   });
 }
 
-QString TStringGrid::Cells(int col, int row) const { return cells.value(Key(col, row)); }
+QString TStringGrid::Cells(int col, int row) const {
+  return cells.value(Key(col, row));
+}
 
 void TStringGrid::SetCell(int col, int row, const QString& text) {
   if (col < 0 || row < 0)
@@ -199,9 +203,9 @@ void TStringGrid::SetColVisible(int col, bool visible) {
 }
 
 void TStringGrid::SetDefaultRowHeight(int height) {
-  rowHeight = qMax(1, height);
-  verticalHeader()->setDefaultSectionSize(rowHeight);
-  horizontalHeader()->setFixedHeight(qMax(rowHeight, fontMetrics().height()) + 4);
+  defaultHeight = qMax(1, height);
+  verticalHeader()->setDefaultSectionSize(defaultHeight);
+  horizontalHeader()->setFixedHeight(qMax(defaultHeight, fontMetrics().height()) + 4);
   PlaceEditor();
 }
 
@@ -260,7 +264,9 @@ QRect TStringGrid::CellRect(int col, int row) const {
     const QRect h = horizontalHeader()->geometry();
     return QRect(origin.x() + columnViewportPosition(col), h.top(), columnWidth(col), h.height());
   }
-  return visualRect(model()->index(row - 1, col)).translated(origin);
+  return QRect(columnViewportPosition(col), rowViewportPosition(row - 1), columnWidth(col),
+               QTableWidget::rowHeight(row - 1))
+      .translated(origin);
 }
 
 bool TStringGrid::MouseToCell(int x, int y, int& col, int& row) const {
@@ -355,22 +361,39 @@ void TStringGrid::CloseEditor(bool revert) {
 bool TStringGrid::MoveByKey(int key) {
   int col = currentCol;
   int row = currentRowIndex;
-  const int page = qMax(1, viewport()->height() / qMax(1, rowHeight) - 1);
+  const int page = qMax(1, viewport()->height() / qMax(1, defaultHeight) - 1);
   auto visibleFrom = [this](int c, int step) {
     while (c >= 0 && c < ColCount() && isColumnHidden(c))
       c += step;
     return c;
   };
   switch (key) {
-  case Qt::Key_Up: row -= 1; break;
-  case Qt::Key_Down: row += 1; break;
-  case Qt::Key_PageUp: row = qMax(fixedRows, row - page); break;
-  case Qt::Key_PageDown: row = qMin(RowCount() - 1, row + page); break;
-  case Qt::Key_Left: col = visibleFrom(col - 1, -1); break;
-  case Qt::Key_Right: col = visibleFrom(col + 1, 1); break;
-  case Qt::Key_Home: col = visibleFrom(0, 1); break;
-  case Qt::Key_End: col = visibleFrom(ColCount() - 1, -1); break;
-  default: return false;
+    case Qt::Key_Up:
+      row -= 1;
+      break;
+    case Qt::Key_Down:
+      row += 1;
+      break;
+    case Qt::Key_PageUp:
+      row = qMax(fixedRows, row - page);
+      break;
+    case Qt::Key_PageDown:
+      row = qMin(RowCount() - 1, row + page);
+      break;
+    case Qt::Key_Left:
+      col = visibleFrom(col - 1, -1);
+      break;
+    case Qt::Key_Right:
+      col = visibleFrom(col + 1, 1);
+      break;
+    case Qt::Key_Home:
+      col = visibleFrom(0, 1);
+      break;
+    case Qt::Key_End:
+      col = visibleFrom(ColCount() - 1, -1);
+      break;
+    default:
+      return false;
   }
   if ((col != currentCol || row != currentRowIndex) && col >= 0 && col < ColCount() && row >= fixedRows &&
       row < RowCount())
@@ -400,8 +423,12 @@ void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   event->accept();
 }
 
-void TStringGrid::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
-void TStringGrid::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void TStringGrid::mouseMoveEvent(QMouseEvent* event) {
+  event->accept();
+}
+void TStringGrid::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
+}
 
 void TStringGrid::keyPressEvent(QKeyEvent* event) {
   if (editorOpen) {
@@ -447,19 +474,26 @@ bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
       switch (key->key()) {
-      case Qt::Key_Return:
-      case Qt::Key_Enter: CloseEditor(false); return true;
-      case Qt::Key_Escape: CloseEditor(true); return true;
-      case Qt::Key_Up:
-      case Qt::Key_Down:
-      case Qt::Key_PageUp:
-      case Qt::Key_PageDown: MoveByKey(key->key()); return true;
-      case Qt::Key_Tab:
-      case Qt::Key_Backtab:
-        CloseEditor(false);
-        focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
-        return true;
-      default: break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+          CloseEditor(false);
+          return true;
+        case Qt::Key_Escape:
+          CloseEditor(true);
+          return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+          MoveByKey(key->key());
+          return true;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+          CloseEditor(false);
+          focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+          return true;
+        default:
+          break;
       }
     } else if (event->type() == QEvent::FocusOut && editorOpen) {
       const auto reason = static_cast<QFocusEvent*>(event)->reason();
@@ -474,17 +508,19 @@ bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == horizontalHeader()->viewport()) {
     switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      setFocus(Qt::MouseFocusReason);
-      const QPoint p = horizontalHeader()->viewport()->mapTo(this, mouse->position().toPoint());
-      if (OnMouseDown)
-        OnMouseDown(mouse->button(), p.x(), p.y());
-      return true;
-    }
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick: return true;
-    default: break;
+      case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        setFocus(Qt::MouseFocusReason);
+        const QPoint p = horizontalHeader()->viewport()->mapTo(this, mouse->position().toPoint());
+        if (OnMouseDown)
+          OnMouseDown(mouse->button(), p.x(), p.y());
+        return true;
+      }
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+        return true;
+      default:
+        break;
     }
   }
   return QTableWidget::eventFilter(watched, event);

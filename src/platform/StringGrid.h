@@ -19,7 +19,7 @@ class QPainter;
 
 class TStringGrid : public QTableWidget {
   Q_OBJECT
-public:
+ public:
   explicit TStringGrid(QWidget* parent = nullptr);
 
   QString Cells(int col, int row) const;
@@ -40,7 +40,7 @@ public:
   // The width a column is given, also while it is hidden.
   int ColWidth(int col) const;
   void SetColWidth(int col, int width);
-  int DefaultRowHeight() const { return rowHeight; }
+  int DefaultRowHeight() const { return defaultHeight; }
   void SetDefaultRowHeight(int height);
   // Shows or hides a column (hidden columns keep their width).
   void SetColVisible(int col, bool visible);
@@ -85,7 +85,7 @@ public:
   std::function<void(Qt::MouseButton button, int x, int y)> OnMouseDown;
   std::function<void()> OnTopLeftChanged;
 
-protected:
+ protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -95,7 +95,7 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
-private:
+ private:
   friend class TStringGridDelegate;
   void ShowCell(int col, int row);
   void ShowCurrent();
@@ -108,7 +108,7 @@ private:
   QHash<quint64, QString> cells;
   QVector<int> widths;
   int fixedRows = 1;
-  int rowHeight = 16;
+  int defaultHeight = 16;
   int currentCol = 0;
   int currentRowIndex = 1;
   bool editable = false;

@@ -1,6 +1,7 @@
 // The reports page: the report text and the bill side by side.
 #include "app/lmoxMain.h"
 
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
 #include <QTextEdit>
@@ -17,6 +18,12 @@ void TMainForm::BuildReportPage() {
   RichEdit2 = new QTextEdit(pag4);
   RichEdit2->setObjectName("RichEdit2");
   RichEdit2->setReadOnly(true);
+  // The report aligns its columns with blanks: a fixed-pitch face keeps them.
+  const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  RichEdit1->setFont(fixed);
+  RichEdit2->setFont(fixed);
+  RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+  RichEdit2->setLineWrapMode(QTextEdit::NoWrap);
   layout->addWidget(Panel4, 0, 0);
   layout->addWidget(Panel5, 0, 1);
   layout->addWidget(RichEdit1, 1, 0);

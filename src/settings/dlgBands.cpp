@@ -89,7 +89,7 @@ TBands::TBands(QWidget* owner) : QDialog(owner) {
   buttons->addStretch();
   buttons->addWidget(btnBandSave);
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(6, 6, 6, 6);
+  layout->setContentsMargins(4, 4, 4, 6);
   layout->addWidget(StringGrid1, 1);
   layout->addLayout(buttons);
 

@@ -314,15 +314,16 @@ void TFSettings::BuildReportPage() {
   auto* page = new QGridLayout(TabSheet4);
 
   GroupBox8 = MakeGroup(TabSheet4, "GroupBox8", "Prices");
-  auto* prices = new QGridLayout(GroupBox8);
+  // Labels above their edits: the translated captions are long.
+  auto* prices = new QVBoxLayout(GroupBox8);
   Label50 = MakeLabel(GroupBox8, "Label50", "M2 TABLE");
   cena1 = Make<QLineEdit>(GroupBox8, "cena1");
   Label42 = MakeLabel(GroupBox8, "Label42", "DUZINI REZANJA (M)");
   cena2 = Make<QLineEdit>(GroupBox8, "cena2");
-  prices->addWidget(Label50, 0, 0);
-  prices->addWidget(cena1, 0, 1);
-  prices->addWidget(Label42, 1, 0);
-  prices->addWidget(cena2, 1, 1);
+  prices->addWidget(Label50);
+  prices->addWidget(cena1);
+  prices->addWidget(Label42);
+  prices->addWidget(cena2);
 
   GroupBox9 = MakeGroup(TabSheet4, "GroupBox9", "Visak koji ostaje firmi");
   auto* offcuts = new QGridLayout(GroupBox9);

@@ -13,7 +13,7 @@
 #include <QMouseEvent>
 
 class ListsFixture : public UiFixture {
-protected:
+ protected:
   void SetUp() override {
     UiFixture::SetUp();
     StartProgram();
@@ -60,10 +60,11 @@ protected:
   static void MouseClick(QWidget* w, Qt::MouseButton button, const QPoint& pos, bool twice = false) {
     const QPointF global = w->mapToGlobal(QPointF(pos));
     for (int i = 0; i < (twice ? 2 : 1); ++i) {
-      QMouseEvent press(i ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, QPointF(pos), global, button,
-                        button, Qt::NoModifier);
+      QMouseEvent press(i ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, QPointF(pos), global,
+                        button, button, Qt::NoModifier);
       QApplication::sendEvent(w, &press);
-      QMouseEvent release(QEvent::MouseButtonRelease, QPointF(pos), global, button, Qt::NoButton, Qt::NoModifier);
+      QMouseEvent release(QEvent::MouseButtonRelease, QPointF(pos), global, button, Qt::NoButton,
+                          Qt::NoModifier);
       QApplication::sendEvent(w, &release);
     }
   }
@@ -105,7 +106,8 @@ protected:
     TypeInto(f->Edit4, qty);
   }
 
-  void AddPart(const QString& length, const QString& width, const QString& qty, const QString& initials = "A") {
+  void AddPart(const QString& length, const QString& width, const QString& qty,
+               const QString& initials = "A") {
     TypeInto(f->EditPartsIni, initials);
     TypeInto(f->Edit6, length);
     if (f->EdgeBanding)

@@ -23,6 +23,12 @@
 
 #include <limits>
 #include <map>
+#include <ostream>
+
+// Readable failure messages.
+static void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -395,9 +401,9 @@ std::map<QString, QString> Snapshot() {
       }
     }
   }
-  s["open"] = MainForm->OpenDialog1.title;
-  s["save"] = MainForm->SaveDialog1.title;
-  s["printer font"] = MainForm->PrinterFontName;
+  s["MainForm/open"] = MainForm->OpenDialog1.title;
+  s["MainForm/save"] = MainForm->SaveDialog1.title;
+  s["MainForm/printer font"] = MainForm->PrinterFontName;
   return s;
 }
 
@@ -417,38 +423,13 @@ void ApplyEveryCode() {
     MainForm->ApplyLanguage(code);
 }
 
-class LanguageTest : public UiFixture {
- protected:
-  void SetUp() override {
-    UiFixture::SetUp();
-    StartProgram();
-    ASSERT_NE(MainForm, nullptr);
-  }
-  void ClearTexts() {
-    for (QString& t : MainForm->LanguageTexts)
-      t.clear();
-  }
-};
+// What a language file itself sets, apart from whatever the table held.
+void ReadFileTexts(const QString& programDir, const QString& language, QString (&texts)[LanguageTextCount]) {
+  ASSERT_TRUE(ReadLanguageFile(LanguageFilePath(programDir, language), texts).Complete);
+}
 
-class ShippedLanguageTest : public LanguageTest, public ::testing::WithParamInterface<const char*> {};
-
-TEST_P(ShippedLanguageTest, EveryCaptionShowsItsTextFromTheFile) {
-  const QString language = QString::fromLatin1(GetParam());
-  // What the file itself sets, apart from whatever the table held before.
-  QString fileTexts[LanguageTextCount];
-  ASSERT_TRUE(ReadLanguageFile(LanguageFilePath(ProgramDir(), language), fileTexts).Complete);
-
-  MainForm->LoadLanguageFile(language);
-  EXPECT_TRUE(TakeMessages().isEmpty());
-  ApplyEveryCode();
-  // A tool button copies its menu item's tool tip whenever the item
-  // changes; the hints must survive that.
-  for (QAction* a : {MainForm->Pocninovo1, MainForm->Ucitaj1, MainForm->Dodaj1, MainForm->Sacuvaj1,
-                     MainForm->SacuvajKao1, MainForm->Detalji1, MainForm->Settings1}) {
-    a->setEnabled(false);
-    a->setEnabled(true);
-  }
-
+// Every entry shows the file's text, and the file sets every one of them.
+void ExpectCaptionsOf(const QString (&fileTexts)[LanguageTextCount]) {
   for (const Entry& e : Entries) {
     const QString& text = fileTexts[e.text];
     EXPECT_FALSE(text.isEmpty()) << Where(e) << ": the file does not set it";
@@ -466,7 +447,64 @@ TEST_P(ShippedLanguageTest, EveryCaptionShowsItsTextFromTheFile) {
   }
 }
 
+class LanguageTest : public UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    StartProgram();
+    ASSERT_NE(MainForm, nullptr);
+  }
+  void ClearTexts() {
+    for (QString& t : MainForm->LanguageTexts)
+      t.clear();
+  }
+};
+
+class ShippedLanguageTest : public UiFixture, public ::testing::WithParamInterface<const char*> {};
+
+// The settings name the language; the main form applies it while it is
+// built and every dialog from its own constructor.
+TEST_P(ShippedLanguageTest, EveryWindowStartsInTheLanguageOfTheSettings) {
+  const QString language = QString::fromLatin1(GetParam());
+  WriteFile("Config/lmox_settings.ini", "[General]\r\nLanguage=" + language.toLatin1() + "\r\n");
+  StartProgram();
+  ASSERT_NE(MainForm, nullptr);
+  EXPECT_EQ(MainForm->Language, language);
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  QString fileTexts[LanguageTextCount];
+  ReadFileTexts(ProgramDir(), language, fileTexts);
+  ExpectCaptionsOf(fileTexts);
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLanguageTest, ::testing::Values("English", "Espanol"));
+
+TEST_F(LanguageTest, AChangeOfLanguageRewritesEveryWindow) {
+  MainForm->LoadLanguageFile("English");
+  ApplyEveryCode();
+  MainForm->LoadLanguageFile("Espanol");
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  ApplyEveryCode();
+  QString fileTexts[LanguageTextCount];
+  ReadFileTexts(ProgramDir(), "Espanol", fileTexts);
+  ExpectCaptionsOf(fileTexts);
+}
+
+// A tool button copies its menu item's tool tip whenever the item changes
+// (enabled, text...); its own hint must survive that.
+TEST_F(LanguageTest, ToolButtonHintsOutliveChangesOfTheirMenuItems) {
+  WriteFile(
+      "Lang/Hints.lmt",
+      "#77# \"Menu new\"\r\n#78# \"Hint new\"\r\n#91# \"Menu settings\"\r\n#245# \"Hint settings\"\r\n");
+  MainForm->LoadLanguageFile("Hints");
+  MainForm->ApplyLanguage(1);
+  for (QAction* a : {MainForm->Pocninovo1, MainForm->Settings1}) {
+    a->setEnabled(false);
+    a->setEnabled(true);
+  }
+  EXPECT_EQ(MainForm->ToolButton1->toolTip(), "Hint new");
+  EXPECT_EQ(MainForm->ToolButton10->toolTip(), "Hint settings");
+  EXPECT_EQ(MainForm->Pocninovo1->text(), "Menu new");
+}
 
 TEST_F(LanguageTest, CodesWithoutAWindowChangeNothing) {
   MainForm->LoadLanguageFile("English");

@@ -110,9 +110,9 @@ TEST_F(ListsEntryTest, RefusedAppendsShowTheirMessageAndChangeNothing) {
     int text;
   };
   const Case cases[] = {
-      {"", "100", "1", 2},     {"100", "", "1", 2},     {"100", "100", "0", 2},   {"100", "100", "-3", 2},
-      {"", "", "abc", 2},      {"100", "100", "", 207}, {"100", "100", "abc", 207}, {"100", "100", "2.5", 207},
-      {"100", "100", "1e2", 207},
+      {"", "100", "1", 2},        {"100", "", "1", 2},        {"100", "100", "0", 2},
+      {"100", "100", "-3", 2},    {"", "", "abc", 2},         {"100", "100", "", 207},
+      {"100", "100", "abc", 207}, {"100", "100", "2.5", 207}, {"100", "100", "1e2", 207},
   };
   AddSheet("10", "10", "3");
   AddPart("10", "10", "3");
@@ -211,9 +211,11 @@ TEST_F(ListsEntryTest, BandedEdgeCountsOutOfRange) {
     const char* text;
   } exits[] = {
       {f->Edit16,
-       "0 (no edge banding on this part),1 (edge band one length),2 (edge band both lengths) are valid entries"},
+       "0 (no edge banding on this part),1 (edge band one length),2 (edge band both lengths) are valid "
+       "entries"},
       {f->Edit17,
-       "0 (no edge banding on this part),1 (edge band one width),2 (edge band both widths) are valid entries"},
+       "0 (no edge banding on this part),1 (edge band one width),2 (edge band both widths) are valid "
+       "entries"},
   };
   for (const auto& e : exits) {
     for (const char* typed : {"5", ""}) {
@@ -249,8 +251,10 @@ TEST_F(ListsEntryTest, BandedEdgesTakeTheChosenBandType) {
   ASSERT_EQ(f->PartRowCount, 1);
   const QStringList band0 = {"-", "0", "n"};
   const QStringList band2 = {"102", "1", "b"};
-  auto edge = [this](int c) { return QStringList({f->PartList->Cells(c, 1), f->PartList->Cells(c + 4, 1),
-                                                  f->PartList->Cells(c + 8, 1)}); };
+  auto edge = [this](int c) {
+    return QStringList(
+        {f->PartList->Cells(c, 1), f->PartList->Cells(c + 4, 1), f->PartList->Cells(c + 8, 1)});
+  };
   EXPECT_EQ(edge(6), band2);
   EXPECT_EQ(edge(7), band0);
   EXPECT_EQ(edge(8), band2);
@@ -272,8 +276,9 @@ TEST_F(ListsEntryTest, BandedEdgesTakeTheChosenBandType) {
   f->ComboBox2->setCurrentIndex(3);
   AddPart("700", "400", "2");
   for (int c = 6; c <= 9; ++c)
-    EXPECT_EQ(QStringList({f->PartList->Cells(c, 3), f->PartList->Cells(c + 4, 3), f->PartList->Cells(c + 8, 3)}),
-              band0)
+    EXPECT_EQ(
+        QStringList({f->PartList->Cells(c, 3), f->PartList->Cells(c + 4, 3), f->PartList->Cells(c + 8, 3)}),
+        band0)
         << c;
   // A count the field cannot hold is refused rather than leave edges unset.
   f->Edit16->setText("7");

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 class ListsShotTest : public ListsFixture {
-protected:
+ protected:
   void Fill() {
     LoadBands();
     AddSheet("2800", "2070", "5", "Oak 18");
@@ -38,15 +38,17 @@ protected:
     }
     for (int i = 0; i < seen.size(); ++i) {
       const QRect a(seen[i]->mapTo(f, QPoint(0, 0)), seen[i]->size());
-      EXPECT_TRUE(f->TabMain->rect().contains(QRect(seen[i]->mapTo(f->TabMain, QPoint(0, 0)), seen[i]->size())))
+      EXPECT_TRUE(
+          f->TabMain->rect().contains(QRect(seen[i]->mapTo(f->TabMain, QPoint(0, 0)), seen[i]->size())))
           << seen[i]->objectName().toStdString() << " leaves the page";
       if (auto* label = qobject_cast<QLabel*>(seen[i]); label && !label->text().isEmpty()) {
-        EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString() << " is cut off";
+        EXPECT_GE(label->width(), label->sizeHint().width())
+            << label->objectName().toStdString() << " is cut off";
       }
       for (int j = i + 1; j < seen.size(); ++j) {
         const QRect b(seen[j]->mapTo(f, QPoint(0, 0)), seen[j]->size());
-        EXPECT_FALSE(a.intersects(b)) << seen[i]->objectName().toStdString() << " overlaps "
-                                      << seen[j]->objectName().toStdString();
+        EXPECT_FALSE(a.intersects(b))
+            << seen[i]->objectName().toStdString() << " overlaps " << seen[j]->objectName().toStdString();
       }
     }
   }
@@ -60,5 +62,16 @@ TEST_F(ListsShotTest, DesignSizeWithAndWithoutBanding) {
   ExpectNoOverlap();
   SetBanding(true);
   Save("lists_banding_on");
+  ExpectNoOverlap();
+}
+
+TEST_F(ListsShotTest, SmallestWindow) {
+  f->resize(f->minimumSize());
+  Fill();
+  SetBanding(true);
+  Save("lists_small_banding_on");
+  ExpectNoOverlap();
+  SetBanding(false);
+  Save("lists_small_banding_off");
   ExpectNoOverlap();
 }

@@ -21,8 +21,9 @@ TEST_F(StartupTest, CreatesEveryFormInOrderWithTheMainFormFirst) {
   QStringList names;
   for (QWidget* form : Application->Forms())
     names << form->objectName();
-  EXPECT_EQ(names, QStringList({"MainForm", "Bands", "ImportExcel", "cstLabel", "frmLabelItemSetup", "FSettings",
-                                "ExportDXF", "frmLabelPrint", "LabelNew", "wndProgress", "PrProp", "PrnEx"}));
+  EXPECT_EQ(names,
+            QStringList({"MainForm", "Bands", "ImportExcel", "cstLabel", "frmLabelItemSetup", "FSettings",
+                         "ExportDXF", "frmLabelPrint", "LabelNew", "wndProgress", "PrProp", "PrnEx"}));
   EXPECT_EQ(Application->MainForm(), MainForm);
 }
 

@@ -11,7 +11,7 @@
 #include <QScrollBar>
 
 class DiagramFixture : public UiFixture {
-protected:
+ protected:
   TRecordingCanvas canvas;
   TMainForm* f = nullptr;
 
@@ -21,7 +21,7 @@ protected:
     f = MainForm;
     f->Image5->setFixedSize(1000, 500);
     f->Image5Canvas = &canvas;
-    f->DimStyle = 0;  // mm
+    f->DimStyle = 0;   // mm
     f->AreaStyle = 2;  // m²
     f->BladeWith = 4;
     f->LayoutSrafura = 30;
@@ -67,7 +67,8 @@ protected:
     return row;
   }
 
-  int AddPart(int32_t sheet, int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t partId, int32_t rotated = 0) {
+  int AddPart(int32_t sheet, int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t partId,
+              int32_t rotated = 0) {
     f->PlacedParts[f->PlacedPartCount] = {sheet, x, y, x1, y1, rotated, partId, 0, 0};
     f->PartsToPlace = f->PlacedPartCount + 1;
     return f->PlacedPartCount++;

@@ -6,11 +6,13 @@
 #include <QAction>
 
 namespace {
-QString Rect(const OffcutRecord& r) { return QStringLiteral("%1,%2,%3,%4").arg(r.X).arg(r.Y).arg(r.X1).arg(r.Y1); }
+QString Rect(const OffcutRecord& r) {
+  return QStringLiteral("%1,%2,%3,%4").arg(r.X).arg(r.Y).arg(r.X1).arg(r.Y1);
+}
 }  // namespace
 
 class DiagramHoverTest : public DiagramFixture {
-protected:
+ protected:
   // Sheet 1 of 25,000 x 10,000 at scale 25: a part on the left, an offcut at
   // the far end in length and one along the far edge in width. Offcut 0 lies
   // on another sheet.
@@ -148,14 +150,14 @@ TEST_F(DiagramHoverTest, AnIndexFromAnotherLayoutIsNeitherPickedNorSplit) {
 }
 
 class DiagramPickTest : public DiagramFixture {
-protected:
+ protected:
   // Sheet 1 of 1,000 x 1,000 (scale 2): a part, then offcut a beside b.
   int a = 0, b = 0;
   void SetUp() override {
     DiagramFixture::SetUp();
     AddSheet(1000, 1000);
     AddPart(1, 800, 0, 1000, 200, AddPartRow("19.6", "19.6", ""));
-    a = AddOffcut(1, 0, 0, 500, 300);  // pixels 0,0,250,150
+    a = AddOffcut(1, 0, 0, 500, 300);     // pixels 0,0,250,150
     b = AddOffcut(1, 500, 0, 800, 1000);  // pixels 250,0,400,500
     SetGroups({{1, 1}});
     f->SelectedOffcut = 99999;

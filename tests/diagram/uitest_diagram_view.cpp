@@ -10,7 +10,7 @@ const QString DesignCaption = "Duz: Vis: P:";
 }
 
 class DiagramViewTest : public DiagramFixture {
-protected:
+ protected:
   // One sheet of 25,000 x 10,000 (scale 25 in the box): two parts of the same
   // row, one turned, a large offcut at the sheet's far end and a narrow one.
   void MakeLayout() {
@@ -43,7 +43,8 @@ TEST_F(DiagramViewTest, DrawsTheLayoutToScaleWithItsTextsFramesAndHatch) {
     EXPECT_EQ(op.font.Size, 8);
     EXPECT_EQ(op.font.Name, "Arial");
     EXPECT_EQ(op.brush.Style, TBrushStyle::Solid);
-    EXPECT_EQ(op.brush.Color, Colors::White) << op.ToString().toStdString();  // opaque white behind every text
+    EXPECT_EQ(op.brush.Color, Colors::White)
+        << op.ToString().toStdString();  // opaque white behind every text
   }
   EXPECT_EQ(FrameOps(), QStringList({"0,0,400,200 brush=#000000", "0,200,160,400 brush=#000000",
                                      "400,0,1000,200 brush=#000000", "160,200,163,400 brush=#000000"}));
@@ -123,11 +124,12 @@ TEST_F(DiagramViewTest, WithoutSheetRowsOrWithoutAResultNothingChanges) {
 
 TEST_F(DiagramViewTest, APartThatCannotBeDrawnStopsThePartsButNotTheOffcuts) {
   MakeLayout();
-  f->PlacedParts[1].PartId = 99;  // no such row
+  f->PlacedParts[1].PartId = 0;  // no row has this id
   AddPart(1, 20000, 5000, 25000, 10000, 1);
   f->Image5Paint();
   EXPECT_EQ(TakeMessages(), QStringList({"Part drawing error"}));
-  EXPECT_EQ(TextOps(), QStringList({"185,1 598ab", "1,100 399cd", "200,100 AB", "690,4 1500", "404,100 499.6"}));
+  EXPECT_EQ(TextOps(),
+            QStringList({"185,1 598ab", "1,100 399cd", "200,100 AB", "690,4 1500", "404,100 499.6"}));
   EXPECT_EQ(FrameOps().size(), 3);  // the first part and both offcuts
 
   // Reported once, not at every repaint, until the view is asked for something new.

@@ -25,7 +25,7 @@ const GoldenCase Cases[] = {
 
 class ReportGolden : public ::testing::TestWithParam<GoldenCase> {};
 
-TEST_P(ReportGolden, EveryLineAsSpecified) {
+TEST_P(ReportGolden, EveryLineOfReportBillAndCaptions) {
   const GoldenCase& c = GetParam();
   DecimalSeparatorScope scope(c.separator);
   TestSource source;

@@ -1,5 +1,5 @@
 // Behaviours of the report writer beyond the two golden results: the
-// worked examples, empty results, yields, banding, failures and totals
+// aligned tables, empty results, yields, banding, failures and totals
 // beyond 32 bits.
 #include "support_report.h"
 
@@ -33,7 +33,7 @@ QStringList Starting(const QStringList& lines, const QString& prefix) {
   return found;
 }
 
-TEST(ReportHeader, WorkedExampleInCentimetres) {
+TEST(ReportHeader, AlignedRowsInCentimetres) {
   JobBuilder job(1, 1);
   job.input.SheetRows = {{"280.5", "207", "Oak"}, {"10", "10", "unused"}, {"183.25", "92.5", ""}};
   job.input.SheetRowUseCount = {2, 0, 1};
@@ -87,8 +87,8 @@ TEST(ReportBuild, NoLayoutWritesHeaderSummaryAndEmptyStatistics) {
   EXPECT_EQ(s.Label41, "0");
 }
 
-// Parts section, worked example: rows 4 and 7 on a layout cut three times.
-TEST(ReportParts, WorkedExampleListsRowsInListOrderWithNetSizes) {
+// Rows 4 and 7 on a layout cut three times; row 7 banded on its length edges.
+TEST(ReportParts, RowsInListOrderWithNetSizes) {
   JobBuilder job(0, 0);
   job.SheetRow(28000, 20700, "", 3);
   for (int r = 1; r <= 7; ++r)

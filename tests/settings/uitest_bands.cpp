@@ -95,14 +95,6 @@ class BandsTest : public UiFixture {
     }
     MouseClick(Grid()->viewport(), button, CellPoint(col, row));
   }
-  // Types into a cell as a user would: select it, type, leave the editor open.
-  void Type(int col, int row, const QString& text) {
-    Click(col, row);
-    ASSERT_EQ(Grid()->Col(), col);
-    ASSERT_EQ(Grid()->Row(), row);
-    KeyClicks(Grid(), text);
-    ASSERT_TRUE(Grid()->EditorMode());
-  }
   void PressEnter() { KeyClick(Grid()->InplaceEditor(), Qt::Key_Return); }
   // Right click on a cell: the pop-up menu's state, then the menu is closed.
   bool DeleteOfferedAt(int col, int row) {

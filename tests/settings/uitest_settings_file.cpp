@@ -42,10 +42,16 @@ QString ExpectedFirstStart(const QString& programDir) {
     }
     QString value;
     switch (key.Type) {
-    case SettingType::String: value = SettingDefaultText(key, programDir); break;
-    case SettingType::Integer:
-    case SettingType::Bool: value = QString::number(key.DefaultInteger); break;
-    case SettingType::Float: value = QString::number(key.DefaultFloat); break;
+      case SettingType::String:
+        value = SettingDefaultText(key, programDir);
+        break;
+      case SettingType::Integer:
+      case SettingType::Bool:
+        value = QString::number(key.DefaultInteger);
+        break;
+      case SettingType::Float:
+        value = QString::number(key.DefaultFloat);
+        break;
     }
     text += key.Key + "=" + value + "\n";
   }
@@ -55,7 +61,7 @@ QString ExpectedFirstStart(const QString& programDir) {
 }  // namespace
 
 class SettingsFileTest : public UiFixture {
-protected:
+ protected:
   void SetUp() override {
     UiFixture::SetUp();
     // No older settings unless a test puts them there.
@@ -81,7 +87,8 @@ TEST_F(SettingsFileTest, FirstStartWritesEveryKeyWithItsDefault) {
   EXPECT_EQ(MainForm->ConfigDir, ConfigDir());
   EXPECT_EQ(SettingsText(), ExpectedFirstStart(ProgramDir()));
   // The same file as the one the settings core is tested with.
-  EXPECT_EQ(SettingsText(), QString::fromUtf8(Fixture("first_start.ini")).replace("/opt/lumora", ProgramDir()));
+  EXPECT_EQ(SettingsText(),
+            QString::fromUtf8(Fixture("first_start.ini")).replace("/opt/lumora", ProgramDir()));
 
   const TMainForm& f = *MainForm;
   EXPECT_EQ(f.Language, "English");

@@ -1,0 +1,218 @@
+#include "platform/Xml.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <sstream>
+
+namespace {
+constexpr unsigned ParseOptions = pugi::parse_full | pugi::parse_ws_pcdata;
+
+std::string Utf8(const QString& text) { return text.toStdString(); }
+
+pugi::xml_node FirstChildElement(pugi::xml_node parent, const char* name) {
+  for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
+    if (child.type() == pugi::node_element && std::strcmp(child.name(), name) == 0)
+      return child;
+  return {};
+}
+
+bool IsItem(pugi::xml_node node, const char* tag) {
+  return node.type() == pugi::node_element && std::strcmp(node.name(), tag) == 0;
+}
+
+pugi::xml_node NextItem(pugi::xml_node node, const char* tag) {
+  for (node = node.next_sibling(); node; node = node.next_sibling())
+    if (IsItem(node, tag))
+      return node;
+  return {};
+}
+}  // namespace
+
+// --- TXMLNode ---
+
+TXMLNode::TXMLNode(XMLDocumentData document, pugi::xml_node node) : document(std::move(document)), node(node) {}
+
+QString TXMLNode::NodeName() const { return QString::fromUtf8(node.name()); }
+
+QString TXMLNode::TextOf(pugi::xml_node element) { return QString::fromUtf8(element.text().get()); }
+
+QVariant TXMLNode::ValueOf(pugi::xml_node element) {
+  pugi::xml_node first = element.first_child();
+  if (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata)
+    return QVariant();
+  return QVariant(QString::fromUtf8(first.value()));
+}
+
+QString TXMLNode::Text() const { return TextOf(node); }
+
+void TXMLNode::SetText(const QString& text) { node.text().set(Utf8(text).c_str()); }
+
+QVariant TXMLNode::NodeValue() const { return ValueOf(node); }
+
+void TXMLNode::SetNodeValue(const QVariant& value) { SetText(value.toString()); }
+
+pugi::xml_node TXMLNode::ChildElement(const char* name) {
+  pugi::xml_node child = FirstChildElement(node, name);
+  if (!child)
+    child = node.append_child(name);
+  return child;
+}
+
+void TXMLNode::SetChildText(const char* name, const QString& value) {
+  ChildElement(name).text().set(Utf8(value).c_str());
+}
+
+std::shared_ptr<IXMLNode> TXMLNode::ChildNode(const char* name) { return ChildAs<TXMLNode>(name); }
+
+std::shared_ptr<IXMLNode> TXMLNode::AddChild(const char* name) {
+  return std::make_shared<TXMLNode>(document, node.append_child(name));
+}
+
+QString TXMLNode::Attribute(const char* name) {
+  pugi::xml_attribute a = node.attribute(name);
+  if (!a)
+    a = node.append_attribute(name);
+  return QString::fromUtf8(a.value());
+}
+
+void TXMLNode::SetAttribute(const char* name, const QString& value) {
+  pugi::xml_attribute a = node.attribute(name);
+  if (!a)
+    a = node.append_attribute(name);
+  a.set_value(Utf8(value).c_str());
+}
+
+QVariant TXMLNode::GetAttributeValue(const char* name) { return QVariant(Attribute(name)); }
+
+// --- TXMLNodeCollection ---
+
+TXMLNodeCollection::TXMLNodeCollection(XMLDocumentData document, pugi::xml_node node, const char* itemTag)
+    : TXMLNode(std::move(document), node), itemTag(itemTag) {}
+
+int TXMLNodeCollection::Count() const {
+  if (!*itemTag)
+    return 0;
+  int n = 0;
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+    n += IsItem(child, itemTag) ? 1 : 0;
+  return n;
+}
+
+pugi::xml_node TXMLNodeCollection::ItemElement(int index) {
+  if (index >= 0 && *itemTag) {
+    pugi::xml_node item;
+    int at = 0;
+    if (cursorIndex >= 0 && cursorIndex <= index) {
+      item = cursor;
+      at = cursorIndex;
+    } else {
+      item = FirstChildElement(node, itemTag);
+    }
+    while (item && at < index) {
+      item = NextItem(item, itemTag);
+      ++at;
+    }
+    if (item) {
+      cursor = item;
+      cursorIndex = index;
+      return item;
+    }
+  }
+  throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+}
+
+std::shared_ptr<IXMLNode> TXMLNodeCollection::Node(int index) {
+  return std::make_shared<TXMLNode>(document, ItemElement(index));
+}
+
+pugi::xml_node TXMLNodeCollection::AddItem() {
+  if (!*itemTag)
+    throw EXMLDocError("Collection has no item tag");
+  cursorIndex = -1;
+  return node.append_child(itemTag);
+}
+
+pugi::xml_node TXMLNodeCollection::InsertItem(int index) {
+  if (!*itemTag)
+    throw EXMLDocError("Collection has no item tag");
+  const int count = Count();
+  if (index == count)
+    return AddItem();
+  pugi::xml_node before = ItemElement(index);  // raises outside 0..count
+  cursorIndex = -1;
+  return node.insert_child_before(itemTag, before);
+}
+
+void TXMLNodeCollection::Delete(int index) {
+  pugi::xml_node item = ItemElement(index);
+  cursorIndex = -1;
+  node.remove_child(item);
+}
+
+// --- TXMLDocument ---
+
+void TXMLDocument::Parse(const QByteArray& bytes, const QString& origin) {
+  auto parsed = std::make_shared<pugi::xml_document>();
+  const pugi::xml_parse_result result =
+      parsed->load_buffer(bytes.constData(), size_t(bytes.size()), ParseOptions, pugi::encoding_auto);
+  if (!result)
+    throw EXMLDocError(QStringLiteral("%1: %2 at offset %3")
+                           .arg(origin, QString::fromUtf8(result.description()))
+                           .arg(qint64(result.offset)));
+  data = std::move(parsed);
+  byteOrderMark = bytes.startsWith("\xEF\xBB\xBF");
+}
+
+void TXMLDocument::SetActive(bool active) {
+  if (!active) {
+    data.reset();
+    return;
+  }
+  if (data)
+    return;
+  if (FileName.isEmpty()) {
+    data = std::make_shared<pugi::xml_document>();
+    byteOrderMark = false;
+    return;
+  }
+  QFile file(FileName);
+  if (!file.open(QIODevice::ReadOnly))
+    throw EXMLDocError(QStringLiteral("Cannot open %1: %2").arg(FileName, file.errorString()));
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    throw EXMLDocError(QStringLiteral("Cannot read %1: %2").arg(FileName, file.errorString()));
+  Parse(bytes, FileName);
+}
+
+void TXMLDocument::LoadFromXML(const QByteArray& xml) { Parse(xml, QStringLiteral("XML")); }
+
+QByteArray TXMLDocument::SaveToXML() const {
+  if (!data)
+    return {};
+  std::ostringstream out;
+  unsigned flags = pugi::format_raw | pugi::format_no_declaration;
+  if (byteOrderMark)
+    flags |= pugi::format_write_bom;
+  data->save(out, "", flags, pugi::encoding_utf8);
+  const std::string bytes = out.str();
+  return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
+void TXMLDocument::SaveToFile(const QString& path) const {
+  const QString target = path.isEmpty() ? FileName : path;
+  QSaveFile file(target);
+  const QByteArray bytes = SaveToXML();
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    throw EFileError(QStringLiteral("Cannot save %1: %2").arg(target, file.errorString()));
+}
+
+pugi::xml_node TXMLDocument::DocumentElement(const char* nameIfNone) {
+  SetActive(true);
+  pugi::xml_node last;
+  for (pugi::xml_node child = data->first_child(); child; child = child.next_sibling())
+    if (child.type() == pugi::node_element)
+      last = child;
+  if (!last)
+    last = data->append_child(nameIfNone);
+  return last;
+}

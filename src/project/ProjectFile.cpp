@@ -1,0 +1,326 @@
+#include "project/ProjectFile.h"
+
+#include "app/Dimension_tools.h"
+#include "platform/FormatSettings.h"
+#include "platform/Xml.h"
+#include "project/lmoxv13.h"
+
+#include <QRegularExpression>
+#include <limits>
+
+namespace {
+QString Int(int32_t value) { return QString::number(value); }
+
+// Removes the items a list already holds, so the list holds only what the
+// writer appends after it.
+void RemoveItems(IXMLNodeCollection& list) {
+  for (int i = list.Count(); i-- > 0;)
+    list.Delete(i);
+}
+
+// A failed check ends the read with its reason.
+struct ReadFailure {
+  QString Reason;
+};
+
+int32_t ReadInt(const QString& text, const char* what) {
+  int32_t value = 0;
+  if (!TryStrToInt(text, value))
+    throw ReadFailure{QStringLiteral("%1 is not a whole number: \"%2\"").arg(QLatin1String(what), text)};
+  return value;
+}
+
+int32_t ReadCount(const QString& text, const char* what, int32_t limit) {
+  const int32_t n = ReadInt(text, what);
+  if (n < 0 || n > limit)
+    throw ReadFailure{QStringLiteral("%1 %2 is outside 0 to %3").arg(QLatin1String(what)).arg(n).arg(limit)};
+  return n;
+}
+
+// Files written with a decimal comma and with a decimal point both read
+// as thicknesses of the region's format.
+QString RegionalThickness(QString text, QChar separator) {
+  for (QChar& c : text)
+    if (c == QLatin1Char('.') || c == QLatin1Char(','))
+      c = separator;
+  return text;
+}
+
+void CheckTotal(int64_t total, const char* what) {
+  if (total > std::numeric_limits<int32_t>::max() || total < std::numeric_limits<int32_t>::min())
+    throw ReadFailure{QStringLiteral("the %1 total is beyond the 32-bit range").arg(QLatin1String(what))};
+}
+}  // namespace
+
+QString VariantToText(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
+
+std::array<QString, 3> SplitAddress(const QString& text) {
+  static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+  const QStringList lines = text.split(lineEnd);
+  std::array<QString, 3> out;
+  for (int i = 0; i < 3 && i < lines.size(); ++i)
+    out[size_t(i)] = lines[i];
+  return out;
+}
+
+QString ProjectPriceText(float price, const TFormatSettings& format) {
+  return FloatToStrF(double(price), TFloatFormat::General, 8, 2, format);
+}
+
+// --- Writing ---
+
+void FillProjectDocument(TXMLDocument& document, const ProjectJob& job, const QString& dateTime,
+                         const TFormatSettings& format) {
+  const std::shared_ptr<IXMLlmox_root> root = Getlmox_root(document);
+  if (!root)
+    throw EXMLDocError(QStringLiteral("The project template has no lmox_root element"));
+  const ProjectDetails& d = job.Details;
+  root->Set_version(QStringLiteral("1.4"));
+  root->Set_type(QString::fromLatin1(ProjectTypeWord));
+  root->Set_author(d.Author);
+  root->Set_company(job.CompanyName);
+  root->Set_date_time(dateTime);
+
+  const std::shared_ptr<IXMLjob> xjob = root->Get_job();
+  xjob->Set_measure(Int(job.Measure));
+  xjob->Set_cover_title(d.CoverTitle);
+  xjob->Set_client_name(d.ClientName);
+  xjob->Set_client_surname(d.ClientSurname);
+  xjob->Set_client_address(d.ClientAddress1 + QChar(10) + d.ClientAddress2 + QChar(10) + d.ClientAddress3);
+  xjob->Set_client_phone(d.ClientPhone);
+  xjob->Set_client_note(d.ClientNote);
+  xjob->Set_price1(ProjectPriceText(job.Price1, format));
+  xjob->Set_price2(ProjectPriceText(job.Price2, format));
+  xjob->Set_price3(ProjectPriceText(job.Price3, format));
+
+  const std::shared_ptr<IXMLdata> data = xjob->Get_data();
+  const std::shared_ptr<IXMLstats> stats = data->Get_stats();
+  stats->Set_parts(job.Stats[0]);
+  stats->Set_used_parts(job.Stats[1]);
+  stats->Set_used_sheets(job.Stats[2]);
+  stats->Set_part_area(job.Stats[3]);
+  stats->Set_average_yield(job.Stats[4]);
+  stats->Set_last_sheet_yield(job.Stats[5]);
+  stats->Set_cut_length(job.Stats[6]);
+  stats->Set_banding_length(job.Stats[7]);
+
+  const std::shared_ptr<IXMLtab_sheetsType> sheets = data->Get_tab_sheets();
+  RemoveItems(*sheets);
+  sheets->Set_count(Int(int32_t(job.Sheets.size())));
+  for (const SheetRowCells& row : job.Sheets) {
+    const std::shared_ptr<IXMLsheetType> s = sheets->Add();
+    s->Set_len(row[1]);
+    s->Set_wid(row[2]);
+    s->Set_qty(row[3]);
+    s->Set_descr(row[4]);
+  }
+
+  const std::shared_ptr<IXMLtab_partsType> parts = data->Get_tab_parts();
+  RemoveItems(*parts);
+  parts->Set_count(Int(int32_t(job.Parts.size())));
+  for (const PartRowCells& row : job.Parts) {
+    const std::shared_ptr<IXMLpartType> p = parts->Add();
+    p->Set_len(row[1]);
+    p->Set_wid(row[2]);
+    p->Set_qty(row[3]);
+    p->Set_ini(row[4]);
+    p->Set_rot(row[5]);
+    const std::shared_ptr<IXMLband> bands[4] = {p->Get_bl1(), p->Get_bl2(), p->Get_bw1(), p->Get_bw2()};
+    for (size_t e = 0; e < 4; ++e) {
+      bands[e]->Set_val(row[6 + e]);
+      bands[e]->Set_th(row[10 + e]);
+      bands[e]->Set_sg(row[14 + e]);
+    }
+  }
+
+  const std::shared_ptr<IXMLdiagrams> diagrams = data->Get_diagrams();
+  const std::shared_ptr<IXMLelementsType> elements = diagrams->Get_elements();
+  RemoveItems(*elements);
+  elements->Set_count(Int(int32_t(job.PlacedParts.size())));
+  for (const PlacedPartRecord& r : job.PlacedParts) {
+    const std::shared_ptr<IXMLelemType> e = elements->Add();
+    e->Set_tnb(Int(r.SheetNo));
+    e->Set_x(Int(r.X));
+    e->Set_y(Int(r.Y));
+    e->Set_x1(Int(r.X1));
+    e->Set_y1(Int(r.Y1));
+    e->Set_rot(Int(r.Rotated));
+    e->Set_enb(Int(r.PartId));
+  }
+
+  const std::shared_ptr<IXMLoffcutsType> offcuts = diagrams->Get_offcuts();
+  RemoveItems(*offcuts);
+  offcuts->Set_count(Int(int32_t(job.Offcuts.size())));
+  for (const OffcutRecord& r : job.Offcuts) {
+    const std::shared_ptr<IXMLoffcutType> o = offcuts->Add();
+    o->Set_tnb(Int(r.SheetNo));
+    o->Set_x(Int(r.X));
+    o->Set_y(Int(r.Y));
+    o->Set_x1(Int(r.X1));
+    o->Set_y1(Int(r.Y1));
+  }
+}
+
+void WriteProjectFile(const QString& path, const ProjectJob& job, const QString& dateTime,
+                      const TFormatSettings& format) {
+  TXMLDocument document;
+  document.FileName = path;
+  document.SetActive(true);
+  FillProjectDocument(document, job, dateTime, format);
+  document.SaveToFile();
+}
+
+// --- Reading ---
+
+namespace {
+void ReadInto(TXMLDocument& document, const ProjectReadLimits& limits, QChar separator, ProjectRead& out) {
+  const std::shared_ptr<IXMLlmox_root> root = Getlmox_root(document);
+  if (!root)
+    throw ReadFailure{QStringLiteral("the document element is not lmox_root")};
+  ProjectJob& job = out.Job;
+  ProjectDetails& d = job.Details;
+  d.Author = VariantToText(root->Get_author());
+
+  const std::shared_ptr<IXMLjob> xjob = root->Get_job();
+  job.Measure = ReadInt(xjob->Get_measure(), "measure");
+  if (job.Measure < DimensionUnit::Millimetre || job.Measure > DimensionUnit::FeetAndInches)
+    throw ReadFailure{QStringLiteral("measure %1 names no display unit").arg(job.Measure)};
+  d.CoverTitle = VariantToText(xjob->Get_cover_title());
+  d.ClientName = VariantToText(xjob->Get_client_name());
+  d.ClientSurname = VariantToText(xjob->Get_client_surname());
+  const std::array<QString, 3> address = SplitAddress(VariantToText(xjob->Get_client_address()));
+  d.ClientAddress1 = address[0];
+  d.ClientAddress2 = address[1];
+  d.ClientAddress3 = address[2];
+  d.ClientPhone = VariantToText(xjob->Get_client_phone());
+  d.ClientNote = VariantToText(xjob->Get_client_note());
+
+  const std::shared_ptr<IXMLdata> data = xjob->Get_data();
+  const std::shared_ptr<IXMLstats> stats = data->Get_stats();
+  job.Stats = {VariantToText(stats->Get_parts()),         VariantToText(stats->Get_used_parts()),
+               VariantToText(stats->Get_used_sheets()),   VariantToText(stats->Get_part_area()),
+               VariantToText(stats->Get_average_yield()), VariantToText(stats->Get_last_sheet_yield()),
+               VariantToText(stats->Get_cut_length()),    VariantToText(stats->Get_banding_length())};
+
+  const std::shared_ptr<IXMLtab_sheetsType> sheets = data->Get_tab_sheets();
+  const int32_t sheetCount = ReadCount(sheets->Get_count(), "the sheet count", limits.SheetRows);
+  int64_t sheetTotal = limits.SheetTotal;
+  job.Sheets.resize(size_t(sheetCount));
+  for (int32_t k = 0; k < sheetCount; ++k) {
+    const std::shared_ptr<IXMLsheetType> s = sheets->Get_sheet(k);
+    SheetRowCells& row = job.Sheets[size_t(k)];
+    row[1] = s->Get_len();
+    row[2] = s->Get_wid();
+    row[3] = s->Get_qty();
+    row[4] = VariantToText(s->Get_descr());
+    sheetTotal += ReadInt(row[3], "a sheet quantity");
+  }
+  CheckTotal(sheetTotal, "sheet");
+
+  const std::shared_ptr<IXMLtab_partsType> parts = data->Get_tab_parts();
+  const int32_t partCount = ReadCount(parts->Get_count(), "the part count", limits.PartRows);
+  int64_t partsToPlace = 0;
+  job.Parts.resize(size_t(partCount));
+  for (int32_t k = 0; k < partCount; ++k) {
+    const std::shared_ptr<IXMLpartType> p = parts->Get_part(k);
+    PartRowCells& row = job.Parts[size_t(k)];
+    row[1] = p->Get_len();
+    row[2] = p->Get_wid();
+    row[3] = p->Get_qty();
+    partsToPlace += ReadInt(row[3], "a part quantity");
+    row[4] = VariantToText(p->Get_ini());
+    row[5] = p->Get_rot();
+    const std::shared_ptr<IXMLband> bands[4] = {p->Get_bl1(), p->Get_bl2(), p->Get_bw1(), p->Get_bw2()};
+    for (size_t e = 0; e < 4; ++e) {
+      row[6 + e] = bands[e]->Get_val();
+      row[10 + e] = RegionalThickness(bands[e]->Get_th(), separator);
+      row[14 + e] = VariantToText(bands[e]->Get_sg());
+    }
+  }
+  CheckTotal(partsToPlace, "part quantity");
+  CheckTotal(limits.PartTotal + partsToPlace, "part");
+  out.PartsToPlace = int32_t(partsToPlace);
+
+  if (!limits.Result)
+    return;
+  const std::shared_ptr<IXMLdiagrams> diagrams = data->Get_diagrams();
+  const std::shared_ptr<IXMLelementsType> elements = diagrams->Get_elements();
+  const int32_t placedCount = ReadCount(elements->Get_count(), "the placed part count", MaxPlacedParts);
+  job.PlacedParts.resize(size_t(placedCount));
+  for (int32_t k = 0; k < placedCount; ++k) {
+    const std::shared_ptr<IXMLelemType> e = elements->Get_e(k);
+    PlacedPartRecord& r = job.PlacedParts[size_t(k)];
+    r.SheetNo = ReadInt(e->Get_tnb(), "tnb");
+    r.X = ReadInt(e->Get_x(), "x");
+    r.Y = ReadInt(e->Get_y(), "y");
+    r.X1 = ReadInt(e->Get_x1(), "x1");
+    r.Y1 = ReadInt(e->Get_y1(), "y1");
+    r.Rotated = ReadInt(e->Get_rot(), "rot");
+    r.PartId = ReadInt(e->Get_enb(), "enb");
+  }
+  const std::shared_ptr<IXMLoffcutsType> offcuts = diagrams->Get_offcuts();
+  const int32_t offcutCount = ReadCount(offcuts->Get_count(), "the offcut count", MaxOffcuts);
+  job.Offcuts.resize(size_t(offcutCount));
+  for (int32_t k = 0; k < offcutCount; ++k) {
+    const std::shared_ptr<IXMLoffcutType> o = offcuts->Get_o(k);
+    OffcutRecord& r = job.Offcuts[size_t(k)];
+    r.SheetNo = ReadInt(o->Get_tnb(), "tnb");
+    r.X = ReadInt(o->Get_x(), "x");
+    r.Y = ReadInt(o->Get_y(), "y");
+    r.X1 = ReadInt(o->Get_x1(), "x1");
+    r.Y1 = ReadInt(o->Get_y1(), "y1");
+  }
+
+  // One used sheet per physical sheet of the rows read, in the file's unit.
+  int64_t sheetsNeeded = 0;
+  for (const SheetRowCells& row : job.Sheets)
+    sheetsNeeded += qMax(0, ReadInt(row[3], "a sheet quantity"));
+  if (sheetsNeeded > MaxUsedSheets)
+    throw ReadFailure{QStringLiteral("the sheet rows hold %1 sheets, more than %2").arg(sheetsNeeded).arg(MaxUsedSheets)};
+  out.UsedSheets.reserve(size_t(sheetsNeeded));
+  for (size_t r = 0; r < job.Sheets.size(); ++r) {
+    const SheetRowCells& row = job.Sheets[r];
+    const int32_t quantity = ReadInt(row[3], "a sheet quantity");
+    for (int32_t i = 0; i < quantity; ++i) {
+      UsedSheetRecord u;
+      u.Length = DimensionTextToInternal(job.Measure, row[1]);
+      u.Width = DimensionTextToInternal(job.Measure, row[2]);
+      u.RowQuantity = quantity;
+      u.Serial = int32_t(out.UsedSheets.size()) + 1;
+      u.SheetRow = int32_t(r) + 1;
+      out.UsedSheets.push_back(u);
+    }
+  }
+}
+}  // namespace
+
+ProjectRead ReadProjectDocument(TXMLDocument& document, const ProjectReadLimits& limits,
+                                QChar decimalSeparator) {
+  ProjectRead out;
+  try {
+    ReadInto(document, limits, decimalSeparator, out);
+    out.Ok = true;
+    return out;
+  } catch (const ReadFailure& f) {
+    out.Error = f.Reason;
+  } catch (const std::exception& e) {
+    // Missing items (EListError), an unreadable document, no memory.
+    out.Error = QString::fromLocal8Bit(e.what());
+  }
+  ProjectRead failed;
+  failed.Error = out.Error;
+  return failed;
+}
+
+ProjectRead ReadProjectFile(const QString& path, const ProjectReadLimits& limits, QChar decimalSeparator) {
+  TXMLDocument document;
+  document.FileName = path;
+  try {
+    document.SetActive(true);
+  } catch (const std::exception& e) {
+    ProjectRead failed;
+    failed.Error = QString::fromLocal8Bit(e.what());
+    return failed;
+  }
+  return ReadProjectDocument(document, limits, decimalSeparator);
+}

@@ -1,0 +1,159 @@
+// The automatic calculation as a user runs it: type the job, press the
+// button, and look at the result tables, the groups, the pages and commands.
+#include "app/lmoxMain.h"
+#include "platform/StringGrid.h"
+#include "support/UiFixture.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <map>
+
+namespace {
+void Type(QLineEdit* field, const QString& text) {
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClicks(field, text);
+}
+}  // namespace
+
+class AutoCalcTest : public UiFixture {
+protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    StartProgram();
+    ASSERT_NE(MainForm, nullptr);
+    MainForm->show();
+    MainForm->AutoSeed = 20261212;
+    MainForm->BladeWith = 40;  // 4 mm kerf
+    MainForm->autoparam = 0;
+    TakeMessages();
+  }
+  void AddSheet(const char* length, const char* width, const char* quantity) {
+    TMainForm& f = *MainForm;
+    Type(f.Edit1, "Board");
+    Type(f.Edit2, length);
+    Type(f.Edit3, width);
+    Type(f.Edit4, quantity);
+    QTest::keyClick(f.Edit4, Qt::Key_Return);
+  }
+  void AddPart(const char* length, const char* width, const char* quantity) {
+    TMainForm& f = *MainForm;
+    Type(f.EditPartsIni, "P");
+    Type(f.Edit6, length);
+    Type(f.Edit7, width);
+    Type(f.EPartNumber, quantity);
+    QTest::keyClick(f.EPartNumber, Qt::Key_Return);
+  }
+  bool TabVisible(QWidget* page) { return MainForm->PageControl1->isTabVisible(MainForm->PageControl1->indexOf(page)); }
+};
+
+TEST_F(AutoCalcTest, PlacesEveryPieceAndShowsTheResult) {
+  TMainForm& f = *MainForm;
+  AddSheet("2800", "2070", "3");
+  AddPart("600", "400", "12");
+  AddPart("1200", "800", "2");
+  ASSERT_EQ(f.SheetRowCount, 1);
+  ASSERT_EQ(f.PartRowCount, 2);
+  TakeMessages();
+
+  f.PrintDuplicate = true;
+  f.BStartAutoCalculation->click();
+
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  EXPECT_EQ(f.PartsToPlace, 14);
+  EXPECT_EQ(f.PlacedPartCount, 14);
+  EXPECT_EQ(f.UsedSheetCount, 3);
+  // Parts are listed largest first after the input step.
+  EXPECT_EQ(f.PartList->Cells(1, 1), "1200");
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(f.PartTypes[i].Quantity, 0);
+
+  std::map<int, int> perPart;
+  for (int i = 0; i < f.PlacedPartCount; ++i) {
+    const PlacedPartRecord& p = f.PlacedParts[i];
+    ++perPart[p.PartId];
+    const UsedSheetRecord& s = f.UsedSheets[p.SheetNo - 1];
+    EXPECT_GE(p.X, 0);
+    EXPECT_GE(p.Y, 0);
+    EXPECT_LE(p.X1, s.Length);
+    EXPECT_LE(p.Y1, s.Width);
+    const PartTypeRecord& t = f.PartTypes[p.PartId - 1];
+    EXPECT_EQ(p.X1 - p.X, p.Rotated ? t.Width : t.Length);
+    EXPECT_EQ(p.Y1 - p.Y, p.Rotated ? t.Length : t.Width);
+  }
+  EXPECT_EQ(perPart[1], 2);
+  EXPECT_EQ(perPart[2], 12);
+
+  // Groups: repeat counts add up to the sheets that carry parts.
+  int repeats = 0;
+  for (int g = 0; g < f.LayoutGroupCount; ++g)
+    repeats += f.LayoutGroups[g].RepeatCount;
+  int sheetsWithParts = 0;
+  for (int s = 1; s <= f.UsedSheetCount; ++s)
+    for (int i = 0; i < f.PlacedPartCount; ++i)
+      if (f.PlacedParts[i].SheetNo == s) {
+        ++sheetsWithParts;
+        break;
+      }
+  EXPECT_GT(f.LayoutGroupCount, 0);
+  EXPECT_EQ(repeats, sheetsWithParts);
+  EXPECT_EQ(f.SheetRowUseCount[1], sheetsWithParts);
+
+  EXPECT_TRUE(TabVisible(f.TabMain));
+  EXPECT_TRUE(TabVisible(f.pag3));
+  EXPECT_FALSE(TabVisible(f.TabManualCalc));
+  EXPECT_TRUE(f.BAddSurplus->isEnabled());
+  EXPECT_TRUE(f.TableMinus->isEnabled());
+  EXPECT_TRUE(f.Print1->isEnabled());
+  EXPECT_TRUE(f.ToolButton8->isEnabled());
+  EXPECT_FALSE(f.RichEdit1->toPlainText().isEmpty());
+}
+
+TEST_F(AutoCalcTest, SameSeedGivesTheSameResult) {
+  TMainForm& f = *MainForm;
+  AddSheet("2440", "1220", "4");
+  AddPart("700", "300", "9");
+  AddPart("450", "450", "7");
+  AddPart("1000", "250", "5");
+  f.BStartAutoCalculation->click();
+  std::vector<PlacedPartRecord> first(f.PlacedParts, f.PlacedParts + f.PlacedPartCount);
+  f.BStartAutoCalculation->click();
+  ASSERT_EQ(int(first.size()), f.PlacedPartCount);
+  for (size_t i = 0; i < first.size(); ++i) {
+    EXPECT_EQ(first[i].SheetNo, f.PlacedParts[i].SheetNo);
+    EXPECT_EQ(first[i].X, f.PlacedParts[i].X);
+    EXPECT_EQ(first[i].Y, f.PlacedParts[i].Y);
+  }
+}
+
+TEST_F(AutoCalcTest, APartLargerThanEverySheetShowsText20AndStops) {
+  TMainForm& f = *MainForm;
+  AddSheet("1000", "500", "2");
+  AddPart("300", "200", "2");
+  AddPart("1500", "600", "1");
+  TakeMessages();
+  f.BStartAutoCalculation->click();
+  EXPECT_EQ(TakeMessages(), QStringList({f.LanguageTexts[20]}));
+  EXPECT_EQ(f.PlacedPartCount, 2);
+  EXPECT_EQ(f.PartsToPlace, 3);
+  EXPECT_EQ(f.PartTypes[0].Quantity, 1);  // the large part comes first
+  EXPECT_FALSE(TabVisible(f.pag3));
+  EXPECT_FALSE(f.Print1->isEnabled());
+  EXPECT_FALSE(f.BAddSurplus->isEnabled());
+}
+
+TEST_F(AutoCalcTest, EmptyListsGiveText19AndChangeNothing) {
+  TMainForm& f = *MainForm;
+  AddSheet("1000", "500", "1");
+  TakeMessages();
+  f.BStartAutoCalculation->click();
+  EXPECT_EQ(TakeMessages(), QStringList({f.LanguageTexts[19]}));
+  EXPECT_EQ(f.UsedSheetCount, 0);
+  EXPECT_EQ(f.PlacedPartCount, 0);
+}

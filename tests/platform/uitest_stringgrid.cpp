@@ -1,0 +1,199 @@
+// The string grid: cells with the header row counted in, text beyond the
+// row count, the select-cell veto, the in-place editor's events in their
+// order, geometry, owner drawing and scrolling.
+#include "platform/StringGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <memory>
+
+namespace {
+class StringGridTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = std::make_unique<QWidget>();
+    grid = new TStringGrid(window.get());
+    grid->setGeometry(0, 0, 300, 200);
+    grid->SetColCount(4);
+    grid->SetRowCount(50);
+    grid->SetDefaultRowHeight(16);
+    grid->SetEditable(true);
+    window->resize(320, 220);
+    window->show();
+    window->activateWindow();
+    for (int i = 0; i < 100 && !window->isActiveWindow(); ++i)
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+    grid->setFocus();
+    QApplication::processEvents();
+  }
+  static void Key(QWidget* w, int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+  }
+  void Type(const QString& text) {
+    for (QChar c : text)
+      Key(QApplication::focusWidget(), c.toUpper().unicode(), QString(c));
+  }
+  void Click(int col, int row) {
+    const QPoint p = grid->viewport()->mapFrom(grid, grid->CellRect(col, row).center());
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), grid->viewport()->mapToGlobal(QPointF(p)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &press);
+  }
+  std::unique_ptr<QWidget> window;
+  TStringGrid* grid = nullptr;
+};
+}  // namespace
+
+TEST_F(StringGridTest, CellsAreKeptBeyondTheRowCount) {
+  grid->SetCell(1, 0, "Length");
+  grid->SetCell(2, 30, "kept");
+  grid->SetRowCount(10);
+  EXPECT_EQ(grid->RowCount(), 10);
+  EXPECT_EQ(grid->Cells(2, 30), "kept");
+  grid->SetRowCount(40);
+  ASSERT_NE(grid->item(29, 2), nullptr);
+  EXPECT_EQ(grid->item(29, 2)->text(), "kept");
+  EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "Length");
+  // Columns without a header text show none (not their number).
+  EXPECT_EQ(grid->horizontalHeaderItem(3)->text(), "");
+  grid->ClearCells();
+  EXPECT_EQ(grid->Cells(2, 30), "");
+  EXPECT_EQ(grid->item(29, 2)->text(), "");
+}
+
+TEST_F(StringGridTest, ACellCanRefuseToBecomeCurrent) {
+  std::vector<std::pair<int, int>> asked;
+  grid->OnSelectCell = [&](int c, int r, bool& can) {
+    asked.push_back({c, r});
+    can = c != 2;
+  };
+  EXPECT_TRUE(grid->FocusCell(1, 3));
+  EXPECT_FALSE(grid->FocusCell(2, 3));
+  EXPECT_EQ(grid->Col(), 1);
+  Click(2, 5);
+  EXPECT_EQ(grid->Row(), 3);
+  Key(grid, Qt::Key_Right);
+  EXPECT_EQ(grid->Col(), 1);
+  Key(grid, Qt::Key_Down);
+  EXPECT_EQ(grid->Row(), 4);
+  Click(3, 6);
+  EXPECT_EQ(grid->Col(), 3);
+  EXPECT_EQ(grid->Row(), 6);
+  EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {2, 5}, {2, 3}, {1, 4}, {3, 6}}));
+  // Fixed rows and cells out of range are never asked.
+  grid->SetFixedRows(2);
+  asked.clear();
+  EXPECT_FALSE(grid->FocusCell(1, 1));
+  EXPECT_FALSE(grid->FocusCell(4, 3));
+  EXPECT_FALSE(grid->FocusCell(1, 50));
+  EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(StringGridTest, TheEditorReportsEveryChangeAndItsEnd) {
+  QStringList log;
+  grid->OnGetEditText = [&](int c, int r, QString& t) {
+    log << QString("get %1,%2 %3").arg(c).arg(r).arg(t);
+  };
+  grid->OnSetEditText = [&](int c, int r, const QString& t) {
+    log << QString("set %1,%2 %3 %4").arg(c).arg(r).arg(t, grid->EditorMode() ? "open" : "closed");
+  };
+  grid->OnSelectCell = [&](int c, int r, bool&) {
+    log << QString("select %1,%2 %3").arg(c).arg(r).arg(grid->EditorMode() ? "open" : "closed");
+  };
+  grid->SetCell(1, 2, "old");
+  grid->FocusCell(1, 2);
+  log.clear();
+  Type("ab");
+  EXPECT_EQ(grid->Cells(1, 2), "ab");
+  Key(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(log, QStringList({"get 1,2 old", "set 1,2 a open", "set 1,2 ab open", "set 1,2 ab closed"}));
+  EXPECT_FALSE(grid->EditorMode());
+
+  // Escape gives the cell its text back.
+  log.clear();
+  Type("x");
+  Key(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_EQ(grid->Cells(1, 2), "ab");
+  EXPECT_EQ(log.last(), "set 1,2 ab closed");
+
+  // A click elsewhere asks while the editor is open, then ends the edit of
+  // the cell that was edited, with the cursor already on the new cell.
+  log.clear();
+  Key(grid, Qt::Key_F2);
+  Key(QApplication::focusWidget(), Qt::Key_End);
+  Type("c");
+  int colAtEnd = -1;
+  grid->OnSetEditText = [&](int c, int r, const QString& t) {
+    if (!grid->EditorMode())
+      colAtEnd = grid->Col();
+    log << QString("set %1,%2 %3 %4").arg(c).arg(r).arg(t, grid->EditorMode() ? "open" : "closed");
+  };
+  Click(3, 4);
+  EXPECT_EQ(log, QStringList({"get 1,2 ab", "set 1,2 abc open", "select 3,4 open", "set 1,2 abc closed"}));
+  EXPECT_EQ(colAtEnd, 3);
+  // A cell changed under the open editor shows there.
+  Type("q");
+  grid->SetCell(3, 4, "put back");
+  EXPECT_EQ(grid->InplaceEditor()->text(), "put back");
+}
+
+TEST_F(StringGridTest, GeometryOfCells) {
+  grid->SetColWidth(0, 2);
+  grid->SetColWidth(1, 70);
+  for (int row : {0, 1, 7}) {
+    for (int col : {0, 1, 3}) {
+      const QRect r = grid->CellRect(col, row);
+      ASSERT_FALSE(r.isEmpty()) << col << "," << row;
+      int c = -1;
+      int rr = -1;
+      EXPECT_TRUE(grid->MouseToCell(r.center().x(), r.center().y(), c, rr));
+      EXPECT_EQ(c, col);
+      EXPECT_EQ(rr, row);
+    }
+  }
+  EXPECT_EQ(grid->CellRect(1, 1).width(), 70);
+  EXPECT_EQ(grid->CellRect(1, 2).top() - grid->CellRect(1, 1).top(), 16);
+  int c = 0;
+  int r = 0;
+  EXPECT_FALSE(grid->MouseToCell(299, 199, c, r));  // the scroll bar corner
+  EXPECT_EQ(c, -1);
+  // A hidden column keeps its width and has no rectangle.
+  grid->SetColVisible(3, false);
+  EXPECT_EQ(grid->ColWidth(3), 64);
+  EXPECT_TRUE(grid->CellRect(3, 1).isEmpty());
+  grid->SetColVisible(3, true);
+  EXPECT_EQ(grid->columnWidth(3), 64);
+}
+
+TEST_F(StringGridTest, OwnersDrawOverTheGridsDrawing) {
+  std::vector<std::pair<int, int>> drawn;
+  grid->SetCell(1, 1, "text");
+  grid->OnDrawCell = [&](QPainter& p, int c, int r, const QRect& rect, bool) {
+    drawn.push_back({c, r});
+    if (c == 1 && r == 1)
+      p.fillRect(rect, Qt::red);
+  };
+  const QImage shot = grid->viewport()->grab().toImage();
+  const QPoint inside = grid->viewport()->mapFrom(grid, grid->CellRect(1, 1).center());
+  EXPECT_EQ(QColor(shot.pixel(inside)), QColor(Qt::red));
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), std::make_pair(2, 3)), drawn.end());
+  EXPECT_EQ(std::find_if(drawn.begin(), drawn.end(), [](auto d) { return d.second == 0; }), drawn.end());
+}
+
+TEST_F(StringGridTest, ScrollingReportsTheNewTopLeft) {
+  int changes = 0;
+  grid->OnTopLeftChanged = [&] { ++changes; };
+  grid->SetTopRow(20);
+  EXPECT_EQ(grid->TopRow(), 20);
+  EXPECT_GE(changes, 1);
+  changes = 0;
+  grid->SetTopRow(20);
+  EXPECT_EQ(changes, 0);
+}

@@ -1,0 +1,492 @@
+// The settings dialog driven as a user drives it: every control writes its
+// field of the main window at once, and the unit, language, font and style
+// changes reach the main window.
+#include "app/Dimension_tools.h"
+#include "app/lmoxMain.h"
+#include "platform/Canvas.h"
+#include "platform/FormatSettings.h"
+#include "platform/Registry.h"
+#include "platform/StringGrid.h"
+#include "platform/StyleManager.h"
+#include "settings/BandFile.h"
+#include "settings/dlgBands.h"
+#include "settings/dlgSettings.h"
+#include "support/UiFixture.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTextEdit>
+
+class SettingsDialogTest : public UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    TRegistry::SetDefaultStoreFile(ProgramDir() + "/registry.ini");
+    StartProgram();
+    ASSERT_NE(MainForm, nullptr);
+    ASSERT_NE(FSettings, nullptr);
+    Open();
+  }
+  void TearDown() override {
+    if (FSettings)
+      FSettings->hide();
+    UiFixture::TearDown();
+    TRegistry::SetDefaultStoreFile(QString());
+    StyleManager::SetStyle("Windows");
+  }
+  // Showing the dialog fills it from the fields, as opening it does.
+  void Open() {
+    FSettings->hide();
+    FSettings->show();
+    TakeMessages();
+  }
+  static void Focus(QLineEdit* edit, QEvent::Type type) {
+    QFocusEvent event(type, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(edit, &event);
+  }
+  // Enter the edit, type the text, leave it.
+  static void Type(QLineEdit* edit, const QString& text) {
+    Focus(edit, QEvent::FocusIn);
+    edit->setText(text);
+    Focus(edit, QEvent::FocusOut);
+  }
+  QString Text(int n) const { return MainForm->LanguageTexts[n]; }
+  QString Decimal(const char* text) const {
+    return QString::fromLatin1(text).replace('.', FormatSettings::Current().DecimalSeparator);
+  }
+};
+
+TEST_F(SettingsDialogTest, EveryCheckBoxWritesItsField) {
+  TFSettings& d = *FSettings;
+  struct Case {
+    QCheckBox* box;
+    bool TMainForm::*field;
+  } cases[] = {
+      {d.kantiranje, &TMainForm::EdgeBanding},
+      {d.CheckBox1, &TMainForm::frmpos},
+      {d.zvuk, &TMainForm::NotificationSound},
+      {d.chk_manual_duplicate, &TMainForm::ManualDuplicate},
+      {d.LoadSema, &TMainForm::LoadSema},
+      {d.LoadReport, &TMainForm::LoadReport},
+      {d.CheckBox2, &TMainForm::XlConvComma},
+      {d.CheckBox3, &TMainForm::XlAppend},
+      {d.chk_print_duplicate, &TMainForm::PrintDuplicate},
+  };
+  for (const Case& c : cases) {
+    const std::string name = c.box->objectName().toStdString();
+    EXPECT_EQ(c.box->isChecked(), MainForm->*c.field) << name;
+    const bool before = MainForm->*c.field;
+    c.box->click();
+    EXPECT_EQ(MainForm->*c.field, !before) << name;
+    c.box->click();
+    EXPECT_EQ(MainForm->*c.field, before) << name;
+  }
+  EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+TEST_F(SettingsDialogTest, TheOtherControlsWriteTheirFields) {
+  TFSettings& d = *FSettings;
+  TMainForm& m = *MainForm;
+  d.TrackBar1->setValue(0);
+  EXPECT_EQ(m.manparam, 0);
+  d.TrackBar2->setValue(1);
+  EXPECT_EQ(m.autoparam, 1);
+  d.CompanyName->setText("Joinery");
+  EXPECT_EQ(m.CompanyName, "Joinery");
+  d.CompanyDetails->setText("Main Street 1");
+  EXPECT_EQ(m.CompanyDetails, "Main Street 1");
+  d.ComboBox2->setCurrentIndex(3);
+  EXPECT_EQ(m.DateFormat, "mm/dd/yyyy");
+  d.ComboBox2->setEditText("yyyy-mm-dd");
+  EXPECT_EQ(m.DateFormat, "yyyy-mm-dd");
+  d.ScrollBar1->setValue(20);
+  EXPECT_EQ(m.LayoutSrafura, 20);
+  EXPECT_EQ(d.Label9->text(), "20");
+  d.cena1->setText(Decimal("2.5"));
+  EXPECT_EQ(m.Price1, 2.5f);
+  d.cena2->setText(Decimal("12.25"));
+  EXPECT_EQ(m.Price2, 12.25f);
+  // The Excel choice has one item and always means 2.
+  m.XlAutoPref = 0;
+  d.RadioGroup1->Item(0)->click();
+  EXPECT_EQ(m.XlAutoPref, 2);
+  d.areastyle_combo->setCurrentIndex(3);
+  EXPECT_EQ(m.AreaStyle, 3);
+  EXPECT_TRUE(TakeMessages().isEmpty());
+
+  // A sound file chosen in the open dialog.
+  answer = [](const Dialogs::Request& r) {
+    Dialogs::Response response;
+    response.fileName = "/usr/share/ding.wav";
+    (void)r;
+    response.result = Dialogs::mrOk;
+    return response;
+  };
+  d.BitBtn1->click();
+  EXPECT_EQ(d.SoundPath->text(), "/usr/share/ding.wav");
+  EXPECT_EQ(m.SoundPath, "/usr/share/ding.wav");
+}
+
+TEST_F(SettingsDialogTest, LengthEditsStoreWhatTheyReadAndRefuseTheRest) {
+  TFSettings& d = *FSettings;
+  TMainForm& m = *MainForm;
+  ASSERT_EQ(m.DimStyle, 1);  // cm
+  struct Case {
+    QLineEdit* edit;
+    int32_t TMainForm::*field;
+  } cases[] = {
+      {d.minviska, &TMainForm::UsableOffcutMinLength},
+      {d.minviska2, &TMainForm::UsableOffcutMinWidth},
+      {d.defwidth, &TMainForm::DefSheetWidth},
+      {d.defheight, &TMainForm::DefSheetHeight},
+  };
+  for (const Case& c : cases) {
+    Type(c.edit, "12");
+    EXPECT_EQ(m.*c.field, 1200) << c.edit->objectName().toStdString();
+    EXPECT_EQ(c.edit->text(), lmoxunittostr(1200, 1, 2));
+  }
+  Type(d.testera, Decimal("0.3"));
+  EXPECT_EQ(m.BladeWith, 30);
+  EXPECT_TRUE(TakeMessages().isEmpty());
+
+  // Enter checks at once.
+  Focus(d.defwidth, QEvent::FocusIn);
+  d.defwidth->setText("250");
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+  QCoreApplication::sendEvent(d.defwidth, &enter);
+  EXPECT_EQ(m.DefSheetWidth, 25000);
+
+  // Text that is no length: the message the reader gives, and the edit gets
+  // back what it held when it was entered.
+  QString ignored;
+  const int32_t code = NormalizeDimensionText("abc", ignored, 1, 2);
+  ASSERT_GT(code, 0);
+  Focus(d.minviska, QEvent::FocusIn);
+  d.minviska->setText("abc");
+  Focus(d.minviska, QEvent::FocusOut);
+  EXPECT_EQ(TakeMessages(), QStringList({Text(code)}));
+  EXPECT_EQ(d.minviska->text(), lmoxunittostr(1200, 1, 2));
+  EXPECT_EQ(m.UsableOffcutMinLength, 1200);
+
+  // A kerf the 16-bit field cannot hold is refused rather than cut short.
+  Type(d.testera, "700");
+  EXPECT_EQ(TakeMessages(), QStringList({Text(296)}));
+  EXPECT_EQ(m.BladeWith, 30);
+}
+
+TEST_F(SettingsDialogTest, MessagesOfTheDialogAppearAtItsFixedPlace) {
+  FSettings->cena1->setText("");
+  ASSERT_EQ(Dialogs::History().size(), 1u);
+  const Dialogs::Request& r = Dialogs::History().front();
+  EXPECT_EQ(r.kind, Dialogs::Kind::Warning);
+  EXPECT_EQ(r.text, Text(296));
+  EXPECT_TRUE(r.hasPos);
+  EXPECT_EQ(r.pos, QPoint(580, 625));
+}
+
+TEST_F(SettingsDialogTest, AnUnreadablePriceIsRefusedAndTheStoredOneShownAgain) {
+  TMainForm& m = *MainForm;
+  FSettings->cena1->setText(Decimal("0.1"));
+  ASSERT_EQ(m.Price1, 0.1f);
+  for (const char* bad : {"", "abc", "1e999"}) {
+    FSettings->cena1->setText(bad);
+    EXPECT_EQ(TakeMessages(), QStringList({Text(296)})) << bad;
+    EXPECT_EQ(m.Price1, 0.1f) << bad;
+    // Shown again with all the digits the stored value has.
+    EXPECT_EQ(FSettings->cena1->text(), Decimal("0.100000001490116")) << bad;
+  }
+}
+
+TEST_F(SettingsDialogTest, ASoundFileThatDoesNotExistGivesTheDefaultName) {
+  FSettings->SoundPath->setText(ProgramDir() + "/missing.wav");
+  Focus(FSettings->SoundPath, QEvent::FocusOut);
+  EXPECT_EQ(TakeMessages(), QStringList({Text(243)}));
+  EXPECT_EQ(MainForm->SoundPath, ProgramDir() + "/sound.wav");
+  EXPECT_EQ(FSettings->SoundPath->text(), ProgramDir() + "/sound.wav");
+  // An existing file is taken as it is.
+  WriteFile("ding.wav", "RIFF");
+  FSettings->SoundPath->setText(ProgramDir() + "/ding.wav");
+  Focus(FSettings->SoundPath, QEvent::FocusOut);
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  EXPECT_EQ(MainForm->SoundPath, ProgramDir() + "/ding.wav");
+}
+
+TEST_F(SettingsDialogTest, OpeningFillsEveryControlFromTheFieldsAndWritesNothingBack) {
+  TMainForm& m = *MainForm;
+  m.DimStyle = 0;
+  m.AreaStyle = 2;
+  m.BladeWith = 32;
+  m.Price1 = 1234.5678f;
+  m.LayoutSrafura = 3;
+  m.XlAutoPref = 0;
+  m.manparam = 0;
+  m.EdgeBanding = true;
+  m.DefFont = "Courier";
+  m.StatFontSize = 11;
+  m.Language = "Espanol";
+  m.move(50, 60);
+  Open();
+  TFSettings& d = *FSettings;
+  EXPECT_EQ(d.windowTitle(), Text(49));
+  EXPECT_EQ(d.MeasurementRadioGroup->ItemIndex(), 0);
+  EXPECT_EQ(d.areastyle_combo->currentIndex(), 2);
+  EXPECT_EQ(d.testera->text(), lmoxunittostr(32, 0, 2));
+  EXPECT_EQ(d.cena1->text(), Decimal("1234.57"));
+  EXPECT_EQ(m.Price1, 1234.5678f);  // showing it rounded does not store it rounded
+  EXPECT_EQ(d.TrackBar1->value(), 0);
+  EXPECT_TRUE(d.kantiranje->isChecked());
+  EXPECT_EQ(d.lbl_font->text(), "Courier 11 pt");
+  EXPECT_EQ(d.FontDialog1.family(), "Courier");
+  EXPECT_EQ(d.RadioGroup1->ItemIndex(), 0);
+  EXPECT_EQ(m.XlAutoPref, 0);
+  // The hatch spacing is held within 5 to 50, and stored so.
+  EXPECT_EQ(d.ScrollBar1->value(), 5);
+  EXPECT_EQ(m.LayoutSrafura, 5);
+  EXPECT_EQ(d.Label9->text(), "5");
+  // The language files of the program, the current one selected.
+  QStringList languages;
+  for (int i = 0; i < d.LanguageSelect->count(); ++i)
+    languages << d.LanguageSelect->itemText(i);
+  EXPECT_EQ(languages, QStringList({"English", "Espanol"}));
+  EXPECT_EQ(d.LanguageSelect->currentText(), "Espanol");
+  EXPECT_EQ(d.VisualStyleSelect->currentText(), "Windows");
+  EXPECT_EQ(d.pos(), QPoint(m.x() + 100, m.y() + 100));
+  EXPECT_TRUE(TakeMessages().isEmpty());
+
+  // A language no file has selects nothing.
+  m.Language = "Klingon";
+  Open();
+  EXPECT_EQ(d.LanguageSelect->currentIndex(), -1);
+  EXPECT_EQ(m.Language, "Klingon");
+}
+
+TEST_F(SettingsDialogTest, TheHatchPreviewDrawsTheDiagonalsAtTheChosenSpacing) {
+  TRecordingCanvas canvas;
+  FSettings->Image1Canvas = &canvas;
+  FSettings->ScrollBar1->setValue(50);
+  FSettings->Image1Canvas = nullptr;
+  ASSERT_EQ(FSettings->Image1->size(), QSize(138, 61));
+  QStringList lines;
+  for (const TCanvasOp& op : canvas.OfKind(TCanvasOp::Line))
+    lines << QString("%1,%2-%3,%4").arg(op.rect.Left).arg(op.rect.Top).arg(op.rect.Right).arg(op.rect.Bottom);
+  EXPECT_EQ(lines, QStringList({"0,0-0,0", "50,0-0,50", "100,0-39,61", "138,12-89,61"}));
+  EXPECT_EQ(canvas.OfKind(TCanvasOp::Rectangle).size(), 1u);
+  EXPECT_EQ(MainForm->LayoutSrafura, 50);
+}
+
+TEST_F(SettingsDialogTest, EdgeBandingSwitchesTheBandEntryAndColumns) {
+  TMainForm& m = *MainForm;
+  ASSERT_FALSE(m.EdgeBanding);
+  FSettings->kantiranje->click();
+  EXPECT_TRUE(m.ComboBox2->isEnabled());
+  EXPECT_TRUE(m.Edit16->isEnabled());
+  EXPECT_TRUE(m.Edit17->isEnabled());
+  EXPECT_FALSE(m.PartList->isColumnHidden(6));
+  FSettings->kantiranje->click();
+  EXPECT_FALSE(m.ComboBox2->isEnabled());
+  EXPECT_FALSE(m.Edit16->isEnabled());
+  EXPECT_TRUE(m.PartList->isColumnHidden(6));
+}
+
+TEST_F(SettingsDialogTest, TheReportFontReachesTheReportBoxes) {
+  answer = [](const Dialogs::Request& r) {
+    Dialogs::Response response;
+    (void)r;
+    response.result = Dialogs::mrOk;
+    response.font = QFont("Courier", 12);
+    return response;
+  };
+  FSettings->Button2->click();
+  TMainForm& m = *MainForm;
+  EXPECT_EQ(m.DefFont, "Courier");
+  EXPECT_EQ(m.StatFontSize, 12);
+  EXPECT_EQ(m.RichEdit1->font().pointSize(), 12);
+  EXPECT_EQ(m.RichEdit2->font().pointSize(), 12);
+  EXPECT_EQ(FSettings->lbl_font->text(), "Courier 12 pt");
+
+  // Cancelled, nothing changes.
+  answer = [](const Dialogs::Request&) {
+    Dialogs::Response response;
+    response.result = Dialogs::mrCancel;
+    response.font = QFont("Serif", 20);
+    return response;
+  };
+  FSettings->Button2->click();
+  EXPECT_EQ(m.DefFont, "Courier");
+  EXPECT_EQ(m.StatFontSize, 12);
+}
+
+TEST_F(SettingsDialogTest, AStyleIsAppliedAndOneThatFailsChangesNothing) {
+  TFSettings& d = *FSettings;
+  const int fusion = d.VisualStyleSelect->findText("Fusion");
+  ASSERT_GE(fusion, 0);
+  d.VisualStyleSelect->setCurrentIndex(fusion);
+  EXPECT_EQ(MainForm->Theme, "Fusion");
+  EXPECT_EQ(StyleManager::ActiveStyle(), "Fusion");
+  d.VisualStyleSelect->addItem("NoSuchStyle");
+  d.VisualStyleSelect->setCurrentIndex(d.VisualStyleSelect->count() - 1);
+  EXPECT_EQ(MainForm->Theme, "Fusion");
+  EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+TEST_F(SettingsDialogTest, ALanguageChangeTranslatesEveryWindowAndKeepsTheCounts) {
+  TMainForm& m = *MainForm;
+  m.SheetListTotal = 3;
+  m.PartListTotal = 7;
+  const int espanol = FSettings->LanguageSelect->findText("Espanol");
+  ASSERT_GE(espanol, 0);
+  FSettings->LanguageSelect->setCurrentIndex(espanol);
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  EXPECT_EQ(m.Language, "Espanol");
+  EXPECT_EQ(Text(130), "Tableros");
+  EXPECT_EQ(m.Label15->text(), Text(130) + " (3)");
+  EXPECT_EQ(m.Label21->text(), Text(131) + " (7)");
+  EXPECT_EQ(m.Label26->text(), Text(53) + " (" + AreaUnitSuffix(m.AreaStyle) + ")");
+  EXPECT_EQ(m.Label40->text(), Text(56) + " (" + LengthUnitSuffix(m.DimStyle, false) + ")");
+  EXPECT_EQ(m.Label27->text(), Text(54) + " (%)");
+  EXPECT_EQ(FSettings->windowTitle(), Text(91));
+  EXPECT_EQ(FSettings->Button1->text(), Text(247));
+  EXPECT_EQ(FSettings->MeasurementRadioGroup->ItemText(3), Text(300));
+  EXPECT_EQ(FSettings->areastyle_combo->currentIndex(), m.AreaStyle);
+  EXPECT_EQ(Bands->windowTitle(), Text(304));
+
+  // A language whose file went away: the error is shown, the language stays.
+  FSettings->LanguageSelect->addItem("Gone");
+  FSettings->LanguageSelect->setCurrentIndex(FSettings->LanguageSelect->count() - 1);
+  EXPECT_EQ(TakeMessages().size(), 1);
+  EXPECT_EQ(m.Language, "Espanol");
+}
+
+class UnitChangeTest : public SettingsDialogTest {
+ protected:
+  void SetUp() override {
+    SettingsDialogTest::SetUp();
+    TMainForm& m = *MainForm;
+    // The lists as entered in millimetres.
+    m.DimStyle = 0;
+    m.TableList->SetRowCount(3);
+    m.TableList->SetCell(1, 1, "2800");
+    m.TableList->SetCell(2, 1, "2070");
+    m.TableList->SetCell(1, 2, "1830.5");
+    m.TableList->SetCell(2, 2, "1220");
+    m.SheetRowCount = 2;
+    m.PartList->SetRowCount(2);
+    const char* part[] = {"600", "400", "0.4", "2", "0.4", "0"};
+    const int columns[] = {1, 2, 10, 11, 12, 13};
+    for (int i = 0; i < 6; ++i)
+      m.PartList->SetCell(columns[i], 1, part[i]);
+    m.PartRowCount = 1;
+    Open();
+  }
+  QStringList Lists() const {
+    QStringList cells;
+    for (int r = 1; r <= 2; ++r)
+      cells << MainForm->TableList->Cells(1, r) << MainForm->TableList->Cells(2, r);
+    for (int c : {1, 2, 10, 11, 12, 13})
+      cells << MainForm->PartList->Cells(c, 1);
+    return cells;
+  }
+  QStringList BandLengths() const {
+    QStringList cells;
+    for (int r = 1; r < Bands->BandRowCount; ++r)
+      cells << Bands->StringGrid1->Cells(1, r) << Bands->StringGrid1->Cells(3, r);
+    return cells;
+  }
+  void Select(int unit) { FSettings->MeasurementRadioGroup->Item(unit)->click(); }
+};
+
+TEST_F(UnitChangeTest, ToInchesAndBackKeepsEveryLength) {
+  TMainForm& m = *MainForm;
+  const QStringList before = Lists();
+  const QStringList bandsBefore = BandLengths();
+  ASSERT_GE(Bands->BandRowCount, 3);
+
+  Select(3);
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  EXPECT_EQ(m.DimStyle, 3);
+  EXPECT_EQ(m.TableList->Cells(1, 1), lmoxunittostr(28000, 3, 2));
+  EXPECT_EQ(m.PartList->Cells(10, 1), lmoxunittostr(4, 3, 2));
+  EXPECT_EQ(m.Edit2->text(), lmoxunittostr(m.DefSheetWidth, 3, 2));
+  EXPECT_EQ(FSettings->defheight->text(), lmoxunittostr(m.DefSheetHeight, 3, 2));
+  EXPECT_EQ(FSettings->testera->text(), lmoxunittostr(m.BladeWith, 3, 2));
+  // The first band type keeps its text; the others are in the new unit, in
+  // the grid and in the file.
+  const QStringList bandsInches = BandLengths();
+  EXPECT_EQ(bandsInches[0], bandsBefore[0]);
+  EXPECT_EQ(bandsInches[2], lmoxunittostr(DimensionTextToInternal(0, bandsBefore[2]), 3, 2));
+  const BandFile::Contents file = BandFile::Read(ConfigDir() + "/bands.lmb");
+  ASSERT_EQ(file.Bands.size(), Bands->BandRowCount - 1);
+  EXPECT_EQ(file.Bands[1].Fields[BandThickness], bandsInches[2]);
+  EXPECT_EQ(m.BandTable[1][1], bandsInches[2]);
+
+  Select(0);
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  EXPECT_EQ(m.DimStyle, 0);
+  EXPECT_EQ(Lists(), before);
+  EXPECT_EQ(BandLengths(), bandsBefore);
+  // No result was shown: the preview page stays hidden and print stays off.
+  EXPECT_FALSE(m.PageControl1->isTabVisible(m.PageControl1->indexOf(m.pag3)));
+  EXPECT_FALSE(m.Print1->isEnabled());
+}
+
+TEST_F(UnitChangeTest, TheCurrentUnitChangesNothingAndUnreadableCellsWarnOneByOne) {
+  TMainForm& m = *MainForm;
+  const QString bands = QString::fromLatin1(ReadFile("Config/bands.lmb"));
+  Select(0);
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  EXPECT_EQ(QString::fromLatin1(ReadFile("Config/bands.lmb")), bands);
+
+  m.TableList->SetCell(2, 1, "abc");
+  m.TableList->SetCell(1, 2, "x");
+  m.PartList->SetCell(12, 1, "");
+  Select(1);
+  EXPECT_EQ(TakeMessages(), QStringList({Text(293), Text(293), Text(294)}));
+  EXPECT_EQ(m.DimStyle, 1);
+  EXPECT_EQ(m.TableList->Cells(2, 1), "abc");
+  EXPECT_EQ(m.TableList->Cells(1, 1), lmoxunittostr(28000, 1, 2));
+}
+
+TEST_F(UnitChangeTest, ABandFileThatCannotBeSavedLeavesTheUnitAndTheLists) {
+  TMainForm& m = *MainForm;
+  const QStringList before = Lists();
+  const QStringList bandsBefore = BandLengths();
+  // Running as root: a folder in the file's place stops the write.
+  ASSERT_TRUE(QFile::remove(ConfigDir() + "/bands.lmb"));
+  ASSERT_TRUE(QDir().mkpath(ConfigDir() + "/bands.lmb"));
+  Select(3);
+  EXPECT_FALSE(TakeMessages().isEmpty());  // the band save says why
+  EXPECT_EQ(m.DimStyle, 0);
+  EXPECT_EQ(FSettings->MeasurementRadioGroup->ItemIndex(), 0);
+  EXPECT_EQ(Lists(), before);
+  EXPECT_EQ(BandLengths(), bandsBefore);
+  EXPECT_EQ(FSettings->testera->text(), lmoxunittostr(m.BladeWith, 0, 2));
+}
+
+TEST_F(UnitChangeTest, WithAResultShownTheResultsAreRedrawnAndThePreviewTabKept) {
+  TMainForm& m = *MainForm;
+  m.RichEdit1->setPlainText("report\nsecond line");
+  Select(1);
+  // The results display ran: the commands it enables are on.
+  EXPECT_TRUE(m.Print1->isEnabled());
+  EXPECT_FALSE(m.PageControl1->isTabVisible(m.PageControl1->indexOf(m.pag3)));
+
+  // An area unit change redraws at once, result or not, and keeps the tab.
+  m.Print1->setEnabled(false);
+  m.RichEdit1->clear();
+  FSettings->areastyle_combo->setCurrentIndex(0);
+  EXPECT_EQ(m.AreaStyle, 0);
+  EXPECT_TRUE(m.Print1->isEnabled());
+  EXPECT_FALSE(m.PageControl1->isTabVisible(m.PageControl1->indexOf(m.pag3)));
+}
