@@ -50,11 +50,11 @@ TEST_F(ManualPreviewTest, TheChosenCandidateIsDrawnToScaleWithItsPartRows) {
     f->BtMnCalcStart->click();
     ASSERT_TRUE(f->BtMnCalcAccept->isEnabled());
 
-    // The last position the scroll bar offers, or one with a turned piece.
+    // The last position the scroll bar offers, or one with the long part turned.
     int position = f->ScrollBar1->maximum();
     for (int p = 0; p <= f->ScrollBar1->maximum(); ++p)
       for (const NovaPlacedPart& piece : NovaSolver->PoolAt(std::size_t(p)).Parts)
-        if (piece.Rotated)
+        if (piece.Rotated && piece.PartId == 1)
           position = p;
     f->ScrollBar1->setValue(position);
     const NovaSolution& c = NovaSolver->PoolAt(std::size_t(position));
@@ -74,14 +74,15 @@ TEST_F(ManualPreviewTest, TheChosenCandidateIsDrawnToScaleWithItsPartRows) {
                   .arg(px(piece.X) + 5)
                   .arg(px(piece.Y) + 5)
                   .arg(piece.PartId);
-      turned = turned || piece.Rotated;
-      if (piece.Rotated) {
-        EXPECT_EQ(dx, 504);  // the part type's width along the sheet's length
-        EXPECT_EQ(dy, 2004);
+      // A turned piece lies with its part type's width along the sheet's length.
+      if (piece.Rotated && piece.PartId == 1) {
+        turned = true;
+        EXPECT_EQ(dx, 5004);
+        EXPECT_EQ(dy, 20004);
       }
     }
     if (QString(k.length) == "1000") {
-      EXPECT_TRUE(turned);
+      EXPECT_TRUE(turned);  // the long part fits this sheet only turned
     }
     EXPECT_EQ(Paint(), want);
     EXPECT_EQ(f->Edit14->text(), QString::number(position));

@@ -1,0 +1,321 @@
+// The project document: its binding, the writer's mapping of a job and the
+// reader's checks.
+#include "platform/FormatSettings.h"
+#include "platform/Xml.h"
+#include "project/ProjectFile.h"
+#include "project/lmoxv13.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+QByteArray Template() {
+  QFile f(QStringLiteral(LUMORA_RESOURCES "/Config/template.lmj"));
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+  return f.readAll();
+}
+
+TFormatSettings Format(QChar separator) {
+  TFormatSettings f;
+  f.DecimalSeparator = separator;
+  return f;
+}
+
+SheetRowCells Sheet(const QString& len, const QString& wid, const QString& qty, const QString& descr) {
+  SheetRowCells r;
+  r[1] = len;
+  r[2] = wid;
+  r[3] = qty;
+  r[4] = descr;
+  return r;
+}
+
+PartRowCells Part(const QString& len, const QString& wid, const QString& qty, const QString& ini) {
+  PartRowCells r;
+  r[1] = len;
+  r[2] = wid;
+  r[3] = qty;
+  r[4] = ini;
+  r[5] = "1";
+  for (int e = 0; e < 4; ++e) {
+    r[size_t(6 + e)] = e == 0 ? "ABS" : "";
+    r[size_t(10 + e)] = e == 0 ? "0,4" : "";
+    r[size_t(14 + e)] = e == 0 ? "x" : "";
+  }
+  return r;
+}
+
+ProjectJob SampleJob() {
+  ProjectJob job;
+  job.Details = {"Kitchen", "Ana", "Ivan", "Horvat", "Main St 1", "", "Zagreb", "555-1", "rush & <care>"};
+  job.CompanyName = "Joinery";
+  job.Price1 = 12.5f;
+  job.Measure = 1;
+  job.Stats = {"5", "5", "2", "1,23", "81,5", "70", "1234", "---"};
+  job.Sheets = {Sheet("280", "207", "2", "oak"), Sheet("250", "125", "0", ""), Sheet("100", "50", "3", "")};
+  job.Parts = {Part("60", "40", "3", "A1"), Part("30,5", "20", "2", "")};
+  job.PlacedParts = {{1, 0, 0, 604, 404, 0, 1, 0, 0}, {2, 10, 20, 30, 40, 1, 2, 0, 0}};
+  job.Offcuts = {{1, 604, 0, 2800, 2070}};
+  return job;
+}
+
+QByteArray Fill(const ProjectJob& job, const QString& dateTime = "01/02/2024 10:11:12",
+                QChar separator = ',') {
+  TXMLDocument doc;
+  doc.LoadFromXML(Template());
+  FillProjectDocument(doc, job, dateTime, Format(separator));
+  return doc.SaveToXML();
+}
+
+ProjectRead Read(const QByteArray& xml, ProjectReadLimits limits = {}, QChar separator = ',') {
+  TXMLDocument doc;
+  doc.LoadFromXML(xml);
+  return ReadProjectDocument(doc, limits, separator);
+}
+}  // namespace
+
+TEST(ProjectBinding, GettersOnAnEmptyRootGiveEmptyValuesAndCreateTheElements) {
+  TXMLDocument doc;
+  doc.LoadFromXML("<lmox_root/>");
+  auto root = Getlmox_root(doc);
+  ASSERT_NE(root, nullptr);
+  EXPECT_TRUE(root->Get_author().isNull());  // no text: null
+  EXPECT_EQ(root->Get_job()->Get_measure(), "");
+  EXPECT_EQ(root->Get_job()->Get_data()->Get_tab_sheets()->Get_count(), "");
+  EXPECT_EQ(doc.SaveToXML(),
+            "<lmox_root><author /><job><measure /><data><tab_sheets count=\"\" /></data></job></lmox_root>");
+  root->Get_job()->Set_cover_title(QString("T"));
+  EXPECT_EQ(root->Get_job()->Get_cover_title().toString(), "T");
+}
+
+TEST(ProjectBinding, ItemsCountFromTheFirstInDocumentOrder) {
+  TXMLDocument doc;
+  doc.LoadFromXML("<lmox_root><job><data><tab_sheets><x/><sheet><len>1</len></sheet></tab_sheets></data></job></lmox_root>");
+  auto sheets = Getlmox_root(doc)->Get_job()->Get_data()->Get_tab_sheets();
+  sheets->Add()->Set_len("2");
+  EXPECT_EQ(sheets->Count(), 2);
+  EXPECT_EQ(sheets->Get_sheet(0)->Get_len(), "1");
+  EXPECT_EQ(sheets->Get_sheet(1)->Get_len(), "2");
+  sheets->Insert(0)->Set_len("0");
+  EXPECT_EQ(sheets->Get_sheet(0)->Get_len(), "0");
+  EXPECT_EQ(sheets->Get_sheet(2)->Get_len(), "2");
+  EXPECT_EQ(sheets->Get_sheet(1)->Get_len(), "1");  // back before the cursor
+  EXPECT_THROW(sheets->Get_sheet(3), EListError);
+  EXPECT_THROW(sheets->Get_sheet(-1), EListError);
+}
+
+TEST(ProjectBinding, RootOfAnotherNameIsNullAndAnEmptyDocumentGetsOne) {
+  TXMLDocument other;
+  other.LoadFromXML("<?xml version=\"1.0\"?><lmox_label/>");
+  EXPECT_EQ(Getlmox_root(other), nullptr);
+  TXMLDocument empty;
+  ASSERT_NE(Getlmox_root(empty), nullptr);
+  EXPECT_EQ(empty.SaveToXML(), "<lmox_root />");
+  TXMLDocument broken;
+  EXPECT_THROW(broken.LoadFromXML("<lmox_root><job></lmox_root>"), EXMLDocError);
+}
+
+TEST(ProjectWriter, WritesEveryValueWhereTheFormatPutsIt) {
+  const QString xml = QString::fromUtf8(Fill(SampleJob()));
+  // The template's declaration and white space stay; new items come unindented.
+  EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><lmox_root>\n  <version>1.4</version>\n"))
+      << xml.left(120).toStdString();
+  for (const char* part :
+       {"<type>project</type>", "<author>Ana</author>", "<company>Joinery</company>",
+        "<date_time>01/02/2024 10:11:12</date_time>", "<measure>1</measure>",
+        "<client_address>Main St 1\n\nZagreb</client_address>", "<client_note>rush &amp; &lt;care&gt;</client_note>",
+        "<price1>12,5</price1>", "<price2>0</price2>", "<parts>5</parts>", "<part_area>1,23</part_area>",
+        "<banding_length>---</banding_length>",
+        "<tab_sheets count=\"3\"><sheet><len>280</len><wid>207</wid><qty>2</qty><descr>oak</descr></sheet>"
+        "<sheet><len>250</len><wid>125</wid><qty>0</qty><descr></descr></sheet>",
+        "<part><len>60</len><wid>40</wid><qty>3</qty><ini>A1</ini><rot>1</rot>"
+        "<bl1 val=\"ABS\" th=\"0,4\" sg=\"x\" /><bl2 val=\"\" th=\"\" sg=\"\" />",
+        "<elements count=\"2\"><e><tnb>1</tnb><x>0</x><y>0</y><x1>604</x1><y1>404</y1><rot>0</rot><enb>1</enb></e>",
+        "<offcuts count=\"1\"><o><tnb>1</tnb><x>604</x><y>0</y><x1>2800</x1><y1>2070</y1></o></offcuts>"})
+    EXPECT_TRUE(xml.contains(QString::fromUtf8(part))) << part;
+  EXPECT_FALSE(xml.contains("<ini></ini></e>"));  // the e items carry no ini
+}
+
+TEST(ProjectWriter, EmptyJobWritesZeroCountsAndTwoLineFeeds) {
+  ProjectJob job;
+  const QString xml = QString::fromUtf8(Fill(job));
+  for (const char* part : {"<tab_sheets count=\"0\"></tab_sheets>", "<tab_parts count=\"0\"></tab_parts>",
+                           "<elements count=\"0\"></elements>", "<offcuts count=\"0\"></offcuts>",
+                           "<client_address>\n\n</client_address>", "<cover_title></cover_title>"})
+    EXPECT_TRUE(xml.contains(QString::fromUtf8(part))) << part;
+}
+
+TEST(ProjectWriter, PricesInTheGeneralFormat) {
+  struct Case {
+    float price;
+    QChar separator;
+    const char* text;
+  } cases[] = {{0, ',', "0"}, {1234.5f, ',', "1234,5"}, {1234.5f, '.', "1234.5"}, {0.1f, '.', "0.1"},
+               {1e8f, '.', "1E+08"}, {123456789.0f, '.', "1.2345679E+08"}, {0.000001f, '.', "1E-06"},
+               {99.99f, '.', "99.989998"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ProjectPriceText(c.price, Format(c.separator)), c.text) << c.text;
+}
+
+TEST(ProjectWriter, ItemsTheTemplateHeldAreReplaced) {
+  TXMLDocument doc;
+  doc.LoadFromXML("<lmox_root><job><data><tab_sheets count=\"1\"><sheet><len>9</len></sheet></tab_sheets>"
+                  "</data></job></lmox_root>");
+  ProjectJob job;
+  job.Sheets = {Sheet("1", "2", "3", "")};
+  FillProjectDocument(doc, job, "", Format('.'));
+  const QString xml = QString::fromUtf8(doc.SaveToXML());
+  EXPECT_TRUE(xml.contains("<tab_sheets count=\"1\"><sheet><len>1</len>")) << xml.toStdString();
+  EXPECT_FALSE(xml.contains("<len>9</len>"));
+  TXMLDocument wrong;
+  wrong.LoadFromXML("<other/>");
+  EXPECT_THROW(FillProjectDocument(wrong, job, "", Format('.')), EXMLDocError);
+}
+
+TEST(ProjectReader, ReadsBackWhatWasWritten) {
+  const ProjectJob job = SampleJob();
+  const ProjectRead read = Read(Fill(job));
+  ASSERT_TRUE(read.Ok) << read.Error.toStdString();
+  const ProjectJob& got = read.Job;
+  EXPECT_EQ(got.Measure, 1);
+  EXPECT_EQ(got.Details.CoverTitle, "Kitchen");
+  EXPECT_EQ(got.Details.Author, "Ana");
+  EXPECT_EQ(got.Details.ClientAddress1, "Main St 1");
+  EXPECT_EQ(got.Details.ClientAddress2, "");
+  EXPECT_EQ(got.Details.ClientAddress3, "Zagreb");
+  EXPECT_EQ(got.Details.ClientNote, "rush & <care>");
+  EXPECT_EQ(got.Stats, job.Stats);
+  EXPECT_EQ(got.Sheets, job.Sheets);
+  EXPECT_EQ(got.Parts, job.Parts);
+  ASSERT_EQ(got.PlacedParts.size(), 2u);
+  EXPECT_EQ(got.PlacedParts[1].Rotated, 1);
+  EXPECT_EQ(got.PlacedParts[1].PartId, 2);
+  EXPECT_EQ(got.PlacedParts[1].Y1, 40);
+  ASSERT_EQ(got.Offcuts.size(), 1u);
+  EXPECT_EQ(got.Offcuts[0].X1, 2800);
+  EXPECT_EQ(read.PartsToPlace, 5);
+  // Used sheets: rows of quantity 2, 0 and 3 give serials 1 to 5, in the file's unit (cm).
+  ASSERT_EQ(read.UsedSheets.size(), 5u);
+  EXPECT_EQ(read.UsedSheets[0].Length, 28000);
+  EXPECT_EQ(read.UsedSheets[0].RowQuantity, 2);
+  EXPECT_EQ(read.UsedSheets[4].Serial, 5);
+  EXPECT_EQ(read.UsedSheets[4].SheetRow, 3);
+  EXPECT_EQ(read.UsedSheets[4].Width, 500);
+}
+
+TEST(ProjectReader, SavingWhatWasReadGivesTheSameBytes) {
+  const QByteArray first = Fill(SampleJob());
+  ProjectRead read = Read(first);
+  ASSERT_TRUE(read.Ok);
+  read.Job.CompanyName = "Joinery";
+  read.Job.Price1 = 12.5f;
+  EXPECT_EQ(Fill(read.Job), first);
+  // Only the date differs between two saves.
+  const QByteArray later = Fill(SampleJob(), "02/02/2024 08:00:00");
+  EXPECT_NE(later, first);
+  QString a = QString::fromUtf8(first), b = QString::fromUtf8(later);
+  const QRegularExpression date("<date_time>[^<]*</date_time>");
+  EXPECT_EQ(a.replace(date, ""), b.replace(date, ""));
+}
+
+TEST(ProjectReader, AppendingReadsRowsButNoResult) {
+  ProjectReadLimits limits;
+  limits.Result = false;
+  const ProjectRead read = Read(Fill(SampleJob()), limits);
+  ASSERT_TRUE(read.Ok);
+  EXPECT_EQ(read.Job.Sheets.size(), 3u);
+  EXPECT_TRUE(read.Job.PlacedParts.empty());
+  EXPECT_TRUE(read.UsedSheets.empty());
+}
+
+TEST(ProjectReader, ValuesTheFileLeavesOutOrShortensAreToleratedWhereTheyAreTexts) {
+  const QByteArray xml =
+      "<lmox_root><job><measure>0</measure><client_address>a\r\nb\nc\nd</client_address>"
+      "<data><tab_sheets count=\"1\"><sheet><len>1</len><wid>2</wid><qty> 4</qty></sheet><sheet/></tab_sheets>"
+      "<tab_parts count=\"1\"><part><qty>1</qty><bl1 th=\"1.2.3\"/><bw2 th=\"0,4\"/></part></tab_parts>"
+      "<diagrams><elements count=\"0\"/><offcuts count=\"0\"/></diagrams></data></job></lmox_root>";
+  const ProjectRead comma = Read(xml, {}, ',');
+  ASSERT_TRUE(comma.Ok) << comma.Error.toStdString();
+  EXPECT_EQ(comma.Job.Details.ClientAddress3, "c");  // the fourth line is dropped
+  EXPECT_EQ(comma.Job.Details.ClientName, "");       // missing detail
+  EXPECT_EQ(comma.Job.Sheets.size(), 1u);            // count, not the items present
+  EXPECT_EQ(comma.Job.Sheets[0][4], "");
+  EXPECT_EQ(comma.Job.Parts[0][10], "1,2,3");
+  EXPECT_EQ(comma.Job.Parts[0][13], "0,4");
+  EXPECT_EQ(comma.Job.Parts[0][11], "");
+  EXPECT_EQ(comma.Job.Stats[0], "");
+  EXPECT_EQ(comma.UsedSheets.size(), 4u);
+  const ProjectRead dot = Read(xml, {}, '.');
+  ASSERT_TRUE(dot.Ok);
+  EXPECT_EQ(dot.Job.Parts[0][13], "0.4");
+}
+
+TEST(ProjectReader, RefusesFilesWithBadNumbersOrCounts) {
+  const QByteArray good = Fill(SampleJob());
+  ASSERT_TRUE(Read(good).Ok);
+  struct Case {
+    const char* name;
+    const char* from;
+    const char* to;
+    ProjectReadLimits limits;
+  } cases[] = {
+      {"unit not a number", "<measure>1</measure>", "<measure>cm</measure>", {}},
+      {"unit out of range", "<measure>1</measure>", "<measure>-1</measure>", {}},
+      {"unit 6", "<measure>1</measure>", "<measure>6</measure>", {}},
+      {"sheet count not a number", "<tab_sheets count=\"3\">", "<tab_sheets count=\"three\">", {}},
+      {"negative sheet count", "<tab_sheets count=\"3\">", "<tab_sheets count=\"-1\">", {}},
+      {"more sheets than items", "<tab_sheets count=\"3\">", "<tab_sheets count=\"4\">", {}},
+      {"more parts than items", "<tab_parts count=\"2\">", "<tab_parts count=\"3\">", {}},
+      {"sheet rows beyond the list", "<tab_sheets count=\"3\">", "<tab_sheets count=\"3\">", {2, MaxPartRows}},
+      {"part rows beyond the list", "<tab_parts count=\"2\">", "<tab_parts count=\"2\">", {MaxSheetRows, 1}},
+      {"huge part count", "<tab_parts count=\"2\">", "<tab_parts count=\"99999999999\">", {}},
+      {"part quantity empty", "<qty>3</qty><ini>A1</ini>", "<qty></qty><ini>A1</ini>", {}},
+      {"sheet quantity not a number", "<qty>2</qty><descr>oak", "<qty>2x</qty><descr>oak", {}},
+      {"placed parts beyond the table", "<elements count=\"2\">", "<elements count=\"10001\">", {}},
+      {"more placed parts than items", "<elements count=\"2\">", "<elements count=\"3\">", {}},
+      {"negative offcut count", "<offcuts count=\"1\">", "<offcuts count=\"-1\">", {}},
+      {"record value not a number", "<x1>604</x1>", "<x1>60.4</x1>", {}},
+      {"used sheets beyond the table", "<qty>3</qty><descr></descr>", "<qty>4999</qty><descr></descr>", {}},
+      {"part total beyond 32 bits", "<qty>3</qty><ini>A1</ini>", "<qty>2147483647</qty><ini>A1</ini>", {}},
+      {"sheet total beyond 32 bits", "<qty>2</qty><descr>oak", "<qty>2</qty><descr>oak", {MaxSheetRows, MaxPartRows, 2147483646}},
+      {"other document element", "<lmox_root>", "<lmox_label>", {}},
+  };
+  for (const Case& c : cases) {
+    QByteArray xml = good;
+    ASSERT_TRUE(xml.contains(c.from)) << c.name;
+    xml.replace(c.from, c.to);
+    if (QByteArray(c.from) == "<lmox_root>")
+      xml.replace("</lmox_root>", "</lmox_label>");
+    const ProjectRead read = Read(xml, c.limits);
+    EXPECT_FALSE(read.Ok) << c.name;
+    EXPECT_FALSE(read.Error.isEmpty()) << c.name;
+    // Nothing of a refused file comes back.
+    EXPECT_TRUE(read.Job.Sheets.empty() && read.Job.Parts.empty() && read.Job.PlacedParts.empty() &&
+                read.UsedSheets.empty() && read.Job.Details.Author.isEmpty())
+        << c.name;
+  }
+}
+
+TEST(ProjectFile, WriteAndReadThroughFiles) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/job.lmj";
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(Template());
+  f.close();
+  WriteProjectFile(path, SampleJob(), "now", Format(','));
+  const ProjectRead read = ReadProjectFile(path, {}, ',');
+  ASSERT_TRUE(read.Ok) << read.Error.toStdString();
+  EXPECT_EQ(read.Job.Parts, SampleJob().Parts);
+  // A missing file, and one that is not XML, read as failures.
+  EXPECT_FALSE(ReadProjectFile(dir.path() + "/missing.lmj", {}, ',').Ok);
+  QFile bad(dir.path() + "/bad.lmj");
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("LUMORA 1.5\r\n");
+  bad.close();
+  EXPECT_FALSE(ReadProjectFile(dir.path() + "/bad.lmj", {}, ',').Ok);
+  EXPECT_THROW(WriteProjectFile(dir.path() + "/missing.lmj", SampleJob(), "", Format(',')), EXMLDocError);
+}
