@@ -76,8 +76,12 @@ void TMainForm::SetPartBandCells(int col, int band, int row) {
 
 namespace {
 // The entry row: captions on top, fields below them, then the grid.
-int FieldTop(const TMainForm& f) { return f.Label10->sizeHint().height() + 1; }
-int GridTop(const TMainForm& f) { return FieldTop(f) + f.Edit6->sizeHint().height() + 6; }
+int FieldTop(const TMainForm& f) {
+  return f.Label10->sizeHint().height() + 1;
+}
+int GridTop(const TMainForm& f) {
+  return FieldTop(f) + f.Edit6->sizeHint().height() + 6;
+}
 }  // namespace
 
 void TMainForm::panMainPartResize() {

@@ -156,13 +156,6 @@ void TMainForm::BuildMenuAndToolBar() {
   tool(ToolButton10, "ToolButton10", Settings1);
 }
 
-void TMainForm::Pocninovo1Click() { NewProject(); }
-void TMainForm::Ucitaj1Click() { OpenProject(false, 0); }
-void TMainForm::Dodaj1Click() { OpenProject(true, 0); }
-void TMainForm::Sacuvaj1Click() { SaveProject(false, false); }
-void TMainForm::SacuvajKao1Click() { SaveProject(true, false); }
-void TMainForm::toXMLClick() { SaveProject(true, true); }
-void TMainForm::fromXMLClick() { OpenProject(false, 3); }
 void TMainForm::toDXFClick() { Dialogs::ShowModal(ExportDXF); }
 void TMainForm::fromExcelClick() { Dialogs::ShowModal(ImportExcel); }
 void TMainForm::SpeedButton1Click() { fromExcelClick(); }

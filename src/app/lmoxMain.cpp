@@ -153,6 +153,7 @@ void TMainForm::BuildForm() {
   BuildReportPage();
   BuildArchivePage();
   ConnectCalculationCommands();
+  ConnectPrintCommands();
 }
 
 void TMainForm::RestoreWindowGeometry() {

@@ -29,6 +29,9 @@ class QToolButton;
 class QWidget;
 class QProgressBar;
 class TStringGrid;
+class TDriveComboBox;
+class TDirectoryListBox;
+class TFileListBox;
 class TPaintBox;
 class TIniFile;
 class NovaOptimizer;
@@ -211,6 +214,10 @@ public:
   QLabel* Panel5 = nullptr;
   QTextEdit* RichEdit1 = nullptr;
   QTextEdit* RichEdit2 = nullptr;
+  QPushButton* Stampaj = nullptr;      // print the report
+  QPushButton* BitBtn9 = nullptr;      // clear the report
+  QPushButton* StampajCene = nullptr;  // print the bill
+  QPushButton* BitBtn19 = nullptr;     // clear the bill
 
   // Archive page
   QLabel* Label69 = nullptr;
@@ -221,6 +228,16 @@ public:
   QLabel* Label65 = nullptr;
   QPushButton* BitBtn18 = nullptr;
   TStringGrid* StringGrid3 = nullptr;
+  QWidget* panArchiveBrowse = nullptr;
+  TDriveComboBox* DriveComboBox1 = nullptr;
+  TDirectoryListBox* DirectoryListBox1 = nullptr;
+  TFileListBox* FileListBox1 = nullptr;  // hidden: the files the scan reads
+  QLineEdit* Edit18 = nullptr;           // name filter
+  QTextEdit* ArhMemo = nullptr;          // hidden: the printout's text
+  QPushButton* BitBtn17 = nullptr;       // hidden: runs the scan
+  QWidget* panArchiveMain = nullptr;
+  QLabel* Label16 = nullptr;  // "Total:"
+  QLabel* Label17 = nullptr;  // the grand total
 
   // --- Job data ---
   // Number format with '.' as decimal separator (alpha value, band prices).
@@ -494,6 +511,24 @@ public:
   // tests put a recording canvas here).
   class TControlCanvas* Image5Surface = nullptr;
   class TCanvas* Image5Canvas = nullptr;
+  // Printing: the diagrams with cover page and report, the two lists, the
+  // report and the bill.
+  void BitBtn8Click();
+  void PrintJob();
+  struct PrintJobData MakePrintJobData() const;
+  void AppendPrintLine(const QString& text);
+  void BitBtn1Click();
+  void BtnPrintPartsListClick();
+  void StampajClick();
+  void StampajCeneClick();
+  void BitBtn9Click();
+  void BitBtn19Click();
+  void RichEdit1Change();
+  // Creates the report page's print and clear buttons and binds the print
+  // commands.
+  void ConnectPrintCommands();
+  // Length limit of the report box; it only grows.
+  int32_t RichEdit1MaxLength = 0;
 
   // --- Report and bill (report) ---
 
@@ -502,7 +537,35 @@ public:
   void SaveProject(bool saveAs, bool asXml);
   void RefreshRecentMenu();
   void LayoutArchiveGrid();
-  void NewProject();
+  // Archive page.
+  void BitBtn17Click();
+  void BitBtn18Click();
+  void Edit18KeyPress(int key);
+  void DirectoryListBox1Change();
+  void PageControl1Change();
+  void StringGrid3SelectCell(int col, int row, bool& canSelect);
+  void StringGrid3SetEditText(int col, int row, const QString& text);
+  void panArchiveMainCanResize();
+  // Sends ArhMemo's text to the printer as a document.
+  void PrintArchiveMemo();
+  // Files listed by the last scan: rows 1 to ArchiveRowCount of StringGrid3.
+  int32_t ArchiveRowCount = 0;
+  // The job as a project file holds it; the writer fills the file at path
+  // (a fresh copy of the template) with it.
+  struct ProjectJob ProjectSnapshot() const;
+  void SaveToFileLMOX(const QString& path);
+  // Takes what a reader read into the job: details and statistics, rows
+  // after the present ones and, when not appending, the stored result.
+  // Returns the display unit of the rows' length texts.
+  int TakeProjectRead(bool append, const struct ProjectRead& read);
+  // Reads a project file of any kind the open command knows (by its
+  // extension and first byte); nothing changes here.
+  struct ProjectRead ReadProjectAt(const QString& path, bool append);
+  void SetProjectCaption(const QString& name);
+  QString ProjectStartDir() const;
+  // Recent files.
+  void AddRecentFile(const QString& path);
+  QString RecentCaption(const QString& path) const;
 
 protected:
   void closeEvent(QCloseEvent* event) override;

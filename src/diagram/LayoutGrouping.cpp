@@ -1,7 +1,6 @@
-// Groups the used sheets by identical layout, and the print command.
+// Groups the used sheets by identical layout.
 #include "app/lmoxMain.h"
 #include "diagram/LayoutGroupingCore.h"
-#include "platform/Dialogs.h"
 
 void TMainForm::GroupLayouts() {
   LayoutGroupingInput in;
@@ -12,12 +11,4 @@ void TMainForm::GroupLayouts() {
   in.sheetRowCount = SheetRowCount;
   in.printDuplicate = PrintDuplicate;
   LayoutGroupCount = GroupLayoutsCore(in, LayoutGroups, SheetRowUseCount);
-}
-
-void TMainForm::Print1Click() {
-  if (LayoutGroupCount == 0) {
-    Dialogs::ShowMessage("Nothing to print!");
-    return;
-  }
-  GroupLayouts();
 }

@@ -169,7 +169,6 @@ TcstLabel::TcstLabel(QWidget* owner) : QDialog(owner) {
   Button1->setText(QStringLiteral("O.K."));
   Button2 = Make<QPushButton>(this, "Button2");
   Button2->setText(QStringLiteral("Cancel"));
-  connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
   for (QPushButton* button : {Button1, Button2, BitBtn1, BitBtn2})
     button->setAutoDefault(false);  // Enter belongs to the fields
 
@@ -194,6 +193,7 @@ TcstLabel::TcstLabel(QWidget* owner) : QDialog(owner) {
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
+  ConnectEvents();
   MainForm->ApplyLanguage(10);
 }
 

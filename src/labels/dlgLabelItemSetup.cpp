@@ -1,6 +1,10 @@
 #include "labels/dlgLabelItemSetup.h"
 
 #include "app/lmoxMain.h"
+#include "labels/LabelFile.h"
+#include "labels/dlgLabelPrint.h"
+#include "platform/Dialogs.h"
+#include "platform/FormatSettings.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -10,7 +14,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TfrmLabelItemSetup* frmLabelItemSetup = nullptr;
 
@@ -100,7 +107,8 @@ TfrmLabelItemSetup::TfrmLabelItemSetup(QWidget* owner) : QDialog(owner) {
   btnOK->setText(QStringLiteral("O.K."));
   btnCancel = Make<QPushButton>(this, "btnCancel");
   btnCancel->setText(QStringLiteral("Cancel"));
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+  connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(btnOK);
@@ -136,4 +144,93 @@ void TfrmLabelItemSetup::ApplyTexts(const QString* texts) {
   lblBorder->setText(texts[371]);
   btnOK->setText(texts[364]);
   btnCancel->setText(texts[365]);
+}
+
+// --- Loading and saving the content of one kind ---
+
+namespace {
+void ReportFailure(const QString& what, const Exception& e) {
+  Dialogs::MessageDlg(what + QStringLiteral("\n") + e.Message, Dialogs::Kind::Error, Dialogs::mbOK);
+}
+
+// The font size a spin edit holds: the whole number in it brought into its
+// range, or its minimum when the text is not a whole number; the control
+// then shows the value used.
+int SpinEditValue(QSpinBox* spin) {
+  int32_t value = 0;
+  if (!TryStrToInt(spin->cleanText().trimmed(), value))
+    value = spin->minimum();
+  value = std::clamp(value, spin->minimum(), spin->maximum());
+  spin->setValue(value);
+  return value;
+}
+}  // namespace
+
+TfrmLabelItemSetup::FieldControls TfrmLabelItemSetup::Row(int field) const {
+  const FieldControls rows[LabelFieldCount] = {
+      {chkSize, txtSize, chkSizeBold, spnSize},         {chkName, txtName, chkNameBold, spnName},
+      {chkCompany, txtCompany, chkCompanyBold, spnCompany}, {chkProject, txtProject, chkProjectBold, spnProject},
+      {chkAuthor, txtAuthor, chkAuthorBold, spnAuthor},     {chkClient, txtClient, chkClientBold, spnClient},
+      {chkAddress, txtAddress, chkAddressBold, spnAddress}, {chkPhone, txtPhone, chkPhoneBold, spnPhone},
+      {chkNote, txtNote, chkNoteBold, spnNote},             {chkDate, txtDate, chkDateBold, spnDate}};
+  return rows[field];
+}
+
+void TfrmLabelItemSetup::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous())
+    FormActivate();
+}
+
+void TfrmLabelItemSetup::FormActivate() { LoadLabelItems(frmLabelPrint ? frmLabelPrint->LabelKind : 0); }
+
+void TfrmLabelItemSetup::btnOKClick() {
+  if (SaveLabelItems(frmLabelPrint ? frmLabelPrint->LabelKind : 0))
+    accept();
+}
+
+void TfrmLabelItemSetup::btnCancelClick() { reject(); }
+
+bool TfrmLabelItemSetup::LoadLabelItems(int kind) {
+  LabelKindContent content;
+  try {
+    TLabelFileSession file(XMLDocument, MainForm->ConfigDir);
+    content = ReadKindContent(*file.Root().Get_Content(), kind, false);
+  } catch (const Exception& e) {
+    ReportFailure(QStringLiteral("The label content cannot be shown."), e);
+    return false;
+  }
+  chkBorder->setChecked(content.Border);
+  for (int f = 0; f < LabelFieldCount; ++f) {
+    const FieldControls row = Row(f);
+    row.output->setChecked(content.Fields[f].Output);
+    row.bold->setChecked(content.Fields[f].Bold);
+    row.size->setValue(content.Fields[f].FontSize);  // brought into 5 to 20
+    row.text->setText(content.Fields[f].Text);
+  }
+  return true;
+}
+
+bool TfrmLabelItemSetup::SaveLabelItems(int kind) {
+  try {
+    TLabelFileSession file(XMLDocument, MainForm->ConfigDir);
+    const std::shared_ptr<IXMLLabelContentKind> element = ContentKind(*file.Root().Get_Content(), kind);
+    if (!element)
+      throw ELabelFileError(QStringLiteral("There is no label kind %1.").arg(kind));
+    const std::shared_ptr<IXMLItemType> item = element->Get_Item();
+    element->Set_border(chkBorder->isChecked());
+    for (int f = 0; f < LabelFieldCount; ++f) {
+      const FieldControls row = Row(f);
+      const std::shared_ptr<IXMLItemField> field = ItemField(*item, f);
+      field->Set_output(row.output->isChecked());
+      field->Set_bold(row.bold->isChecked());
+      field->Set_fontsize(SpinEditValue(row.size));
+      field->Set_text(row.text->text());
+    }
+    file.Save();
+  } catch (const Exception& e) {
+    ReportFailure(QStringLiteral("The label content was not saved."), e);
+    return false;
+  }
+  return true;
 }

@@ -1,6 +1,9 @@
 #pragma once
 // What a label of one kind carries: for each of ten fields whether it is
 // printed, its leading text, bold and font size; and the label border.
+#include "labels/lmoxlabelsv1.h"
+#include "platform/Xml.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -77,6 +80,33 @@ class TfrmLabelItemSetup : public QDialog {
 
   // Captions from the language texts.
   void ApplyTexts(const QString* texts);
+
+  TXMLDocument XMLDocument;
+
+  // Each showing loads the kind the label print dialog names.
+  void FormActivate();
+  // Saves; the dialog closes only when the file was written.
+  void btnOKClick();
+  void btnCancelClick();
+  // The controls from and to the kind's content in the label file (1 parts,
+  // 2 used sheets, 3 offcuts). False, after saying why, when the file does
+  // not give or take them; a failed load changes no control, a failed save
+  // leaves the file as it was.
+  bool LoadLabelItems(int kind);
+  bool SaveLabelItems(int kind);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  struct FieldControls {
+    QCheckBox* output;
+    QLineEdit* text;
+    QCheckBox* bold;
+    QSpinBox* size;
+  };
+  // The ten rows, in the order of the fields on a label.
+  FieldControls Row(int field) const;
 };
 
 extern TfrmLabelItemSetup* frmLabelItemSetup;

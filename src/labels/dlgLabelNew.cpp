@@ -24,8 +24,8 @@ TLabelNew::TLabelNew(QWidget* owner) : QDialog(owner) {
   btnOK->setObjectName("btnOK");
   btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
   btnCancel->setObjectName("btnCancel");
-  connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+  connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
 
   auto* nameRow = new QHBoxLayout;
   nameRow->addWidget(lblNewLabelName);
@@ -51,3 +51,7 @@ void TLabelNew::ApplyTexts(const QString* texts) {
   btnOK->setText(texts[382]);
   btnCancel->setText(texts[383]);
 }
+
+void TLabelNew::btnOKClick() { accept(); }
+
+void TLabelNew::btnCancelClick() { reject(); }

@@ -18,6 +18,10 @@ class TLabelNew : public QDialog {
 
   // Captions from the language texts; the name field is left alone.
   void ApplyTexts(const QString* texts);
+
+  // Any name is accepted, an empty or repeated one included.
+  void btnOKClick();
+  void btnCancelClick();
 };
 
 extern TLabelNew* LabelNew;

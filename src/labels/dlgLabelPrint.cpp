@@ -82,7 +82,13 @@ TfrmLabelPrint::TfrmLabelPrint(QWidget* owner) : QDialog(owner) {
   btnPrint = Make<QPushButton>(this, "btnPrint", "Print");
   btnOK = Make<QPushButton>(this, "btnOK", "O.K.");
   btnCancel = Make<QPushButton>(this, "btnCancel", "Cancel");
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
+  connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+  connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+  connect(btnCustomizeLabel, &QToolButton::clicked, this, [this] { btnCustomizeLabelClick(); });
+  connect(btnPartSettings, &QToolButton::clicked, this, [this] { btnPartSettingsClick(); });
+  connect(btnUsedTableSettings, &QToolButton::clicked, this, [this] { btnUsedTableSettingsClick(); });
+  connect(btnOffcutSettings, &QToolButton::clicked, this, [this] { btnOffcutSettingsClick(); });
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(btnPrint);
   buttons->addWidget(btnOK);

@@ -1,5 +1,7 @@
 #include "platform/Dialogs.h"
 
+#include "platform/Printer.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -225,9 +227,29 @@ bool PrinterSetup() {
   Response r = Ask(req);
   if (r.result != mrNone)
     return r.result == mrOk;
-  QPrinter printer;
-  QPrintDialog dlg(&printer, QApplication::activeWindow());
+  // The choice is made on the program's printer, so later printouts use it.
+  QPrintDialog dlg(Printer()->Device(), QApplication::activeWindow());
   return dlg.exec() == QDialog::Accepted;
+}
+
+int RunPrintDialog(QDialog* dialog, QString& pdfFile) {
+  pdfFile.clear();
+  Request req;
+  req.kind = Kind::Print;
+  req.text = dialog ? dialog->objectName() : QString();
+  Response r = Ask(req);
+  if (r.interact && dialog) {
+    const int result = r.interact(dialog);
+    if (result == mrOk)
+      pdfFile = r.fileName;
+    return result == mrOk ? mrOk : mrCancel;
+  }
+  if (r.result != mrNone || !dialog) {
+    if (r.result == mrOk)
+      pdfFile = r.fileName;
+    return r.result == mrOk ? mrOk : mrCancel;
+  }
+  return dialog->exec() == QDialog::Accepted ? mrOk : mrCancel;
 }
 
 int ShowModal(QDialog* dialog) {

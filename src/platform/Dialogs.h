@@ -88,6 +88,12 @@ bool OpenFile(const FileDialogOptions& options, QString& fileName);
 bool SaveFile(const FileDialogOptions& options, QString& fileName);
 bool ChooseFont(QFont& font);
 bool PrinterSetup();
+// A print dialog over the program's printer (perhaps with a panel inside it);
+// returns mrOk or mrCancel. A responder sees Kind::Print with the dialog's
+// object name; its `interact` may make the dialog's choices and gives the
+// result, and its fileName sends the job's documents to that PDF file
+// (`pdfFile`, empty otherwise).
+int RunPrintDialog(QDialog* dialog, QString& pdfFile);
 
 // Shows a form modally; returns its modal result.
 int ShowModal(QDialog* dialog);

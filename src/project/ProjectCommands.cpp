@@ -1,88 +1,368 @@
-// Project commands: new job, open, save and the recent-files menu.
+// The project commands of the File menu: new, open, add, save, save as,
+// the XML export and import, and the project named on the command line.
+#include "app/Dimension_tools.h"
 #include "app/lmoxMain.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/FormatSettings.h"
 #include "platform/Shell.h"
 #include "platform/StringGrid.h"
+#include "project/LegacyProject.h"
+#include "project/ProjectFile.h"
 
 #include <QAction>
-#include <QCoreApplication>
+#include <QCursor>
 #include <QFile>
 #include <QFileInfo>
-#include <QPushButton>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTemporaryFile>
+#include <QTextEdit>
 #include <QToolButton>
+#include <cstdio>
+#include <limits>
 
-void TMainForm::NewProject() {
-  ClearSheetList();
-  ClearPartList();
-  PlacedPartCount = 0;
-  OffcutCount = 0;
-  ProjectPath.clear();
-  setWindowTitle(QStringLiteral("Lumora") + " - " + LanguageTexts[248]);
+namespace {
+const QString ProjectFilter = QStringLiteral(
+    "Lumora (*.lmj)|*.LMJ|Pelmar (*.pel)|*.PEL|All Supported File Types (*.lmj;*.pel)|*.LMJ;*.PEL");
+
+enum class FileKind { None, Project, Job, Xml };
+
+// The extension is the text from the last "." on, in all lower or all
+// upper case; any other mix names no kind the program reads.
+QString Extension(const QString& path) {
+  const int dot = path.lastIndexOf('.');
+  return dot >= 0 ? path.mid(dot) : QString();
+}
+
+FileKind KindOf(const QString& path) {
+  const QString ext = Extension(path);
+  if (ext == QLatin1String(".lmj") || ext == QLatin1String(".LMJ"))
+    return FileKind::Project;
+  if (ext == QLatin1String(".pel") || ext == QLatin1String(".PEL"))
+    return FileKind::Job;
+  if (ext == QLatin1String(".xml") || ext == QLatin1String(".XML"))
+    return FileKind::Xml;
+  return FileKind::None;
+}
+
+// The path with its extension replaced (or added, when its file name has
+// none).
+QString WithExtension(const QString& path, const QString& ext) {
+  const int slash = path.lastIndexOf('/');
+  const int dot = path.lastIndexOf('.');
+  return dot > slash ? path.left(dot + 1) + ext : path + '.' + ext;
+}
+
+bool HasFileName(const QString& path) {
+  return !path.trimmed().isEmpty() && !path.endsWith('/') && !QFileInfo(path).isDir();
+}
+
+// Sum of the quantity column; the rows a reader brought are whole numbers
+// already, and a cell that is not one counts nothing rather than stopping
+// the open half way.
+int32_t QuantityTotal(const TStringGrid* grid, int rows) {
+  int64_t sum = 0;
+  for (int r = 1; r <= rows; ++r) {
+    int32_t q = 0;
+    if (TryStrToInt(grid->Cells(3, r), q))
+      sum += q;
+  }
+  return int32_t(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+// Rewrites a length text from one display unit to another; a text that
+// does not read in its unit is kept as it stands.
+void ConvertLength(TStringGrid* grid, int col, int row, int from, int to) {
+  const int32_t length = DimensionTextToInternal(from, grid->Cells(col, row));
+  if (length != -1)
+    grid->SetCell(col, row, lmoxunittostr(length, to, 2));
+}
+
+// Runs a command; what it throws goes to the exception display.
+template <class F>
+void Guarded(F&& command) {
+  try {
+    command();
+  } catch (const std::exception& e) {
+    Application->ShowException(&e);
+  }
+}
+}  // namespace
+
+void TMainForm::SetProjectCaption(const QString& name) { setWindowTitle(QStringLiteral("Lumora - ") + name); }
+
+QString TMainForm::ProjectStartDir() const {
+  if (ProjectPath.isEmpty())
+    return Shell::ProgramDir() + "/Projects";
+  return ProjectPath.left(ProjectPath.lastIndexOf('/') + 1);
+}
+
+ProjectRead TMainForm::ReadProjectAt(const QString& path, bool append) {
+  ProjectReadLimits limits;
+  if (append) {
+    limits.SheetRows = MaxSheetRows - SheetRowCount;
+    limits.PartRows = MaxPartRows - PartRowCount;
+    limits.SheetTotal = SheetListTotal;
+    limits.PartTotal = PartListTotal;
+    limits.Result = false;
+  }
+  const QChar separator = FormatSettings::Current().DecimalSeparator;
+  switch (KindOf(path)) {
+    case FileKind::Job:
+      return ReadJobFileAt(path, limits);
+    case FileKind::Xml:
+      return ReadProjectFile(path, limits, separator);
+    case FileKind::Project: {
+      QFile file(path);
+      char first = 0;
+      if (file.open(QIODevice::ReadOnly) && file.getChar(&first) && first == 'L')
+        return ReadLegacyProjectAt(path, limits, !LoadSema, !LoadReport);
+      return ReadProjectFile(path, limits, separator);
+    }
+    case FileKind::None:
+      break;
+  }
+  // No reader: the open goes on with no rows.
+  ProjectRead none;
+  none.Ok = true;
+  none.HasDetails = false;
+  none.HasPartsToPlace = false;
+  none.Job.Measure = DimStyle;
+  return none;
 }
 
 void TMainForm::OpenProject(bool append, int mode) {
-  QString fileName;
-  const QString startDir =
-      ProjectPath.isEmpty() ? Shell::ProgramDir() + "/Projects" : QFileInfo(ProjectPath).absolutePath();
+  OpenDialog1.defaultExt.clear();
+  OpenDialog1.filter = ProjectFilter;
+  OpenDialog1.initialDir = ProjectStartDir();
+
+  QString path;
   switch (mode) {
-  case 1: {
-    const QStringList args = Application->Arguments();
-    fileName = args.size() > 1 ? args[1] : QString();
-    break;
+    case 1: {
+      const QStringList args = Application->Arguments();
+      path = args.size() > 1 ? args[1] : QString();
+      break;
+    }
+    case 2:
+      path = ProjectPath;
+      break;
+    default:
+      if (mode == 3) {
+        OpenDialog1.defaultExt = QStringLiteral("xml");
+        OpenDialog1.filter = QStringLiteral("Lumora XML file (*.xml)|*.xml");
+      }
+      if (!Dialogs::OpenFile(OpenDialog1, path) || path.trimmed().isEmpty())
+        return;
+      break;
   }
-  case 2: fileName = ProjectPath; break;
-  default: {
-    Dialogs::FileDialogOptions options = OpenDialog1;
-    options.initialDir = startDir;
-    if (mode == 3)
-      options.filter = "XML (*.xml)|*.xml";
-    if (!Dialogs::OpenFile(options, fileName))
+
+  // The file must open for reading and writing; a read-only file is refused.
+  {
+    QFile probe(path);
+    if (!QFileInfo(path).isFile() || !probe.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+      Dialogs::ShowMessage(LanguageTexts[31]);
       return;
-    break;
+    }
   }
-  }
-  if (fileName.isEmpty())
+
+  // An XML file is always a whole job: it replaces the lists.
+  const FileKind kind = KindOf(path);
+  if (kind == FileKind::Xml)
+    append = false;
+
+  // Read before anything changes: a file that fails leaves the job as it was.
+  const ProjectRead read = ReadProjectAt(path, append);
+  if (!read.Ok) {
+    const QPoint at = QCursor::pos();
+    Dialogs::MessageDlgPos(LanguageTexts[288], Dialogs::Kind::Error, Dialogs::mbOK, at.x(), at.y());
     return;
-  QFile probe(fileName);
-  if (!probe.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
-    Dialogs::ShowMessage(LanguageTexts[31]);
-    return;
   }
-  probe.close();
-  ProjectPath = fileName;
-  setWindowTitle(QStringLiteral("Lumora") + " - " + QFileInfo(fileName).fileName().chopped(qMin(4, int(QFileInfo(fileName).fileName().size()))));
+
+  ProjectPath = path;
+  const QString fileName = QFileInfo(path).fileName();
+  SetProjectCaption(fileName.size() > 4 ? fileName.left(fileName.size() - 4) : QString());
+
   if (!append) {
-    ClearSheetList();
-    ClearPartList();
+    for (int r = 1; r <= SheetRowCount; ++r)
+      for (int c = 0; c <= 4; ++c)
+        TableList->SetCell(c, r, QStringLiteral(" "));
+    for (int r = 1; r <= PartRowCount; ++r)
+      for (int c = 0; c <= 17; ++c)
+        PartList->SetCell(c, r, QStringLiteral(" "));
+    SheetRowCount = 0;
+    PartRowCount = 0;
+    PartListTotal = 0;
+    SheetListTotal = 0;
+    UpdateListCaptions();
+    RichEdit1->clear();
+    RichEdit2->clear();
   }
-  // The project readers come with the project files; until then say so
-  // rather than pretend the job was read.
-  Dialogs::MessageDlg("This project file cannot be read by this version of Lumora.", Dialogs::Kind::Error,
-                      Dialogs::mbOK);
+  const int sheetsBefore = SheetRowCount;
+  const int partsBefore = PartRowCount;
+
+  const int unit = TakeProjectRead(append, read);
+
+  if (unit != DimStyle) {
+    for (int r = sheetsBefore + 1; r <= SheetRowCount; ++r)
+      for (int c : {1, 2})
+        ConvertLength(TableList, c, r, unit, DimStyle);
+    for (int r = partsBefore + 1; r <= PartRowCount; ++r)
+      for (int c : {1, 2, 10, 11, 12, 13})
+        ConvertLength(PartList, c, r, unit, DimStyle);
+  }
+
+  TableList->SetRowCount(SheetRowCount + 100);
+  PartList->SetRowCount(PartRowCount + 100);
+  SheetListTotal = QuantityTotal(TableList, SheetRowCount);
+  UpdateSheetCaption();
+  PartListTotal = QuantityTotal(PartList, PartRowCount);
+  UpdatePartCaption();
+
+  if (!append && kind == FileKind::Project && SheetRowCount > 0 && PartRowCount > 0 && PlacedPartCount > 0 &&
+      !LoadSema) {
+    PageControl1->setTabVisible(PageControl1->indexOf(pag3), true);
+    ScrollBar2Change();
+    ShowResults();
+  }
 }
 
 void TMainForm::SaveProject(bool saveAs, bool asXml) {
-  Q_UNUSED(saveAs);
-  Q_UNUSED(asXml);
-  Dialogs::MessageDlg("Saving projects is not available in this version of Lumora.", Dialogs::Kind::Error,
-                      Dialogs::mbOK);
-}
+  const QString ext = asXml ? QStringLiteral("xml") : QStringLiteral("lmj");
+  SaveDialog1.initialDir = ProjectStartDir();
+  SaveDialog1.defaultExt = ext;
+  SaveDialog1.filter = asXml ? QStringLiteral("Lumora XML (*.xml)|*.xml") : QStringLiteral("Lumora (*.lmj)|*.lmj");
+  // The export leaves the current project's path as it was, whatever happens.
+  const QString remembered = ProjectPath;
+  struct Restore {
+    TMainForm* form;
+    bool active;
+    QString path;
+    ~Restore() {
+      if (active)
+        form->ProjectPath = path;
+    }
+  } restore{this, asXml, remembered};
 
-void TMainForm::RefreshRecentMenu() {
-  QAction* items[] = {recent0, recent1, recent2, recent3, recent4};
-  for (int i = 0; i < RecentFileCount; ++i) {
-    const bool shown = !RecentFiles[i].isEmpty();
-    items[i]->setVisible(shown);
-    if (shown)
-      items[i]->setText(QString("&%1 ").arg(i + 1) + RecentFiles[i]);
-  }
-  N6->setVisible(recent0->isVisible());
-}
-
-void TMainForm::RecentClick(int index) {
-  if (index < 0 || index >= RecentFileCount || RecentFiles[index].isEmpty())
+  if (SheetRowCount == 0 && PartRowCount == 0) {
+    Dialogs::ShowMessage(LanguageTexts[29]);
     return;
-  ProjectPath = RecentFiles[index];
-  OpenProject(false, 2);
+  }
+
+  QString target;
+  if (saveAs || (!HasFileName(ProjectPath) && SheetRowCount > 0 && PartRowCount > 0)) {
+    QString chosen;
+    if (!Dialogs::SaveFile(SaveDialog1, chosen) || chosen.trimmed().isEmpty())
+      return;
+    // The question names the file that will be written, extension forced.
+    target = WithExtension(chosen, ext);
+    if (QFileInfo::exists(target) &&
+        Dialogs::MessageDlg(target + " " + LanguageTexts[27], Dialogs::Kind::Confirmation,
+                            Dialogs::mbYes | Dialogs::mbNo) != Dialogs::mrYes)
+      return;
+    ProjectPath = chosen;
+    if (!asXml)
+      SetProjectCaption(QFileInfo(chosen).fileName());
+  } else {
+    if (!HasFileName(ProjectPath)) {
+      Dialogs::ShowMessage(LanguageTexts[29]);
+      return;
+    }
+    target = WithExtension(ProjectPath, ext);
+    // A forced extension must not silently replace another project.
+    if (target != ProjectPath && QFileInfo::exists(target) &&
+        Dialogs::MessageDlg(target + " " + LanguageTexts[27], Dialogs::Kind::Confirmation,
+                            Dialogs::mbYes | Dialogs::mbNo) != Dialogs::mrYes)
+      return;
+  }
+  ProjectPath = target;
+
+  // The template is copied beside the target and filled there; only a
+  // complete file takes the target's place, so a failed save leaves the
+  // previous file as it was.
+  QFile templateFile(Shell::ProgramDir() + "/Config/template.lmj");
+  QByteArray templateBytes;
+  if (templateFile.open(QIODevice::ReadOnly))
+    templateBytes = templateFile.readAll();
+  QTemporaryFile temp(target + QStringLiteral(".XXXXXX"));
+  temp.setAutoRemove(true);
+  if (templateBytes.isEmpty() || !temp.open() || temp.write(templateBytes) != templateBytes.size() ||
+      !temp.flush()) {
+    Dialogs::ShowMessage(LanguageTexts[29]);
+    return;
+  }
+  temp.close();
+  try {
+    SaveToFileLMOX(temp.fileName());
+  } catch (const std::exception& e) {
+    Application->ShowException(&e);
+    return;
+  }
+  const QFileDevice::Permissions permissions =
+      QFileInfo::exists(target) ? QFile::permissions(target)
+                                : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                      QFileDevice::ReadOther;
+  QFile::setPermissions(temp.fileName(), permissions);
+  if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
+    Dialogs::ShowMessage(LanguageTexts[29]);
+    return;
+  }
+  temp.setAutoRemove(false);  // it is the target now
+}
+
+void TMainForm::Pocninovo1Click() {
+  const QPoint at = CentredMessagePos();
+  if (Dialogs::MessageDlgPos(LanguageTexts[244], Dialogs::Kind::Confirmation, Dialogs::mbYes | Dialogs::mbNo,
+                             at.x(), at.y()) != Dialogs::mrYes)
+    return;
+  ClearSheetList();
+  ClearPartList();
+  RichEdit1->clear();
+  RichEdit2->clear();
+  PlacedPartCount = 0;
+  OffcutCount = 0;
+  PageControl1->setTabVisible(PageControl1->indexOf(pag3), false);
+  for (QLabel* label : {Label34, Label33, Label32, Label31, Label30, Label29, Label41, Label55})
+    label->clear();
+  SetProjectCaption(LanguageTexts[248]);
+  ProjectPath.clear();
+  Print1->setEnabled(false);
+  ToolButton8->setEnabled(false);
+}
+
+void TMainForm::Ucitaj1Click() {
+  Guarded([this] {
+    OpenProject(false, 0);
+    Print1->setEnabled(true);
+    ToolButton8->setEnabled(true);
+    AddRecentFile(ProjectPath);
+  });
+}
+
+void TMainForm::Dodaj1Click() {
+  Guarded([this] { OpenProject(true, 0); });
+}
+
+void TMainForm::Sacuvaj1Click() {
+  Guarded([this] {
+    SaveProject(false, false);
+    AddRecentFile(ProjectPath);
+  });
+}
+
+void TMainForm::SacuvajKao1Click() {
+  Guarded([this] {
+    SaveProject(true, false);
+    Print1->setEnabled(false);
+    ToolButton8->setEnabled(false);
+    AddRecentFile(ProjectPath);
+  });
+}
+
+void TMainForm::toXMLClick() {
+  Guarded([this] { SaveProject(true, true); });
+}
+
+void TMainForm::fromXMLClick() {
+  Guarded([this] { OpenProject(false, 3); });
 }

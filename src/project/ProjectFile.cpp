@@ -300,6 +300,8 @@ ProjectRead ReadProjectDocument(TXMLDocument& document, const ProjectReadLimits&
   try {
     ReadInto(document, limits, decimalSeparator, out);
     out.Ok = true;
+    out.HasResult = limits.Result;
+    out.ClearsReport = true;
     return out;
   } catch (const ReadFailure& f) {
     out.Error = f.Reason;

@@ -8,6 +8,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <array>
 #include <cstdint>
@@ -86,13 +87,23 @@ struct ProjectReadLimits {
   bool Result = true;  // replacing the job: read the result, rebuild the used sheets
 };
 
+// What a reader of any of the file kinds brings into the job.
 struct ProjectRead {
   bool Ok = false;
   QString Error;  // why the read failed
-  ProjectJob Job;
-  // Rebuilt from the sheet rows (file unit) when the result is read.
+  ProjectJob Job;  // Job.Measure: display unit of the rows' length texts
+  bool HasDetails = true;  // the details and the statistics captions
+  // The placed parts, offcuts and used sheets replace the result tables.
+  bool HasResult = false;
   std::vector<UsedSheetRecord> UsedSheets;
+  bool HasPartsToPlace = true;
   int32_t PartsToPlace = 0;  // sum of the quantities of the part rows read
+  // The report box served as line splitter and ends empty.
+  bool ClearsReport = false;
+  // Report and bill lines to append to their boxes.
+  bool HasReport = false;
+  QStringList ReportLines;
+  QStringList BillLines;
 };
 
 // Reads a project document. Nothing of a file that fails any check is

@@ -58,6 +58,11 @@ TEST_F(ManualPageTest, AJobWalkedThroughThePageEndsInTheResultsThatWereAccepted)
     EXPECT_EQ(f->ScrollBar1->maximum(), std::min<int>(5, int(NovaSolver->PoolSize()) - 1));
     EXPECT_EQ(f->ScrollBar1->value(), 0);
 
+    const QByteArray shotDir = qgetenv("LUMORA_SHOT_DIR");
+    if (accepted.empty() && !shotDir.isEmpty()) {
+      f->Image3->repaint();
+      f->grab().save(QDir(QString::fromLocal8Bit(shotDir)).filePath("manual_finished.png"));
+    }
     // On the first sheet the user looks at the second candidate and takes it.
     int pick = 0;
     if (accepted.empty() && f->ScrollBar1->maximum() >= 1) {
@@ -78,9 +83,8 @@ TEST_F(ManualPageTest, AJobWalkedThroughThePageEndsInTheResultsThatWereAccepted)
         for (int x = 0; x < shot.width(); x += 2)
           dark += qGray(shot.pixel(x, y)) < 100 ? 1 : 0;
       EXPECT_GT(dark, 100);
-      const QByteArray dir = qgetenv("LUMORA_SHOT_DIR");
-      if (!dir.isEmpty())
-        f->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath("manual_browse.png"));
+      if (!shotDir.isEmpty())
+        f->grab().save(QDir(QString::fromLocal8Bit(shotDir)).filePath("manual_browse.png"));
     }
 
     accepted.push_back(Expect(c, f->Label37->text().toInt()));

@@ -1,0 +1,119 @@
+#include "diagram/PrintDialogEx.h"
+
+#include <QEvent>
+#include <QHideEvent>
+#include <QLayout>
+#include <QShowEvent>
+#include <algorithm>
+
+namespace {
+// Room between the panel and the dialog's right edge, and below the panel.
+constexpr int PanelGap = 6;
+constexpr int PanelTop = 3;
+constexpr int PanelHeightLess = 10;
+}  // namespace
+
+TPrintDialogEx::TPrintDialogEx(QWidget* owner) : TPrintDialog(owner) {}
+
+TPrintDialogEx::~TPrintDialogEx() {
+  // The panel is not ours: it must not be destroyed with the dialog.
+  DoClose();
+}
+
+void TPrintDialogEx::SetExtraPanel(QWidget* panel) {
+  if (panel == extraPanel)
+    return;
+  extraPanel = panel;
+  if (!panel)
+    return;
+  panelFlags = panel->windowFlags();
+  if (panel->parentWidget())
+    panel->setParent(nullptr, panelFlags | Qt::Window);
+}
+
+void TPrintDialogEx::showEvent(QShowEvent* event) {
+  if (!event->spontaneous())
+    DoShow();
+  TPrintDialog::showEvent(event);
+}
+
+void TPrintDialogEx::hideEvent(QHideEvent* event) {
+  if (!event->spontaneous())
+    DoClose();
+  TPrintDialog::hideEvent(event);
+}
+
+void TPrintDialogEx::DoShow() {
+  if (!extraPanel)
+    return;
+  if (!widened) {
+    // A panel that was never given a size takes the size it asks for.
+    if (!extraPanel->testAttribute(Qt::WA_Resized))
+      extraPanel->resize(extraPanel->sizeHint());
+    addedMargin = extraPanel->width() + PanelGap;
+    // The dialog's own controls keep to the left of the panel.
+    if (QLayout* own = layout()) {
+      QMargins margins = own->contentsMargins();
+      margins.setRight(margins.right() + addedMargin);
+      own->setContentsMargins(margins);
+    }
+    resize(width() + addedMargin, height());
+    widened = true;
+  }
+  PlaceExtraPanel();
+  HookDialogWndProc(true);
+}
+
+void TPrintDialogEx::PlaceExtraPanel() {
+  QWidget* panel = extraPanel;
+  if (!panel)
+    return;
+  if (panel->parentWidget() != this)
+    panel->setParent(this, (panelFlags & ~Qt::WindowType_Mask) | Qt::Widget);
+  panel->setGeometry(width() - panel->width() - PanelGap, PanelTop, panel->width(),
+                     std::max(0, height() - PanelHeightLess));
+  panel->show();
+  panel->raise();
+}
+
+void TPrintDialogEx::HookDialogWndProc(bool hook) {
+  if (hooked) {
+    removeEventFilter(this);
+    hooked = false;
+  }
+  if (hook) {
+    installEventFilter(this);
+    hooked = true;
+  }
+}
+
+bool TPrintDialogEx::eventFilter(QObject* watched, QEvent* event) {
+  const bool handled = TPrintDialog::eventFilter(watched, event);
+  if (watched == this && hooked)
+    DialogWndProc(event);
+  return handled;
+}
+
+void TPrintDialogEx::DialogWndProc(QEvent* event) {
+  if (event->type() != QEvent::Resize || !extraPanel || extraPanel->parentWidget() != this)
+    return;
+  // Only the height follows; the panel keeps the place it was given.
+  extraPanel->resize(extraPanel->width(), std::max(0, height() - PanelHeightLess));
+}
+
+void TPrintDialogEx::DoClose() {
+  if (extraPanel) {
+    extraPanel->hide();
+    if (extraPanel->parentWidget() == this)
+      extraPanel->setParent(nullptr, panelFlags | Qt::Window);
+  }
+  HookDialogWndProc(false);
+  if (widened) {
+    if (QLayout* own = layout()) {
+      QMargins margins = own->contentsMargins();
+      margins.setRight(margins.right() - addedMargin);
+      own->setContentsMargins(margins);
+    }
+    widened = false;
+  }
+}

@@ -1,0 +1,247 @@
+// The label print dialog at work: its choices in the label file, the
+// editors it opens, and the printing of the labels.
+#include "app/lmoxMain.h"
+#include "labels/LabelFile.h"
+#include "labels/LabelPrinting.h"
+#include "labels/dlgCustomLabel.h"
+#include "labels/dlgLabelItemSetup.h"
+#include "labels/dlgLabelPrint.h"
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
+#include "platform/StringGrid.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPrinter>
+#include <QPushButton>
+#include <QShowEvent>
+#include <algorithm>
+
+namespace {
+void ReportFailure(const QString& what, const Exception& e) {
+  Dialogs::MessageDlg(what + QStringLiteral("\n") + e.Message, Dialogs::Kind::Error, Dialogs::mbOK);
+}
+
+// A document that an exception leaves open is dropped, so the printer is
+// free for the next print.
+class OpenDocumentGuard {
+ public:
+  explicit OpenDocumentGuard(TPrinter& printer) : printer(printer) {}
+  ~OpenDocumentGuard() {
+    if (printer.Printing())
+      printer.Abort();
+  }
+
+ private:
+  TPrinter& printer;
+};
+
+int Bounded(int32_t count, int capacity) { return std::clamp(count, 0, capacity); }
+}  // namespace
+
+void TfrmLabelPrint::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous())
+    FormActivate();
+}
+
+void TfrmLabelPrint::FormActivate() {
+  btnPrint->setEnabled(MainForm->Print1->isEnabled());
+  LoadLabelPrintSettings();
+}
+
+bool TfrmLabelPrint::LoadLabelPrintSettings() {
+  bool output[3] = {};
+  QStringList names;
+  int active = -1;
+  try {
+    TLabelFileSession file(XMLDocument, MainForm->ConfigDir);
+    const std::shared_ptr<IXMLlmox_label_Content> content = file.Root().Get_Content();
+    output[0] = content->Get_Part()->Get_output();
+    output[1] = content->Get_UsedTable()->Get_output();
+    output[2] = content->Get_Offcut()->Get_output();
+    const std::shared_ptr<IXMLlmox_label_Labels> labels = file.Root().Get_Labels();
+    const int count = LabelStyleCount(*labels);
+    for (int i = 0; i < count; ++i)
+      names << labels->Get_Label(i)->Get_Name();
+    active = LabelActiveIndex(*labels, count);
+  } catch (const Exception& e) {
+    ReportFailure(QStringLiteral("The label print settings cannot be shown."), e);
+    return false;
+  }
+  chkPart->setChecked(output[0]);
+  chkUsedTable->setChecked(output[1]);
+  chkOffcut->setChecked(output[2]);
+  cmbLabelStyle->clear();
+  cmbLabelStyle->addItems(names);
+  cmbLabelStyle->setCurrentIndex(active);
+  return true;
+}
+
+bool TfrmLabelPrint::SaveLabelPrintSettings() {
+  try {
+    TLabelFileSession file(XMLDocument, MainForm->ConfigDir);
+    const std::shared_ptr<IXMLlmox_label_Content> content = file.Root().Get_Content();
+    content->Get_Part()->Set_output(chkPart->isChecked());
+    content->Get_UsedTable()->Set_output(chkUsedTable->isChecked());
+    content->Get_Offcut()->Set_output(chkOffcut->isChecked());
+    file.Root().Get_Labels()->Set_active(QString::number(cmbLabelStyle->currentIndex()));
+    file.Save();
+  } catch (const Exception& e) {
+    ReportFailure(QStringLiteral("The label print settings were not saved."), e);
+    return false;
+  }
+  return true;
+}
+
+void TfrmLabelPrint::btnCustomizeLabelClick() {
+  Dialogs::ShowModal(cstLabel);
+  // Styles may have been added, deleted or renamed meanwhile.
+  LoadLabelPrintSettings();
+}
+
+void TfrmLabelPrint::EditContent(int kind, int caption) {
+  LabelKind = kind;
+  frmLabelItemSetup->setWindowTitle(MainForm->LanguageTexts[caption]);
+  Dialogs::ShowModal(frmLabelItemSetup);
+  // Coming back shows the file's choices again, as on every activation.
+  LoadLabelPrintSettings();
+}
+
+void TfrmLabelPrint::btnPartSettingsClick() { EditContent(LabelKind::Part, 385); }
+
+void TfrmLabelPrint::btnUsedTableSettingsClick() { EditContent(LabelKind::UsedTable, 386); }
+
+void TfrmLabelPrint::btnOffcutSettingsClick() { EditContent(LabelKind::Offcut, 387); }
+
+void TfrmLabelPrint::btnPrintClick() {
+  if (!SaveLabelPrintSettings())
+    return;
+  if (PrintLabelPages(chkPart->isChecked(), chkOffcut->isChecked(), chkUsedTable->isChecked()))
+    accept();
+}
+
+void TfrmLabelPrint::btnOKClick() {
+  if (SaveLabelPrintSettings())
+    accept();
+}
+
+void TfrmLabelPrint::btnCancelClick() { reject(); }
+
+QString TfrmLabelPrint::ConvertLabelUnit(const QString& value, int fromUnit, int toUnit) const {
+  return ConvertPrintLabelUnit(value, fromUnit, toUnit);
+}
+
+LabelPrintJob TfrmLabelPrint::MakeLabelPrintJob() const {
+  const TMainForm& m = *MainForm;
+  LabelPrintJob job;
+  const int partRows = Bounded(m.PartRowCount, MaxPartRows);
+  job.PartRows.reserve(size_t(partRows));
+  for (int r = 1; r <= partRows; ++r) {
+    LabelPartRow row;
+    row.Length = m.PartList->Cells(1, r);
+    row.Width = m.PartList->Cells(2, r);
+    row.Quantity = m.PartList->Cells(3, r);
+    row.Initials = m.PartList->Cells(4, r);
+    for (int e = 0; e < 4; ++e)
+      row.Bands[e] = m.PartList->Cells(6 + e, r);
+    job.PartRows.push_back(row);
+  }
+  const int usedSheets = Bounded(m.UsedSheetCount, MaxUsedSheets);
+  job.UsedSheets.assign(m.UsedSheets, m.UsedSheets + usedSheets);
+  job.Groups.assign(m.LayoutGroups, m.LayoutGroups + Bounded(m.LayoutGroupCount, MaxLayoutGroups));
+  job.Offcuts.assign(m.Offcuts, m.Offcuts + Bounded(m.OffcutCount, MaxOffcuts));
+  // The stock rows the used sheets come from, also when the list was
+  // shortened since the calculation.
+  int sheetRows = Bounded(m.SheetRowCount, MaxSheetRows);
+  for (const UsedSheetRecord& s : job.UsedSheets)
+    sheetRows = std::max(sheetRows, Bounded(s.SheetRow, MaxSheetRows));
+  job.SheetRows.reserve(size_t(sheetRows));
+  for (int r = 1; r <= sheetRows; ++r)
+    job.SheetRows.push_back({m.TableList->Cells(1, r), m.TableList->Cells(2, r), m.TableList->Cells(4, r)});
+  job.BladeWith = m.BladeWith;
+  job.UsableOffcutMinLength = m.UsableOffcutMinLength;
+  job.UsableOffcutMinWidth = m.UsableOffcutMinWidth;
+  job.DimStyle = m.DimStyle;
+  job.CompanyName = m.CompanyName;
+  job.CoverTitle = m.CoverTitle;
+  job.Author = m.Author;
+  job.ClientName = m.ClientName;
+  job.ClientSurname = m.ClientSurname;
+  job.ClientAddress1 = m.ClientAddress1;
+  job.ClientAddress2 = m.ClientAddress2;
+  job.ClientAddress3 = m.ClientAddress3;
+  job.ClientPhone = m.ClientPhone;
+  job.ClientNote = m.ClientNote;
+  job.DateFormat = m.DateFormat;
+  job.Now = QDateTime::currentDateTime();
+  for (int e = 0; e < 4; ++e)
+    job.BandNames[e] = m.LanguageTexts[184 + e];
+  return job;
+}
+
+bool TfrmLabelPrint::PrintLabelPages(bool parts, bool offcuts, bool usedSheets) {
+  if (!parts && !offcuts && !usedSheets)
+    return true;
+
+  // The style, the contents and the labels are settled before the printer
+  // is asked for, so that a style that cannot be printed begins no document.
+  const LabelPrintJob job = MakeLabelPrintJob();
+  LabelSheetGeometry sheet;
+  LabelKindContent content[3];
+  std::vector<PlannedLabel> labels;
+  try {
+    TLabelFileSession file(XMLDocument, MainForm->ConfigDir);
+    const std::shared_ptr<IXMLlmox_label_Labels> styles = file.Root().Get_Labels();
+    const int count = LabelStyleCount(*styles);
+    const int chosen = cmbLabelStyle->currentIndex();
+    if (chosen < 0 || chosen >= count)
+      throw ELabelFileError(QStringLiteral("No label style is chosen."));
+    sheet = ReadPrintStyle(*styles->Get_Label(chosen));
+    const bool wanted[3] = {parts, usedSheets, offcuts};
+    for (int kind = 1; kind <= 3; ++kind)
+      if (wanted[kind - 1])
+        content[kind - 1] = ReadKindContent(*file.Root().Get_Content(), kind, true);
+    labels = PlanLabels(job, parts, usedSheets, offcuts);
+  } catch (const Exception& e) {
+    ReportFailure(QStringLiteral("The labels cannot be printed."), e);
+    return false;
+  }
+  if (labels.empty()) {
+    Dialogs::MessageDlg(QStringLiteral("There are no labels to print."), Dialogs::Kind::Information, Dialogs::mbOK);
+    return true;
+  }
+
+  TPrintDialog PrintDialog1(this);
+  PrintDialog1.setOptions(QAbstractPrintDialog::PrintDialogOptions());
+  PrintDialog1.setPrintRange(QAbstractPrintDialog::AllPages);
+  if (!PrintDialog1.Execute())
+    return true;
+  TPrinter& printer = *Printer();
+  printer.Title = QStringLiteral("LMOX Label Printing");
+  if (!printer.BeginDoc()) {
+    printer.ReportFailure();
+    return printer.Cancelled();
+  }
+  {
+    OpenDocumentGuard guard(printer);
+    LabelPrinterMetrics metrics;
+    metrics.LogPixelsX = metrics.LogPixelsY = printer.Resolution();
+    const QRect printable = printer.Device()->pageLayout().paintRectPixels(printer.Resolution());
+    metrics.PhysicalOffsetX = printable.left();
+    metrics.PhysicalOffsetY = printable.top();
+    // Each copy from a fresh page: the printer itself makes no copies.
+    for (int copy = 0; copy < PrintDialog1.Copies(); ++copy) {
+      if (copy > 0)
+        printer.NewPage();
+      DrawLabelPages(printer.Canvas(), [&printer] { printer.NewPage(); }, labels, job, sheet, content, metrics,
+                     MainForm->DefFont);
+    }
+    if (!printer.EndDoc()) {
+      printer.ReportFailure();
+      return false;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The program's one printer: documents begun and ended, pages, a canvas in
+// device pixels, orientation and title; and the print dialog that chooses it.
+// Documents go to the printer the user chose, or to a PDF file: when the
+// environment variable LUMORA_PRINT_TO_PDF names one, when a test's answer
+// to the print dialog names one, or, on a computer without any printer, to
+// the file the user picks after confirming the print dialog.
+#include "platform/PrintSurface.h"
+
+#include <QPrintDialog>
+#include <QString>
+#include <memory>
+
+class QPrinter;
+class QTextDocument;
+
+enum class TPrinterOrientation { Portrait, Landscape };
+
+class TPrinter : public TPrintSurface {
+ public:
+  TPrinter();
+  ~TPrinter() override;
+  TPrinter(const TPrinter&) = delete;
+  TPrinter& operator=(const TPrinter&) = delete;
+
+  // The Qt printer that the print dialogs set up.
+  QPrinter* Device();
+
+  // Name of the documents begun from now on (the job name in the queue).
+  QString Title;
+  // Only between documents; a document keeps the orientation it began with.
+  void SetOrientation(TPrinterOrientation orientation);
+  TPrinterOrientation Orientation() const;
+
+  // A new print job, after its print dialog was confirmed: decides where
+  // the job's documents go. `pdfFile` (a test's answer) sends them to that
+  // file. Without any printer the user picks a PDF file; false when that
+  // choice is cancelled (then nothing may be printed).
+  bool StartJob(const QString& pdfFile = {});
+
+  // False when the document could not be started; ErrorText() tells why,
+  // unless the user cancelled the choice of a PDF file (Cancelled()).
+  bool BeginDoc();
+  void NewPage() override;
+  // Finishes the document; false when it did not reach the printer or the
+  // file in full, or a page could not be started.
+  bool EndDoc();
+  // Drops the document being printed.
+  void Abort();
+  bool Printing() const;
+  bool Cancelled() const;
+  QString ErrorText() const;
+  // Shows why the last document failed (nothing for a cancelled choice).
+  void ReportFailure() const;
+
+  TCanvas& Canvas() override;
+  int PageWidth() override;
+  int PageHeight() override;
+  int PageNumber() override;
+  // Device pixels per inch.
+  int Resolution();
+
+  // Prints a text document as a document of its own, `copies` times, each
+  // copy from a fresh page: laid out over the whole printable area, without
+  // margins, headers or page numbers of its own. A text too wide for the page
+  // is set a little smaller, then wrapped. False when it failed or the
+  // choice of a PDF file was cancelled.
+  bool PrintText(const QTextDocument& document, int copies = 1);
+
+  // The PDF file the last document began went to; empty for a printer.
+  QString LastOutputFile() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> d;
+};
+
+// The program's printer, made on first use.
+TPrinter* Printer();
+
+// The platform's print dialog over the program's printer, answered through
+// the dialog layer (tests script it and never wait).
+class TPrintDialog : public QPrintDialog {
+ public:
+  explicit TPrintDialog(QWidget* owner);
+
+  // Runs the dialog modally. True when the user confirmed it and the job's
+  // output is ready; the printer is then set to one copy, since the
+  // printouts repeat their own pages Copies() times.
+  bool Execute();
+  int Copies() const { return copies; }
+
+ private:
+  int copies = 1;
+};

@@ -1,0 +1,108 @@
+// Between the main form and a project file: the job copied out for the
+// writer, and what a reader read taken into the lists, the details, the
+// statistics captions and the result tables.
+#include "app/Dimension_tools.h"
+#include "app/lmoxMain.h"
+#include "platform/FormatSettings.h"
+#include "platform/StringGrid.h"
+#include "project/ProjectFile.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QTextEdit>
+#include <algorithm>
+
+ProjectJob TMainForm::ProjectSnapshot() const {
+  ProjectJob job;
+  job.Details = {CoverTitle,     Author,         ClientName,  ClientSurname, ClientAddress1,
+                 ClientAddress2, ClientAddress3, ClientPhone, ClientNote};
+  job.CompanyName = CompanyName;
+  job.Price1 = Price1;
+  job.Price2 = Price2;
+  job.Price3 = Price3;
+  job.Measure = DimStyle;
+  job.Stats = {Label34->text(), Label33->text(), Label32->text(), Label31->text(),
+               Label30->text(), Label29->text(), Label41->text(), Label55->text()};
+  job.Sheets.resize(size_t(std::max(0, SheetRowCount)));
+  for (size_t r = 0; r < job.Sheets.size(); ++r)
+    for (int c = 0; c < SheetColumns; ++c)
+      job.Sheets[r][size_t(c)] = TableList->Cells(c, int(r) + 1);
+  job.Parts.resize(size_t(std::max(0, PartRowCount)));
+  for (size_t r = 0; r < job.Parts.size(); ++r)
+    for (int c = 0; c < PartColumns; ++c)
+      job.Parts[r][size_t(c)] = PartList->Cells(c, int(r) + 1);
+  job.PlacedParts.assign(PlacedParts, PlacedParts + std::clamp(PlacedPartCount, 0, MaxPlacedParts));
+  job.Offcuts.assign(Offcuts, Offcuts + std::clamp(OffcutCount, 0, MaxOffcuts));
+  return job;
+}
+
+void TMainForm::SaveToFileLMOX(const QString& path) {
+  WriteProjectFile(path, ProjectSnapshot(), DateTimeToStr(QDateTime::currentDateTime()),
+                   FormatSettings::Current());
+}
+
+int TMainForm::TakeProjectRead(bool append, const ProjectRead& read) {
+  const ProjectJob& job = read.Job;
+  if (read.HasDetails) {
+    const ProjectDetails& d = job.Details;
+    Author = d.Author;
+    CoverTitle = d.CoverTitle;
+    ClientName = d.ClientName;
+    ClientSurname = d.ClientSurname;
+    ClientAddress1 = d.ClientAddress1;
+    ClientAddress2 = d.ClientAddress2;
+    ClientAddress3 = d.ClientAddress3;
+    ClientPhone = d.ClientPhone;
+    ClientNote = d.ClientNote;
+    // The values as stored; their titles name the units in force now.
+    Label34->setText(job.Stats[0]);
+    Label33->setText(job.Stats[1]);
+    Label32->setText(job.Stats[2]);
+    Label31->setText(job.Stats[3]);
+    Label26->setText(LanguageTexts[53] + " (" + AreaUnitSuffix(AreaStyle) + ")");
+    Label30->setText(job.Stats[4]);
+    Label27->setText(LanguageTexts[54] + " (%)");
+    Label29->setText(job.Stats[5]);
+    Label28->setText(LanguageTexts[55] + " (%)");
+    Label41->setText(job.Stats[6]);
+    Label40->setText(LanguageTexts[56] + " (" + LengthUnitSuffix(DimStyle, false) + ")");
+    Label55->setText(job.Stats[7]);
+    Label54->setText(LanguageTexts[57] + " (" + LengthUnitSuffix(DimStyle, false) + ")");
+  }
+
+  for (const SheetRowCells& row : job.Sheets) {
+    const int r = ++SheetRowCount;
+    for (int c = 0; c < SheetColumns; ++c)
+      if (job.SheetCellMask & (1u << c))
+        TableList->SetCell(c, r, row[size_t(c)]);
+  }
+  for (const PartRowCells& row : job.Parts) {
+    const int r = ++PartRowCount;
+    for (int c = 0; c < PartColumns; ++c)
+      if (job.PartCellMask & (1u << c))
+        PartList->SetCell(c, r, row[size_t(c)]);
+  }
+  if (read.HasPartsToPlace) {
+    OptimizerRowCount = PartRowCount;
+    PartsToPlace = read.PartsToPlace;
+  }
+
+  if (read.HasResult && !append) {
+    // The readers keep within the tables' capacities.
+    PlacedPartCount = int32_t(std::min<size_t>(job.PlacedParts.size(), MaxPlacedParts));
+    std::copy_n(job.PlacedParts.begin(), PlacedPartCount, PlacedParts);
+    OffcutCount = int32_t(std::min<size_t>(job.Offcuts.size(), MaxOffcuts));
+    std::copy_n(job.Offcuts.begin(), OffcutCount, Offcuts);
+    UsedSheetCount = int32_t(std::min<size_t>(read.UsedSheets.size(), MaxUsedSheets));
+    std::copy_n(read.UsedSheets.begin(), UsedSheetCount, UsedSheets);
+  }
+  if (read.ClearsReport)
+    RichEdit1->clear();
+  if (read.HasReport) {
+    for (const QString& line : read.ReportLines)
+      RichEdit1->append(line);
+    for (const QString& line : read.BillLines)
+      RichEdit2->append(line);
+  }
+  return job.Measure;
+}

@@ -1,0 +1,46 @@
+// The recent-files items of the File menu.
+#include "app/lmoxMain.h"
+#include "platform/Dialogs.h"
+#include "project/RecentFiles.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QToolButton>
+
+void TMainForm::AddRecentFile(const QString& path) {
+  if (PushRecentFile(RecentFiles, RecentFileCount, path))
+    RefreshRecentMenu();
+}
+
+QString TMainForm::RecentCaption(const QString& path) const {
+  const QFontMetrics metrics(Label23->font());
+  return RecentFileCaption(path, [&metrics](const QString& text) { return metrics.horizontalAdvance(text); },
+                           250);
+}
+
+void TMainForm::RefreshRecentMenu() {
+  QAction* items[RecentFileCount] = {recent0, recent1, recent2, recent3, recent4};
+  for (int k = 0; k < RecentFileCount; ++k) {
+    const bool shown = !RecentFiles[k].isEmpty();
+    items[k]->setVisible(shown);
+    if (shown)
+      items[k]->setText(QStringLiteral("&%1 ").arg(k + 1) + RecentCaption(RecentFiles[k]));
+  }
+  N6->setVisible(recent0->isVisible());
+}
+
+// Opening from the list leaves the list as it is.
+void TMainForm::RecentClick(int index) {
+  if (index < 0 || index >= RecentFileCount)
+    return;
+  if (!QFileInfo(RecentFiles[index]).isFile()) {
+    Dialogs::MessageDlg(LanguageTexts[206], Dialogs::Kind::Information, Dialogs::mbOK);
+    return;
+  }
+  ProjectPath = RecentFiles[index];
+  Print1->setEnabled(true);
+  ToolButton8->setEnabled(true);
+  OpenProject(false, 2);
+}
