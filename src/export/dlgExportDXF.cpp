@@ -137,6 +137,9 @@ TExportDXF::TExportDXF(QWidget* owner) : QDialog(owner) {
   btnExport->setText(QStringLiteral("Export"));
   btnCancel = Make<QPushButton>(this, "btnCancel");
   btnCancel->setText(QStringLiteral("Cancel"));
+  // Enter in a layer name is no command to export.
+  btnExport->setAutoDefault(false);
+  btnCancel->setAutoDefault(false);
   connect(btnCancel, &QPushButton::clicked, this, [this] { Guarded([this] { btnCancelClick(); }); });
   connect(btnExport, &QPushButton::clicked, this, [this] { Guarded([this] { btnExportClick(); }); });
   connect(spdCustomize, &QToolButton::clicked, this, [this] { Guarded([this] { spdCustomizeClick(); }); });
@@ -233,7 +236,9 @@ void AddUnselected(QComboBox* combo, const QString& text) {
 }
 }  // namespace
 
-QString TExportDXF::SettingsFileName() const { return MainForm->ConfigDir + "/lmoxdxf.xml"; }
+QString TExportDXF::SettingsFileName() const {
+  return MainForm->ConfigDir + "/lmoxdxf.xml";
+}
 
 QLineEdit* TExportDXF::LayerEdit(int n) const {
   QLineEdit* const edits[] = {txtLayer0, txtLayer1, txtLayer2, txtLayer3, txtLayer4, txtLayer5};
@@ -246,18 +251,23 @@ QComboBox* TExportDXF::LayerColour(int n) const {
 }
 
 QComboBox* TExportDXF::ItemLayer(int item) const {
-  QComboBox* const layers[] = {cmbPart, cmbPartName, cmbPartDimension, cmbOffcut, cmbOffcutDimension, cmbLayoutHeader};
+  QComboBox* const layers[] = {cmbPart,   cmbPartName,        cmbPartDimension,
+                               cmbOffcut, cmbOffcutDimension, cmbLayoutHeader};
   return layers[item];
 }
 
 QCheckBox* TExportDXF::ItemOutput(int item) const {
-  QCheckBox* const outputs[] = {chkPart, chkPartName, chkPartDimension, chkOffcut, chkOffcutDimension, chkLayoutHeader};
+  QCheckBox* const outputs[] = {chkPart,   chkPartName,        chkPartDimension,
+                                chkOffcut, chkOffcutDimension, chkLayoutHeader};
   return outputs[item];
 }
 
 void TExportDXF::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   Guarded([this] { FormActivate(); });
+  // Centred on the main window, at the compact size.
+  if (MainForm && MainForm->isVisible())
+    move(MainForm->frameGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
 bool TExportDXF::eventFilter(QObject* watched, QEvent* event) {
@@ -274,7 +284,9 @@ bool TExportDXF::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-bool TExportDXF::LayersShown() const { return !layerGroup->isHidden(); }
+bool TExportDXF::LayersShown() const {
+  return !layerGroup->isHidden();
+}
 
 void TExportDXF::SetLayersShown(bool shown) {
   layerGroup->setVisible(shown);
@@ -288,9 +300,13 @@ void TExportDXF::FormActivate() {
   LoadDxfSettings();
 }
 
-void TExportDXF::spdCustomizeClick() { SetLayersShown(!LayersShown()); }
+void TExportDXF::spdCustomizeClick() {
+  SetLayersShown(!LayersShown());
+}
 
-void TExportDXF::btnCancelClick() { reject(); }
+void TExportDXF::btnCancelClick() {
+  reject();
+}
 
 void TExportDXF::LoadDxfSettings() {
   SettingsCycle cycle(XMLDocument, SettingsFileName());
@@ -370,11 +386,21 @@ void TExportDXF::LayerExit(int n) {
     StoreDxfSettings();
 }
 
-void TExportDXF::txtLayer1Exit() { LayerExit(1); }
-void TExportDXF::txtLayer2Exit() { LayerExit(2); }
-void TExportDXF::txtLayer3Exit() { LayerExit(3); }
-void TExportDXF::txtLayer4Exit() { LayerExit(4); }
-void TExportDXF::txtLayer5Exit() { LayerExit(5); }
+void TExportDXF::txtLayer1Exit() {
+  LayerExit(1);
+}
+void TExportDXF::txtLayer2Exit() {
+  LayerExit(2);
+}
+void TExportDXF::txtLayer3Exit() {
+  LayerExit(3);
+}
+void TExportDXF::txtLayer4Exit() {
+  LayerExit(4);
+}
+void TExportDXF::txtLayer5Exit() {
+  LayerExit(5);
+}
 
 void TExportDXF::btnExportClick() {
   SaveDialog1.initialDir = DxfPath.isEmpty() ? QString() : QFileInfo(DxfPath).absolutePath();

@@ -17,9 +17,9 @@ Form FormOf(const QString& version) {
   static const struct {
     const char* name;
     Form form;
-  } names[] = {{"AutoCAD 2.5", Form::Plain},   {"AutoCAD 2.6", Form::Plain},   {"AutoCAD R9", Form::Plain},
-               {"AutoCAD R10", Form::R10},     {"AutoCAD R11", Form::R10},     {"AutoCAD R13", Form::R13},
-               {"AutoCAD R14", Form::R14},     {"AutoCAD 2000", Form::R2000},  {"AutoCAD 2002", Form::R2000},
+  } names[] = {{"AutoCAD 2.5", Form::Plain}, {"AutoCAD 2.6", Form::Plain},  {"AutoCAD R9", Form::Plain},
+               {"AutoCAD R10", Form::R10},   {"AutoCAD R11", Form::R10},    {"AutoCAD R13", Form::R13},
+               {"AutoCAD R14", Form::R14},   {"AutoCAD 2000", Form::R2000}, {"AutoCAD 2002", Form::R2000},
                {"AutoCAD 2004", Form::R2000}};
   for (const auto& n : names)
     if (version == QLatin1String(n.name))
@@ -47,9 +47,15 @@ QString OneLine(const QString& text) {
 void Group(QStringList& lines, int code, const QString& value) {
   lines << QString::number(code) << value;
 }
-void Group(QStringList& lines, int code, const char* value) { Group(lines, code, QString::fromLatin1(value)); }
-void Real(QStringList& lines, int code, float value) { Group(lines, code, DxfReal(value)); }
-void Handle(QStringList& lines, int code, int32_t& handle) { Group(lines, code, DxfHandle(++handle)); }
+void Group(QStringList& lines, int code, const char* value) {
+  Group(lines, code, QString::fromLatin1(value));
+}
+void Real(QStringList& lines, int code, float value) {
+  Group(lines, code, DxfReal(value));
+}
+void Handle(QStringList& lines, int code, int32_t& handle) {
+  Group(lines, code, DxfHandle(++handle));
+}
 
 // One entity of the POLYLINE form's sequence: type, handle, layer.
 void PolylineHead(QStringList& lines, const char* type, Form form, const QString& layer, int32_t& handle) {
@@ -77,7 +83,9 @@ void Vertex(QStringList& lines, Form form, const QString& layer, int32_t& handle
 
 }  // namespace
 
-QString DxfReal(double value) { return FloatToStrF(value, TFloatFormat::General, 15, 0, PointFormat()); }
+QString DxfReal(double value) {
+  return FloatToStrF(value, TFloatFormat::General, 15, 0, PointFormat());
+}
 
 QString DxfHandle(int32_t handle) {
   return QStringLiteral("%1").arg(uint32_t(handle), 4, 16, QLatin1Char('0')).toUpper();
@@ -201,8 +209,8 @@ void WriteDxfText(const QString& version, const QString& layerName, const QStrin
 namespace {
 
 int32_t Clamp32(int64_t value) {
-  return int32_t(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                     std::numeric_limits<int32_t>::max()));
+  return int32_t(
+      std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // Lengths of the drawing: millimetres for the metric display units, decimal
@@ -249,7 +257,9 @@ class DrawingUnit {
 };
 
 // Text positions are whole drawing units, cut toward zero.
-float Whole(float value) { return std::trunc(value); }
+float Whole(float value) {
+  return std::trunc(value);
+}
 
 // Trim as the lists' texts are trimmed: blanks and control characters.
 QString TrimControls(const QString& text) {
@@ -315,8 +325,8 @@ class Builder {
 
   Outline OutlineOf(int32_t x, int32_t y, int32_t x1, int32_t y1) const {
     const int64_t k = job.BladeWith / 2;
-    return {drawing.Value(10 + int64_t(x) + k), drawing.Value(top - y - k), drawing.Value(10 + int64_t(x1) - k),
-            drawing.Value(top - y1 + k)};
+    return {drawing.Value(10 + int64_t(x) + k), drawing.Value(top - y - k),
+            drawing.Value(10 + int64_t(x1) - k), drawing.Value(top - y1 + k)};
   }
 
   void Rectangle(int kind, const Outline& o) {
@@ -406,11 +416,12 @@ class Builder {
     const uint64_t hundredth = sheetArea / 100;
     const double yield = hundredth == 0 ? 0.0 : double(partArea) / double(hundredth);
     const auto description = job.SheetDescriptions.find(sheet.SheetRow);
-    const QString text =
-        (description == job.SheetDescriptions.end() ? QString() : description->second) + " " +
-        lmoxunittostr(sheet.Length, job.DimStyle, 2) + "x" + lmoxunittostr(sheet.Width, job.DimStyle, 2) + "=" +
-        AreaToText(sheetArea, job.AreaStyle, true) + " PI%=" + FloatToStrF(yield, TFloatFormat::General, 4, 0) +
-        " (x" + QString::number(uint32_t(group.RepeatCount)) + ")";
+    const QString text = (description == job.SheetDescriptions.end() ? QString() : description->second) +
+                         " " + lmoxunittostr(sheet.Length, job.DimStyle, 2) + "x" +
+                         lmoxunittostr(sheet.Width, job.DimStyle, 2) + "=" +
+                         AreaToText(sheetArea, job.AreaStyle, true) +
+                         " PI%=" + FloatToStrF(yield, TFloatFormat::General, 4, 0) + " (x" +
+                         QString::number(uint32_t(group.RepeatCount)) + ")";
     if (Item(DxfLayoutHeader).Output)
       Text(DxfLayoutHeader, text, drawing.Value(10), drawing.Value(top + 300));
   }

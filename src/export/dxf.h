@@ -82,9 +82,9 @@ struct DxfJob {
   std::vector<LayoutGroupRecord> LayoutGroups;
   std::vector<PlacedPartRecord> PlacedParts;
   std::vector<OffcutRecord> Offcuts;
-  std::vector<UsedSheetRecord> UsedSheets;         // sheet n at index n - 1
-  std::map<int32_t, QString> SheetDescriptions;    // column 4 of the sheet list, by row
-  std::map<int32_t, DxfPartRow> PartRows;          // by part list row
+  std::vector<UsedSheetRecord> UsedSheets;       // sheet n at index n - 1
+  std::map<int32_t, QString> SheetDescriptions;  // column 4 of the sheet list, by row
+  std::map<int32_t, DxfPartRow> PartRows;        // by part list row
   int32_t DimStyle = 0;
   int32_t AreaStyle = 0;
   int32_t BladeWith = 0;

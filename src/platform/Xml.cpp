@@ -7,7 +7,9 @@
 namespace {
 constexpr unsigned ParseOptions = pugi::parse_full | pugi::parse_ws_pcdata;
 
-std::string Utf8(const QString& text) { return text.toStdString(); }
+std::string Utf8(const QString& text) {
+  return text.toStdString();
+}
 
 pugi::xml_node FirstChildElement(pugi::xml_node parent, const char* name) {
   for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
@@ -30,11 +32,16 @@ pugi::xml_node NextItem(pugi::xml_node node, const char* tag) {
 
 // --- TXMLNode ---
 
-TXMLNode::TXMLNode(XMLDocumentData document, pugi::xml_node node) : document(std::move(document)), node(node) {}
+TXMLNode::TXMLNode(XMLDocumentData document, pugi::xml_node node)
+    : document(std::move(document)), node(node) {}
 
-QString TXMLNode::NodeName() const { return QString::fromUtf8(node.name()); }
+QString TXMLNode::NodeName() const {
+  return QString::fromUtf8(node.name());
+}
 
-QString TXMLNode::TextOf(pugi::xml_node element) { return QString::fromUtf8(element.text().get()); }
+QString TXMLNode::TextOf(pugi::xml_node element) {
+  return QString::fromUtf8(element.text().get());
+}
 
 QVariant TXMLNode::ValueOf(pugi::xml_node element) {
   pugi::xml_node first = element.first_child();
@@ -43,13 +50,21 @@ QVariant TXMLNode::ValueOf(pugi::xml_node element) {
   return QVariant(QString::fromUtf8(first.value()));
 }
 
-QString TXMLNode::Text() const { return TextOf(node); }
+QString TXMLNode::Text() const {
+  return TextOf(node);
+}
 
-void TXMLNode::SetText(const QString& text) { node.text().set(Utf8(text).c_str()); }
+void TXMLNode::SetText(const QString& text) {
+  node.text().set(Utf8(text).c_str());
+}
 
-QVariant TXMLNode::NodeValue() const { return ValueOf(node); }
+QVariant TXMLNode::NodeValue() const {
+  return ValueOf(node);
+}
 
-void TXMLNode::SetNodeValue(const QVariant& value) { SetText(value.toString()); }
+void TXMLNode::SetNodeValue(const QVariant& value) {
+  SetText(value.toString());
+}
 
 pugi::xml_node TXMLNode::ChildElement(const char* name) {
   pugi::xml_node child = FirstChildElement(node, name);
@@ -62,7 +77,9 @@ void TXMLNode::SetChildText(const char* name, const QString& value) {
   ChildElement(name).text().set(Utf8(value).c_str());
 }
 
-std::shared_ptr<IXMLNode> TXMLNode::ChildNode(const char* name) { return ChildAs<TXMLNode>(name); }
+std::shared_ptr<IXMLNode> TXMLNode::ChildNode(const char* name) {
+  return ChildAs<TXMLNode>(name);
+}
 
 std::shared_ptr<IXMLNode> TXMLNode::AddChild(const char* name) {
   return std::make_shared<TXMLNode>(document, node.append_child(name));
@@ -82,7 +99,9 @@ void TXMLNode::SetAttribute(const char* name, const QString& value) {
   a.set_value(Utf8(value).c_str());
 }
 
-QVariant TXMLNode::GetAttributeValue(const char* name) { return QVariant(Attribute(name)); }
+QVariant TXMLNode::GetAttributeValue(const char* name) {
+  return QVariant(Attribute(name));
+}
 
 // --- TXMLNodeCollection ---
 
@@ -184,7 +203,9 @@ void TXMLDocument::SetActive(bool active) {
   Parse(bytes, FileName);
 }
 
-void TXMLDocument::LoadFromXML(const QByteArray& xml) { Parse(xml, QStringLiteral("XML")); }
+void TXMLDocument::LoadFromXML(const QByteArray& xml) {
+  Parse(xml, QStringLiteral("XML"));
+}
 
 QByteArray TXMLDocument::SaveToXML() const {
   if (!data)

@@ -186,7 +186,8 @@ void ReadLegacy(const QStringList& lines, const ProjectReadLimits& limits, bool 
       int32_t v[9];
       for (int i = 0; i < 9; ++i)
         v[i] = ReadInt(r.Line(first + i), QStringLiteral("elem"));
-      job.PlacedParts.push_back({v[0], Tenths(v[1]), Tenths(v[2]), Tenths(v[3]), Tenths(v[4]), v[5], v[6], v[7], v[8]});
+      job.PlacedParts.push_back(
+          {v[0], Tenths(v[1]), Tenths(v[2]), Tenths(v[3]), Tenths(v[4]), v[5], v[6], v[7], v[8]});
     });
     r.Section("viskovi", offcuts, 5, [&](qsizetype first) {
       int32_t v[5];
@@ -267,9 +268,8 @@ ProjectRead ReadLegacyProject(const QStringList& lines, const ProjectReadLimits&
 
 ProjectRead ReadLegacyProjectAt(const QString& path, const ProjectReadLimits& limits, bool readLayout,
                                 bool readReport) {
-  return Guard([&](ProjectRead& out) {
-    ReadLegacy(TextFile::ReadLines(path), limits, readLayout, readReport, out);
-  });
+  return Guard(
+      [&](ProjectRead& out) { ReadLegacy(TextFile::ReadLines(path), limits, readLayout, readReport, out); });
 }
 
 ProjectRead ReadJobFile(const QByteArray& bytes, const ProjectReadLimits& limits) {

@@ -68,7 +68,8 @@ int32_t QuantityTotal(const TStringGrid* grid, int rows) {
     if (TryStrToInt(grid->Cells(3, r), q))
       sum += q;
   }
-  return int32_t(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+  return int32_t(
+      std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // Rewrites a length text from one display unit to another; a text that
@@ -90,7 +91,9 @@ void Guarded(F&& command) {
 }
 }  // namespace
 
-void TMainForm::SetProjectCaption(const QString& name) { setWindowTitle(QStringLiteral("Lumora - ") + name); }
+void TMainForm::SetProjectCaption(const QString& name) {
+  setWindowTitle(QStringLiteral("Lumora - ") + name);
+}
 
 QString TMainForm::ProjectStartDir() const {
   if (ProjectPath.isEmpty())
@@ -231,7 +234,8 @@ void TMainForm::SaveProject(bool saveAs, bool asXml) {
   const QString ext = asXml ? QStringLiteral("xml") : QStringLiteral("lmj");
   SaveDialog1.initialDir = ProjectStartDir();
   SaveDialog1.defaultExt = ext;
-  SaveDialog1.filter = asXml ? QStringLiteral("Lumora XML (*.xml)|*.xml") : QStringLiteral("Lumora (*.lmj)|*.lmj");
+  SaveDialog1.filter =
+      asXml ? QStringLiteral("Lumora XML (*.xml)|*.xml") : QStringLiteral("Lumora (*.lmj)|*.lmj");
   // The export leaves the current project's path as it was, whatever happens.
   const QString remembered = ProjectPath;
   struct Restore {
@@ -298,12 +302,13 @@ void TMainForm::SaveProject(bool saveAs, bool asXml) {
     Application->ShowException(&e);
     return;
   }
-  const QFileDevice::Permissions permissions =
-      QFileInfo::exists(target) ? QFile::permissions(target)
-                                : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                      QFileDevice::ReadOther;
+  const QFileDevice::Permissions permissions = QFileInfo::exists(target)
+                                                   ? QFile::permissions(target)
+                                                   : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                         QFileDevice::ReadGroup | QFileDevice::ReadOther;
   QFile::setPermissions(temp.fileName(), permissions);
-  if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
+  if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) !=
+      0) {
     Dialogs::ShowMessage(LanguageTexts[29]);
     return;
   }

@@ -9,7 +9,9 @@
 #include <limits>
 
 namespace {
-QString Int(int32_t value) { return QString::number(value); }
+QString Int(int32_t value) {
+  return QString::number(value);
+}
 
 // Removes the items a list already holds, so the list holds only what the
 // writer appends after it.
@@ -52,7 +54,9 @@ void CheckTotal(int64_t total, const char* what) {
 }
 }  // namespace
 
-QString VariantToText(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
+QString VariantToText(const QVariant& value) {
+  return value.isNull() ? QString() : value.toString();
+}
 
 std::array<QString, 3> SplitAddress(const QString& text) {
   static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
@@ -276,7 +280,8 @@ void ReadInto(TXMLDocument& document, const ProjectReadLimits& limits, QChar sep
   for (const SheetRowCells& row : job.Sheets)
     sheetsNeeded += qMax(0, ReadInt(row[3], "a sheet quantity"));
   if (sheetsNeeded > MaxUsedSheets)
-    throw ReadFailure{QStringLiteral("the sheet rows hold %1 sheets, more than %2").arg(sheetsNeeded).arg(MaxUsedSheets)};
+    throw ReadFailure{
+        QStringLiteral("the sheet rows hold %1 sheets, more than %2").arg(sheetsNeeded).arg(MaxUsedSheets)};
   out.UsedSheets.reserve(size_t(sheetsNeeded));
   for (size_t r = 0; r < job.Sheets.size(); ++r) {
     const SheetRowCells& row = job.Sheets[r];

@@ -55,8 +55,8 @@ struct ProjectJob {
   std::vector<PartRowCells> Parts;
   // Bit c set: the rows carry column c (the readers of the older formats
   // also fill the row number column, the XML files do not).
-  uint32_t SheetCellMask = 0x1E;     // columns 1 to 4
-  uint32_t PartCellMask = 0x3FFFE;   // columns 1 to 17
+  uint32_t SheetCellMask = 0x1E;    // columns 1 to 4
+  uint32_t PartCellMask = 0x3FFFE;  // columns 1 to 17
   std::vector<PlacedPartRecord> PlacedParts;
   std::vector<OffcutRecord> Offcuts;
 };
@@ -90,8 +90,8 @@ struct ProjectReadLimits {
 // What a reader of any of the file kinds brings into the job.
 struct ProjectRead {
   bool Ok = false;
-  QString Error;  // why the read failed
-  ProjectJob Job;  // Job.Measure: display unit of the rows' length texts
+  QString Error;           // why the read failed
+  ProjectJob Job;          // Job.Measure: display unit of the rows' length texts
   bool HasDetails = true;  // the details and the statistics captions
   // The placed parts, offcuts and used sheets replace the result tables.
   bool HasResult = false;

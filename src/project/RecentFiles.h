@@ -16,5 +16,4 @@ QString MinimizePath(const QString& path, const std::function<int(const QString&
 
 // A menu caption: the path without its last four characters (the
 // extension), shortened to maxWidth when it has 45 characters or more.
-QString RecentFileCaption(const QString& path, const std::function<int(const QString&)>& width,
-                          int maxWidth);
+QString RecentFileCaption(const QString& path, const std::function<int(const QString&)>& width, int maxWidth);

@@ -16,8 +16,8 @@ void TMainForm::AddRecentFile(const QString& path) {
 
 QString TMainForm::RecentCaption(const QString& path) const {
   const QFontMetrics metrics(Label23->font());
-  return RecentFileCaption(path, [&metrics](const QString& text) { return metrics.horizontalAdvance(text); },
-                           250);
+  return RecentFileCaption(
+      path, [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }, 250);
 }
 
 void TMainForm::RefreshRecentMenu() {

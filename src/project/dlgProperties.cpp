@@ -11,8 +11,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QShowEvent>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TPrProp* PrProp = nullptr;
 
@@ -112,6 +116,7 @@ TPrProp::TPrProp(QWidget* owner) : QDialog(owner) {
   setTabOrder(cl_address, cl_phone);
   setTabOrder(cl_phone, cl_note);
   setTabOrder(cl_note, Button1);
+  ConnectEvents();
 
   MainForm->ApplyLanguage(6);
 }
@@ -128,4 +133,72 @@ void TPrProp::ApplyTexts(const QString* texts) {
   cl5->setText(texts[261] + ":");
   PageControl1->setTabText(PageControl1->indexOf(Summary), texts[269]);
   Button1->setText(texts[247]);
+}
+
+// --- Behaviour ---
+
+void TPrProp::ConnectEvents() {
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(cl_address, &QPlainTextEdit::textChanged, this, [this] { cl_addressChange(); });
+}
+
+void TPrProp::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous())
+    FormActivate();
+}
+
+namespace {
+// The limits stop typing only: a longer text from a project file is shown
+// and stored back whole.
+void SetWhole(QLineEdit* edit, const QString& text, int typingLimit) {
+  edit->setMaxLength(std::max(typingLimit, int(text.size())));
+  edit->setText(text);
+}
+}  // namespace
+
+void TPrProp::FormActivate() {
+  const TMainForm& m = *MainForm;
+  SetWhole(cover_title, m.CoverTitle, 60);
+  SetWhole(author, m.Author, 60);
+  SetWhole(cl_name, m.ClientName, 25);
+  SetWhole(cl_surname, m.ClientSurname, 35);
+  // Only the address lines that hold text; the later ones move up.
+  QStringList lines;
+  for (const QString& line : {m.ClientAddress1, m.ClientAddress2, m.ClientAddress3})
+    if (!line.isEmpty())
+      lines << line;
+  cl_address->setPlainText(lines.join('\n'));
+  SetWhole(cl_phone, m.ClientPhone, 30);
+  SetWhole(cl_note, m.ClientNote, 100);
+}
+
+void TPrProp::Button1Click() {
+  TMainForm& m = *MainForm;
+  m.CoverTitle = cover_title->text();
+  m.Author = author->text();
+  m.ClientName = cl_name->text();
+  m.ClientSurname = cl_surname->text();
+  const QTextDocument* doc = cl_address->document();
+  // An empty memo has one empty line, which stores as the empty text too.
+  QString* address[3] = {&m.ClientAddress1, &m.ClientAddress2, &m.ClientAddress3};
+  for (int i = 0; i < 3; ++i)
+    *address[i] = i < doc->blockCount() ? doc->findBlockByNumber(i).text() : QString();
+  m.ClientPhone = cl_phone->text();
+  m.ClientNote = cl_note->text();
+  done(QDialog::Accepted);
+}
+
+void TPrProp::cl_addressChange() {
+  if (cl_address->textCursor().blockNumber() != 3)
+    return;
+  const QTextDocument* doc = cl_address->document();
+  QTextCursor cut(cl_address->document());
+  cut.beginEditBlock();
+  cut.setPosition(doc->findBlockByNumber(2).position() + doc->findBlockByNumber(2).length() - 1);
+  const QTextBlock fourth = doc->findBlockByNumber(3);
+  cut.setPosition(fourth.position() + fourth.length() - 1, QTextCursor::KeepAnchor);
+  cut.removeSelectedText();
+  cut.endEditBlock();
+  cl_phone->setFocus();
 }

@@ -34,6 +34,21 @@ class TPrProp : public QDialog {
 
   // Captions from the language texts.
   void ApplyTexts(const QString* texts);
+
+  // Each time the dialog opens: the main form's project details into the
+  // controls.
+  void FormActivate();
+  // OK: the controls back into the main form, and the dialog closes.
+  void Button1Click();
+  // Keeps the address to three lines: a fourth line is taken away and the
+  // phone field gets the focus.
+  void cl_addressChange();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void ConnectEvents();
 };
 
 extern TPrProp* PrProp;

@@ -4,16 +4,12 @@
 #include "platform/PrintSurface.h"
 
 #include <QStringList>
-#include <ostream>
+#include <string>
 #include <vector>
 
-inline void PrintTo(const QString& text, std::ostream* os) {
-  *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& lines, std::ostream* os) {
-  *os << "\n";
-  for (const QString& line : lines)
-    *os << "  \"" << line.toStdString() << "\"\n";
+// Lines as one text, so a failed comparison shows them readably.
+inline std::string Joined(const QStringList& lines) {
+  return lines.join('\n').toStdString();
 }
 
 class RecordingPrintSurface : public TPrintSurface {

@@ -122,11 +122,11 @@ TEST_F(PrintedDiagram, PartsOffcutsSizesFurnitureAndTitle) {
   QStringList frames;
   for (const TCanvasOp& op : c.OfKind(TCanvasOp::FrameRect))
     frames << QStringLiteral("%1,%2,%3,%4").arg(op.rect.Left).arg(op.rect.Top).arg(op.rect.Right).arg(op.rect.Bottom);
-  EXPECT_EQ(frames, QStringList({"50,80,351,231", "351,80,592,381", "592,80,950,680", "50,411,592,680",
+  EXPECT_EQ(Joined(frames), Joined({"50,80,351,231", "351,80,592,381", "592,80,950,680", "50,411,592,680",
                                  "50,231,351,411", "0,16,900,40"}));
   const QString area = AreaToText(6000000, 2, true);
-  EXPECT_EQ(surface.Texts(0),
-            QStringList({// part 1: length less the two width bands, marks behind
+  EXPECT_EQ(Joined(surface.Texts(0)),
+            Joined({// part 1: length less the two width bands, marks behind
                          "188,81 96ab", "51,155 50c", "319,215 AB",
                          // part 2 is turned: its width runs along the top
                          "465,81 80", "352,230 100", "560,365 ",
@@ -134,7 +134,7 @@ TEST_F(PrintedDiagram, PartsOffcutsSizesFurnitureAndTitle) {
                          "766,84 119.2", "597,380 200", "316,415 180.4", "55,545 89.6",
                          // header, date line, footer, title
                          "0,16 ID-01000007 Ann Smith Zelvor Ltd Street 11 -job.lmj",
-                         "2,40  Printed 10/12/2026 - 14:05 ", "680,760  Lumora ",
+                         "2,40  Printed 10/12/2026  -  14:05 ", "680,760  Lumora ",
                          "50,52 Oak 300x200=" + area + " PI%=21.89 (x3)"}));
 
   // Font sizes: parts 8, offcuts 6, header 12, date and footer 8, title 7;
@@ -263,7 +263,7 @@ TEST_F(PrintedDiagram, LayoutsFillPagesAndCopiesStartOnFreshPages) {
     PrintDiagramPages(surface, Data(), test.first, test.last, test.mode, test.copies);
     ASSERT_EQ(surface.Pages(), int(test.pages.size())) << test.first << ".." << test.last << " mode " << test.mode;
     for (int p = 0; p < surface.Pages(); ++p) {
-      EXPECT_EQ(Titles(p), test.pages[size_t(p)]) << "page " << p;
+      EXPECT_EQ(Joined(Titles(p)), Joined(test.pages[size_t(p)])) << "page " << p;
       // The header carries the page's number in the document.
       EXPECT_TRUE(surface.Texts(p).filter(QStringLiteral("Street 1%1 -").arg(p + 1)).size() >= 1) << p;
     }
@@ -277,7 +277,7 @@ TEST_F(PrintedDiagram, ALayoutWithoutPartsTakesNoSlotAndLeavesNoEmptyPage) {
   groups.insert(groups.begin() + 1, {empty, 1});
   PrintDiagramPages(surface, Data(), 0, 2, 1, 1);
   EXPECT_EQ(surface.Pages(), 1);
-  EXPECT_EQ(Titles(0), QStringList({"50,52 L1", "50,428 L2"}));
+  EXPECT_EQ(Joined(Titles(0)), Joined({"50,52 L1", "50,428 L2"}));
   EXPECT_TRUE(surface.canvas.OfKind(TCanvasOp::Line).empty());  // its offcut is not drawn either
 
   // No layout in the range: no page is printed on.
@@ -304,7 +304,7 @@ TEST_F(PrintedDiagram, CoverPagePrintsEveryLabelAlsoWithoutDetails) {
   data.ClientSurname.clear();
   data.CompanyName.clear();
   PrintCoverPage(surface, Data());
-  EXPECT_EQ(surface.Texts(0), QStringList({"142,350 Kitchen",
+  EXPECT_EQ(Joined(surface.Texts(0)), Joined({"142,350 Kitchen",
                                            "142,458 Client:", "284,458  ",
                                            "142,506 Address:", "284,506 Road 5",
                                            "284,537 Town",
@@ -313,7 +313,7 @@ TEST_F(PrintedDiagram, CoverPagePrintsEveryLabelAlsoWithoutDetails) {
                                            "142,664 Note:", "284,664 ",
                                            "142,1050 Author:", "284,1050 ",
                                            "142,1098 Company:", "284,1098 ",
-                                           "142,1146 Date", "284,1146 10/12/2026 - 14:05 "}));
+                                           "142,1146 Date", "284,1146 10/12/2026  -  14:05 "}));
   const auto ops = surface.canvas.OfKind(TCanvasOp::Text);
   EXPECT_EQ(ops[0].font.Size, 18);
   EXPECT_EQ(ops[0].font.Style, FontStyle::Bold);

@@ -41,12 +41,15 @@ std::vector<DxfRecord> DxfRecordsOf(const QStringList& lines, const QString& typ
 }
 
 namespace {
-bool In(int code, int low, int high) { return code >= low && code <= high; }
+bool In(int code, int low, int high) {
+  return code >= low && code <= high;
+}
 
 enum class ValueKind { Text, Real, Integer, Boolean, Handle };
 
 ValueKind KindOf(int code) {
-  if (In(code, 10, 59) || In(code, 110, 149) || In(code, 210, 239) || In(code, 460, 469) || In(code, 1010, 1059))
+  if (In(code, 10, 59) || In(code, 110, 149) || In(code, 210, 239) || In(code, 460, 469) ||
+      In(code, 1010, 1059))
     return ValueKind::Real;
   if (In(code, 60, 99) || In(code, 160, 179) || In(code, 270, 289) || In(code, 370, 389) ||
       In(code, 400, 409) || In(code, 420, 429) || In(code, 440, 459) || In(code, 1060, 1071))
@@ -83,10 +86,10 @@ QStringList DxfProblems(const QStringList& lines, bool uniqueHandles) {
   static const QRegularExpression code(QStringLiteral("^-?\\d+$"));
   if (lines.size() % 2 != 0)
     problems << QStringLiteral("odd number of lines: %1").arg(lines.size());
-  QString section;         // open section, empty outside
-  QString openTable;       // open table inside TABLES
-  bool inBlock = false;    // between BLOCK and ENDBLK
-  bool ended = false;      // EOF seen
+  QString section;       // open section, empty outside
+  QString openTable;     // open table inside TABLES
+  bool inBlock = false;  // between BLOCK and ENDBLK
+  bool ended = false;    // EOF seen
   std::set<QString> handles;
   for (int i = 0; i + 1 < lines.size(); i += 2) {
     const QString& c = lines[i];
@@ -160,7 +163,9 @@ QStringList DxfReleaseNames() {
           "AutoCAD R13", "AutoCAD R14", "AutoCAD 2000", "AutoCAD 2002", "AutoCAD 2004"};
 }
 
-QString ShippedSettingsPath() { return QStringLiteral(LUMORA_RESOURCES) + "/Config/lmoxdxf.xml"; }
+QString ShippedSettingsPath() {
+  return QStringLiteral(LUMORA_RESOURCES) + "/Config/lmoxdxf.xml";
+}
 
 DxfTemplates ShippedTemplates(const QString& release) {
   TXMLDocument document;

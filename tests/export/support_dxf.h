@@ -8,7 +8,9 @@
 #include <vector>
 
 // Readable test failures.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 inline void PrintTo(const QStringList& lines, std::ostream* os) {
   *os << '{' << lines.join(QStringLiteral("|")).toStdString() << '}';
 }

@@ -9,23 +9,45 @@
 
 namespace {
 
-const char* const ItemLayers[DxfItemCount] = {"PartLines", "PartNames", "PartSizes",
+const char* const ItemLayers[DxfItemCount] = {"PartLines",   "PartNames",   "PartSizes",
                                               "OffcutLines", "OffcutSizes", "Headers"};
 
 // A small frame with every line the builder looks for.
 DxfSettings Settings(const QString& version = "AutoCAD 2000") {
   DxfSettings s;
   s.Version = version;
-  s.H1 = QStringList{"0", "SECTION", "2", "HEADER",
-                     "9", "$EXTMIN", "10", "x", "20", "x", "30", "0.0",
-                     "9", "$extmax", "10", "x", "20", "x", "30", "0.0",
-                     "9", "$LIMMIN", "10", "x", "20", "x",
-                     "9", "$LIMMAX", "10", "x", "20", "x",
-                     "9", "$INSUNITS", "70", "0",
-                     "9", "$VIEWCTR", "10", "*xcenterview*", "20", "*ycenterview*",
-                     "9", "$VIEWSIZE", "40", "*viewheight",
-                     "9", "$VIEWEXT", "10", "*XVIEW*", "20", "*yview*",
-                     "0", "ENDSEC", "0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "70", "6"};
+  s.H1 = QStringList{"0",  "SECTION",
+                     "2",  "HEADER",
+                     "9",  "$EXTMIN",
+                     "10", "x",
+                     "20", "x",
+                     "30", "0.0",
+                     "9",  "$extmax",
+                     "10", "x",
+                     "20", "x",
+                     "30", "0.0",
+                     "9",  "$LIMMIN",
+                     "10", "x",
+                     "20", "x",
+                     "9",  "$LIMMAX",
+                     "10", "x",
+                     "20", "x",
+                     "9",  "$INSUNITS",
+                     "70", "0",
+                     "9",  "$VIEWCTR",
+                     "10", "*xcenterview*",
+                     "20", "*ycenterview*",
+                     "9",  "$VIEWSIZE",
+                     "40", "*viewheight",
+                     "9",  "$VIEWEXT",
+                     "10", "*XVIEW*",
+                     "20", "*yview*",
+                     "0",  "ENDSEC",
+                     "0",  "SECTION",
+                     "2",  "TABLES",
+                     "0",  "TABLE",
+                     "2",  "LAYER",
+                     "70", "6"};
   s.H2 = QStringList{"0", "ENDTAB", "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES"};
   s.H3 = QStringList{"0", "ENDSEC", "0", "EOF"};
   for (int n = 0; n < DxfLayerCount; ++n)
@@ -43,7 +65,8 @@ struct Job : DxfJob {
     return int32_t(UsedSheets.size());
   }
   void Group(int32_t sheet, int32_t repeat = 1) { LayoutGroups.push_back({sheet, repeat}); }
-  void Part(int32_t sheet, int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t row = 1, int32_t rotated = 0) {
+  void Part(int32_t sheet, int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t row = 1,
+            int32_t rotated = 0) {
     PlacedParts.push_back({sheet, x, y, x1, y1, rotated, row, 0, 0});
   }
   void Offcut(int32_t sheet, int32_t x, int32_t y, int32_t x1, int32_t y1) {
@@ -81,7 +104,8 @@ struct Text {
   bool operator==(const Text&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const Text& t) {
-  return os << '"' << t.text.toStdString() << "\" at (" << t.x.toStdString() << ", " << t.y.toStdString() << ")";
+  return os << '"' << t.text.toStdString() << "\" at (" << t.x.toStdString() << ", " << t.y.toStdString()
+            << ")";
 }
 std::vector<Text> Texts(const QStringList& doc, int item) {
   std::vector<Text> out;
@@ -91,7 +115,9 @@ std::vector<Text> Texts(const QStringList& doc, int item) {
   return out;
 }
 
-QString R(float value) { return DxfReal(value); }
+QString R(float value) {
+  return DxfReal(value);
+}
 
 class DecimalComma {
  public:
@@ -131,8 +157,9 @@ TEST(DxfDocument, WithoutAResultTheFileIsTheFrameWithSixLayers) {
   const struct {
     const char *name, *x, *y;
   } expected[] = {
-      {"$EXTMIN", "0.0", "0.0"}, {"$extmax", "0", "0"},  {"$LIMMIN", "0.0", "0.0"}, {"$LIMMAX", "0", "0"},
-      {"$VIEWCTR", "0", "0"},    {"$VIEWEXT", "0", "0"}, {"$VIEWSIZE", "0", "$VIEWEXT"}, {"$INSUNITS", "4", "$VIEWCTR"},  // the lines after stay
+      {"$EXTMIN", "0.0", "0.0"},      {"$extmax", "0", "0"},          {"$LIMMIN", "0.0", "0.0"},
+      {"$LIMMAX", "0", "0"},          {"$VIEWCTR", "0", "0"},         {"$VIEWEXT", "0", "0"},
+      {"$VIEWSIZE", "0", "$VIEWEXT"}, {"$INSUNITS", "4", "$VIEWCTR"},  // the lines after stay
   };
   for (const auto& e : expected) {
     EXPECT_EQ(After(doc, e.name, 2), e.x) << e.name;
@@ -145,8 +172,8 @@ TEST(DxfDocument, LayoutsStackUpwardsWithTheirHeadersAndExtents) {
   const int32_t a = job.Sheet(28006, 20700, 1, "Oak");
   const int32_t b = job.Sheet(24400, 12200, 2, "Birch");
   job.Row(1);
-  job.Part(a, 0, 0, 28006, 10350);      // half of the sheet; right edge 2801.4 mm
-  job.Part(b, 0, 0, 24400, 6100);       // half of the sheet
+  job.Part(a, 0, 0, 28006, 10350);  // half of the sheet; right edge 2801.4 mm
+  job.Part(b, 0, 0, 24400, 6100);   // half of the sheet
   job.Group(a);
   job.Group(b, 2);
   const QStringList doc = BuildDxfDocument(job, Settings());
@@ -208,9 +235,10 @@ TEST(DxfDocument, PartOutlineShrinksByHalfAKerfAndCarriesItsTexts) {
     const float x1 = c.x1, x2 = c.x2;
     const QString midX = R(std::trunc(x1 + (x2 - x1) / 2));
     EXPECT_EQ(midX, "301");
-    EXPECT_EQ(Texts(doc, DxfPartDimension),
-              (std::vector<Text>{{c.horizontal, midX, R(std::trunc(top - 1))},
-                                 {c.vertical, R(std::trunc(x1 + 1)), R(std::trunc(top + (bottom - top) / 2))}}));
+    EXPECT_EQ(
+        Texts(doc, DxfPartDimension),
+        (std::vector<Text>{{c.horizontal, midX, R(std::trunc(top - 1))},
+                           {c.vertical, R(std::trunc(x1 + 1)), R(std::trunc(top + (bottom - top) / 2))}}));
     EXPECT_EQ(Texts(doc, DxfPartName),
               (std::vector<Text>{{"AB", R(std::trunc(x2 - 20)), R(std::trunc(bottom + 20))}}));
   }
@@ -274,11 +302,11 @@ TEST(DxfDocument, DrawingUnitFollowsTheDisplayUnit) {
   struct Case {
     int32_t dimStyle;
     QString version;
-    float x1;           // left edge of the part outline
-    int32_t height;     // text height
-    QString headerX;    // x of the layout header
-    QString insunits;   // "$INSUNITS" after the patches
-    QString extentY;    // y of "$EXTMAX"
+    float x1;          // left edge of the part outline
+    int32_t height;    // text height
+    QString headerX;   // x of the layout header
+    QString insunits;  // "$INSUNITS" after the patches
+    QString extentY;   // y of "$EXTMAX"
   } cases[] = {
       {0, "AutoCAD 2000", 1.2f, 10, "1", "4", "2130"},
       {1, "AutoCAD 2002", 1.2f, 10, "1", "4", "2130"},
@@ -286,7 +314,8 @@ TEST(DxfDocument, DrawingUnitFollowsTheDisplayUnit) {
       {3, "AutoCAD 2000", float(12 / 254.0), 1, "0", "1", "83.8582677165354"},
       {4, "AutoCAD 2004", float(12 / 254.0), 1, "0", "1", "83.8582677165354"},
       {5, "AutoCAD 2002", float(12 / 254.0), 1, "0", "1", "83.8582677165354"},
-      {4, "AutoCAD R14", float(12 / 254.0), 1, "0", "0", "83.8582677165354"},  // R14 keeps its template's value
+      {4, "AutoCAD R14", float(12 / 254.0), 1, "0", "0",
+       "83.8582677165354"},  // R14 keeps its template's value
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dimStyle);
@@ -297,7 +326,8 @@ TEST(DxfDocument, DrawingUnitFollowsTheDisplayUnit) {
     job.PartRows[1].Width = lmoxunittostr(4000, c.dimStyle, 2);
     job.PartRows[1].Thickness[0] = job.PartRows[1].Thickness[1] = "0";
     job.PartRows[1].Thickness[2] = job.PartRows[1].Thickness[3] = "0";
-    job.PartRows[1].Extra[0] = job.PartRows[1].Extra[1] = job.PartRows[1].Extra[2] = job.PartRows[1].Extra[3] = "";
+    job.PartRows[1].Extra[0] = job.PartRows[1].Extra[1] = job.PartRows[1].Extra[2] =
+        job.PartRows[1].Extra[3] = "";
     job.Group(job.Sheet(28000, 20700));
     job.Part(1, 0, 0, 6004, 4004);
     job.Offcut(1, 0, 4004, 10000, 20700);
@@ -372,8 +402,11 @@ TEST(DxfDocument, HandlesCountOnFromTheLayersPerRelease) {
   struct Case {
     QString version;
     QString firstEntity;
-  } cases[] = {{"AutoCAD 2000", "00CB"}, {"AutoCAD R13", "00C5"}, {"AutoCAD R14", "00C5"},
-               {"AutoCAD R11", "00BF"}, {"AutoCAD R9", ""}};
+  } cases[] = {{"AutoCAD 2000", "00CB"},
+               {"AutoCAD R13", "00C5"},
+               {"AutoCAD R14", "00C5"},
+               {"AutoCAD R11", "00BF"},
+               {"AutoCAD R9", ""}};
   for (const Case& c : cases) {
     Job job;
     job.Row(1);
@@ -393,8 +426,8 @@ TEST(DxfDocument, OnlyTemplateLinesArePatched) {
   job.Group(job.Sheet(28000, 20700));
   job.Part(1, 0, 0, 6004, 4004);
   DxfSettings s = Settings();
-  s.H1 = QStringList{"0", "SECTION", "2", "HEADER", "0", "ENDSEC", "0", "SECTION", "2", "TABLES",
-                     "0", "TABLE", "2", "LAYER", "70", "6"};
+  s.H1 = QStringList{"0", "SECTION", "2", "HEADER", "0", "ENDSEC", "0",  "SECTION",
+                     "2", "TABLES",  "0", "TABLE",  "2", "LAYER",  "70", "6"};
   s.H3 = QStringList{"0", "ENDSEC", "9", "$EXTMAX", "0", "EOF"};  // cut short: nothing to patch past the end
   const QStringList doc = BuildDxfDocument(job, s);
   EXPECT_EQ(Texts(doc, DxfPartName)[0].text, "$EXTMIN");

@@ -114,8 +114,12 @@ TEST(DxfRecords, R13RectangleCarriesSevenHandlesInWritingOrder) {
     EXPECT_EQ(records[v + 1].Value(20), corners[v][1]);
   }
   // Handle and entity marker before the layer, the subclass after it.
-  EXPECT_EQ(lines.mid(0, 12), Pairs({{0, "POLYLINE"}, {5, "00BF"}, {100, "AcDbEntity"}, {8, "Parts"},
-                                     {100, "AcDb2dPolyline"}, {66, "1"}}));
+  EXPECT_EQ(lines.mid(0, 12), Pairs({{0, "POLYLINE"},
+                                     {5, "00BF"},
+                                     {100, "AcDbEntity"},
+                                     {8, "Parts"},
+                                     {100, "AcDb2dPolyline"},
+                                     {66, "1"}}));
   EXPECT_EQ(lines.mid(12, 8), Pairs({{10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {70, "1"}}));
 }
 
@@ -129,12 +133,19 @@ TEST(DxfRecords, OldestReleasesCloseByTheFifthVertexR11ByTheFlag) {
     EXPECT_NE(r9[i], "5");
   }
   EXPECT_EQ(r9.mid(0, 6), Pairs({{0, "POLYLINE"}, {8, "L"}, {66, "1"}}));
-  EXPECT_EQ(r9.mid(r9.size() - 12), Pairs({{0, "VERTEX"}, {8, "L"}, {10, "1"}, {20, "2"}, {0, "SEQEND"}, {8, "L"}}));
+  EXPECT_EQ(r9.mid(r9.size() - 12),
+            Pairs({{0, "VERTEX"}, {8, "L"}, {10, "1"}, {20, "2"}, {0, "SEQEND"}, {8, "L"}}));
 
   QStringList r11;
   WriteDxfRectangle("AutoCAD R11", "L", handle, 1, 2, 3, 4, r11);
-  EXPECT_EQ(r11.mid(0, 16), Pairs({{0, "POLYLINE"}, {8, "L"}, {5, "00BF"}, {66, "1"}, {10, "0.0"}, {20, "0.0"},
-                                   {30, "0.0"}, {70, "1"}}));
+  EXPECT_EQ(r11.mid(0, 16), Pairs({{0, "POLYLINE"},
+                                   {8, "L"},
+                                   {5, "00BF"},
+                                   {66, "1"},
+                                   {10, "0.0"},
+                                   {20, "0.0"},
+                                   {30, "0.0"},
+                                   {70, "1"}}));
   EXPECT_EQ(r11.mid(16, 12), Pairs({{0, "VERTEX"}, {8, "L"}, {5, "00C0"}, {10, "1"}, {20, "2"}, {30, "0"}}));
   EXPECT_EQ(r11.mid(r11.size() - 6), Pairs({{0, "SEQEND"}, {8, "L"}, {5, "00C5"}}));
 }
@@ -143,24 +154,57 @@ TEST(DxfRecords, ExactFormsOfLwpolylineTextMtextAndLayers) {
   int32_t handle = 190;
   QStringList lines;
   WriteDxfRectangle("AutoCAD 2004", "Parts", handle, 1, 2, 3, 4, lines);
-  EXPECT_EQ(lines, Pairs({{0, "LWPOLYLINE"}, {5, "00BF"}, {100, "AcDbEntity"}, {8, "Parts"}, {100, "AcDbPolyline"},
-                          {90, "4"}, {70, "1"}, {43, "0.0"}, {10, "1"}, {20, "2"}, {10, "3"}, {20, "2"}, {10, "3"},
-                          {20, "4"}, {10, "1"}, {20, "4"}}));
+  EXPECT_EQ(lines, Pairs({{0, "LWPOLYLINE"},
+                          {5, "00BF"},
+                          {100, "AcDbEntity"},
+                          {8, "Parts"},
+                          {100, "AcDbPolyline"},
+                          {90, "4"},
+                          {70, "1"},
+                          {43, "0.0"},
+                          {10, "1"},
+                          {20, "2"},
+                          {10, "3"},
+                          {20, "2"},
+                          {10, "3"},
+                          {20, "4"},
+                          {10, "1"},
+                          {20, "4"}}));
 
   lines.clear();
   WriteDxfText("AutoCAD R10", "Names", "AB", handle, 5, 6, 10, lines);
-  EXPECT_EQ(lines, Pairs({{0, "TEXT"}, {8, "Names"}, {5, "00C0"}, {10, "5"}, {20, "6"}, {40, "10"}, {1, "AB"}}));
+  EXPECT_EQ(lines,
+            Pairs({{0, "TEXT"}, {8, "Names"}, {5, "00C0"}, {10, "5"}, {20, "6"}, {40, "10"}, {1, "AB"}}));
 
   lines.clear();
   WriteDxfText("AutoCAD R14", "Names", "", handle, -5, 0, 10, lines);
-  EXPECT_EQ(lines, Pairs({{0, "MTEXT"}, {5, "00C1"}, {100, "AcDbEntity"}, {8, "Names"}, {100, "AcDbMText"},
-                          {10, "-5"}, {20, "0"}, {30, "0"}, {40, "10"}, {41, "500"}, {71, "1"}, {72, "5"}, {1, ""}}));
+  EXPECT_EQ(lines, Pairs({{0, "MTEXT"},
+                          {5, "00C1"},
+                          {100, "AcDbEntity"},
+                          {8, "Names"},
+                          {100, "AcDbMText"},
+                          {10, "-5"},
+                          {20, "0"},
+                          {30, "0"},
+                          {40, "10"},
+                          {41, "500"},
+                          {71, "1"},
+                          {72, "5"},
+                          {1, ""}}));
 
   lines.clear();
   handle = 190;
   WriteDxfLayer("AutoCAD 2000", "Cut", handle, 7, lines);
-  EXPECT_EQ(lines, Pairs({{0, "LAYER"}, {5, "00BF"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbLayerTableRecord"},
-                          {2, "Cut"}, {70, "0"}, {62, "7"}, {6, "CONTINUOUS"}, {290, "1"}, {370, "-3"},
+  EXPECT_EQ(lines, Pairs({{0, "LAYER"},
+                          {5, "00BF"},
+                          {100, "AcDbSymbolTableRecord"},
+                          {100, "AcDbLayerTableRecord"},
+                          {2, "Cut"},
+                          {70, "0"},
+                          {62, "7"},
+                          {6, "CONTINUOUS"},
+                          {290, "1"},
+                          {370, "-3"},
                           {390, "00C0"}}));
   EXPECT_EQ(handle, 192);
 

@@ -128,9 +128,12 @@ class ProjectFixture : public UiFixture {
   void NewJob() {
     yes = Dialogs::mrYes;
     f->Pocninovo1Click();
+    Dialogs::ClearHistory();
   }
 
-  bool TabVisible(QWidget* page) const { return f->PageControl1->isTabVisible(f->PageControl1->indexOf(page)); }
+  bool TabVisible(QWidget* page) const {
+    return f->PageControl1->isTabVisible(f->PageControl1->indexOf(page));
+  }
   QStringList Recent() const { return QStringList(f->RecentFiles, f->RecentFiles + RecentFileCount); }
 
   // Everything a project file keeps, and what opening it rebuilds.
@@ -148,10 +151,10 @@ class ProjectFixture : public UiFixture {
   static void ExpectSame(const Job& a, const Job& b) {
     const ProjectDetails& x = a.job.Details;
     const ProjectDetails& y = b.job.Details;
-    EXPECT_EQ(QStringList({x.CoverTitle, x.Author, x.ClientName, x.ClientSurname, x.ClientAddress1, x.ClientAddress2,
-                           x.ClientAddress3, x.ClientPhone, x.ClientNote}),
-              QStringList({y.CoverTitle, y.Author, y.ClientName, y.ClientSurname, y.ClientAddress1, y.ClientAddress2,
-                           y.ClientAddress3, y.ClientPhone, y.ClientNote}));
+    EXPECT_EQ(QStringList({x.CoverTitle, x.Author, x.ClientName, x.ClientSurname, x.ClientAddress1,
+                           x.ClientAddress2, x.ClientAddress3, x.ClientPhone, x.ClientNote}),
+              QStringList({y.CoverTitle, y.Author, y.ClientName, y.ClientSurname, y.ClientAddress1,
+                           y.ClientAddress2, y.ClientAddress3, y.ClientPhone, y.ClientNote}));
     EXPECT_EQ(a.job.Stats, b.job.Stats);
     ASSERT_EQ(a.job.Sheets.size(), b.job.Sheets.size());
     for (size_t r = 0; r < a.job.Sheets.size(); ++r)
@@ -165,7 +168,9 @@ class ProjectFixture : public UiFixture {
     for (size_t i = 0; i < a.job.PlacedParts.size(); ++i)  // the spare words are not stored
       EXPECT_EQ(std::memcmp(&a.job.PlacedParts[i], &b.job.PlacedParts[i], 7 * sizeof(int32_t)), 0) << i;
     ASSERT_EQ(a.job.Offcuts.size(), b.job.Offcuts.size());
-    EXPECT_EQ(std::memcmp(a.job.Offcuts.data(), b.job.Offcuts.data(), a.job.Offcuts.size() * sizeof(OffcutRecord)), 0);
+    EXPECT_EQ(
+        std::memcmp(a.job.Offcuts.data(), b.job.Offcuts.data(), a.job.Offcuts.size() * sizeof(OffcutRecord)),
+        0);
     EXPECT_EQ(a.sheetTotal, b.sheetTotal);
     EXPECT_EQ(a.partTotal, b.partTotal);
     EXPECT_EQ(a.partsToPlace, b.partsToPlace);
@@ -174,6 +179,6 @@ class ProjectFixture : public UiFixture {
   }
 
   TMainForm* f = nullptr;
-  QStringList files;  // answers of the next file dialogs
+  QStringList files;         // answers of the next file dialogs
   int yes = Dialogs::mrYes;  // answer of the next questions
 };

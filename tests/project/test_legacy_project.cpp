@@ -7,31 +7,95 @@
 namespace {
 // A text project: header, unit, details, statistics, lists and layout.
 QStringList Legacy(const QString& header) {
-  QStringList l = {header, "JEDMERE", "1", "TABLA1", "2", "TABLA2", "2", "[cover_title]", "Kitchen", "[author]",
-                   "0", "[cl_name]", " 0", "STAT1", "5", "STAT4", "1,2", "DUZ_ELEM", "2", "DUZ_VISKOVI", "1",
-                   "DUZ_TABLE", "2"};
+  QStringList l = {header,    "JEDMERE",  "1", "TABLA1",      "2",  "TABLA2",    "2", "[cover_title]",
+                   "Kitchen", "[author]", "0", "[cl_name]",   " 0", "STAT1",     "5", "STAT4",
+                   "1,2",     "DUZ_ELEM", "2", "DUZ_VISKOVI", "1",  "DUZ_TABLE", "2"};
   l << "tab_1"
-    << "1" << "280" << "207" << "1" << "oak" << "x"
-    << "2" << "250" << "125" << "1" << "" << "x";
+    << "1"
+    << "280"
+    << "207"
+    << "1"
+    << "oak"
+    << "x"
+    << "2"
+    << "250"
+    << "125"
+    << "1"
+    << ""
+    << "x";
   if (header == "LUMORA 1.5") {
     l << "tab_2";
-    l << "1" << "60" << "40" << "3" << "A" << "0" << "u" << "v";
-    l << "2" << "30" << "20" << "2" << "B" << "1" << "u" << "v";
+    l << "1"
+      << "60"
+      << "40"
+      << "3"
+      << "A"
+      << "0"
+      << "u"
+      << "v";
+    l << "2"
+      << "30"
+      << "20"
+      << "2"
+      << "B"
+      << "1"
+      << "u"
+      << "v";
   } else {
     l << "tab_2a";
     for (int p = 0; p < 2; ++p)
       for (int c = 0; c < 18; ++c)
         l << QString("p%1c%2").arg(p).arg(c);
   }
-  l << "elem" << "1" << "100" << "50" << "600" << "350" << "0" << "3" << "0" << "0"
-    << "2" << "0" << "0" << "10" << "20" << "1" << "1" << "0" << "0";
-  l << "viskovi" << "1" << "600" << "0" << "2800" << "2070";
-  l << "table" << "2800" << "2070" << "1" << "1" << "1" << "2500" << "1250" << "1" << "2" << "2";
-  l << "xxStat1" << "2" << "report one" << "report two" << "xxStat2" << "1" << "bill one";
+  l << "elem"
+    << "1"
+    << "100"
+    << "50"
+    << "600"
+    << "350"
+    << "0"
+    << "3"
+    << "0"
+    << "0"
+    << "2"
+    << "0"
+    << "0"
+    << "10"
+    << "20"
+    << "1"
+    << "1"
+    << "0"
+    << "0";
+  l << "viskovi"
+    << "1"
+    << "600"
+    << "0"
+    << "2800"
+    << "2070";
+  l << "table"
+    << "2800"
+    << "2070"
+    << "1"
+    << "1"
+    << "1"
+    << "2500"
+    << "1250"
+    << "1"
+    << "2"
+    << "2";
+  l << "xxStat1"
+    << "2"
+    << "report one"
+    << "report two"
+    << "xxStat2"
+    << "1"
+    << "bill one";
   return l;
 }
 
-ProjectReadLimits Replacing() { return {}; }
+ProjectReadLimits Replacing() {
+  return {};
+}
 ProjectReadLimits Adding() {
   ProjectReadLimits l;
   l.Result = false;
@@ -54,7 +118,7 @@ TEST(LegacyProject, ReadsAVersionOneFiveFile) {
   ASSERT_TRUE(r.Ok) << r.Error.toStdString();
   EXPECT_EQ(r.Job.Measure, 1);
   EXPECT_EQ(r.Job.Details.CoverTitle, "Kitchen");
-  EXPECT_EQ(r.Job.Details.Author, "");      // "0" is no text
+  EXPECT_EQ(r.Job.Details.Author, "");  // "0" is no text
   EXPECT_EQ(r.Job.Details.ClientName, " 0");
   EXPECT_EQ(r.Job.Details.ClientNote, "");  // missing key
   EXPECT_EQ(r.Job.Stats[0], "5");
@@ -103,7 +167,8 @@ TEST(LegacyProject, SettingsAndAddingLeaveOutTheLayoutAndReport) {
   const ProjectRead noLayout = ReadLegacyProject(Legacy("LUMORA 1.5"), Replacing(), false, true);
   ASSERT_TRUE(noLayout.Ok);
   EXPECT_TRUE(noLayout.HasResult);  // the result tables are emptied, not left stale
-  EXPECT_TRUE(noLayout.Job.PlacedParts.empty() && noLayout.Job.Offcuts.empty() && noLayout.UsedSheets.empty());
+  EXPECT_TRUE(noLayout.Job.PlacedParts.empty() && noLayout.Job.Offcuts.empty() &&
+              noLayout.UsedSheets.empty());
   EXPECT_EQ(noLayout.ReportLines.size(), 2);
   const ProjectRead noReport = ReadLegacyProject(Legacy("LUMORA 1.5"), Replacing(), true, false);
   EXPECT_FALSE(noReport.HasReport);
@@ -143,7 +208,12 @@ TEST(LegacyProject, RefusesBadNumbersAndShortFiles) {
       {"length beyond 32 bits", [](QStringList& l) { l[l.indexOf("elem") + 2] = "2000000000"; }},
       {"section longer than the file", [](QStringList& l) { l[l.indexOf("DUZ_TABLE") + 1] = "3"; }},
       {"report longer than the file", [](QStringList& l) { l[l.indexOf("xxStat2") + 1] = "2"; }},
-      {"key on the last line", [](QStringList& l) { l << "STAT8"; l.removeAt(l.indexOf("STAT1")); l.removeAt(l.indexOf("5")); }},
+      {"key on the last line",
+       [](QStringList& l) {
+         l << "STAT8";
+         l.removeAt(l.indexOf("STAT1"));
+         l.removeAt(l.indexOf("5"));
+       }},
   };
   for (const Case& c : cases) {
     QStringList lines = Legacy("LUMORA 1.5");
@@ -158,8 +228,8 @@ TEST(LegacyProject, RefusesBadNumbersAndShortFiles) {
 }
 
 TEST(JobFile, ReadsSheetAndPartRecords) {
-  const QByteArray file = JobFile({"h0", "h1", "h2", "h3", "tab_1", "1", "280", "207", "2", "oak", "x",
-                                   "part", "1", "60", "40", "3", "AB", "1", "u", "v"});
+  const QByteArray file = JobFile({"h0", "h1",   "h2", "h3", "tab_1", "1", "280", "207", "2", "oak",
+                                   "x",  "part", "1",  "60", "40",    "3", "AB",  "1",   "u", "v"});
   for (bool lineFeed : {true, false}) {
     QByteArray bytes = file;
     if (!lineFeed)
@@ -182,8 +252,9 @@ TEST(JobFile, ReadsSheetAndPartRecords) {
 TEST(JobFile, PiecesOfTwentyCharactersShiftLongLines) {
   // A 25-character description is two pieces: the next record starts one
   // piece later, so its marker is "x" and it is read as a part.
-  const QByteArray file = JobFile({"h0", "h1", "h2", "h3", "tab_1", "1", "280", "207", "2",
-                                   "abcdefghijklmnopqrstuvwxy", "x", "tab_1", "2", "100", "50", "1", "", "x"});
+  const QByteArray file =
+      JobFile({"h0", "h1", "h2", "h3", "tab_1", "1", "280", "207", "2", "abcdefghijklmnopqrstuvwxy", "x",
+               "tab_1", "2", "100", "50", "1", "", "x"});
   const ProjectRead r = ReadJobFile(file, {});
   ASSERT_TRUE(r.Ok);
   ASSERT_EQ(r.Job.Sheets.size(), 1u);
@@ -202,5 +273,6 @@ TEST(JobFile, ShortFilesAddNothingAndHugeOnesAreRefused) {
   EXPECT_FALSE(ReadJobFile(QByteArray(10001, '\n'), {}).Ok);
   ProjectReadLimits limits;
   limits.SheetRows = 0;
-  EXPECT_FALSE(ReadJobFile(JobFile({"h0", "h1", "h2", "h3", "tab_1", "1", "2", "3", "4", "5", "6"}), limits).Ok);
+  EXPECT_FALSE(
+      ReadJobFile(JobFile({"h0", "h1", "h2", "h3", "tab_1", "1", "2", "3", "4", "5", "6"}), limits).Ok);
 }

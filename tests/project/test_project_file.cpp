@@ -93,7 +93,9 @@ TEST(ProjectBinding, GettersOnAnEmptyRootGiveEmptyValuesAndCreateTheElements) {
 
 TEST(ProjectBinding, ItemsCountFromTheFirstInDocumentOrder) {
   TXMLDocument doc;
-  doc.LoadFromXML("<lmox_root><job><data><tab_sheets><x/><sheet><len>1</len></sheet></tab_sheets></data></job></lmox_root>");
+  doc.LoadFromXML(
+      "<lmox_root><job><data><tab_sheets><x/><sheet><len>1</len></sheet></tab_sheets></data></job></"
+      "lmox_root>");
   auto sheets = Getlmox_root(doc)->Get_job()->Get_data()->Get_tab_sheets();
   sheets->Add()->Set_len("2");
   EXPECT_EQ(sheets->Count(), 2);
@@ -121,19 +123,21 @@ TEST(ProjectBinding, RootOfAnotherNameIsNullAndAnEmptyDocumentGetsOne) {
 TEST(ProjectWriter, WritesEveryValueWhereTheFormatPutsIt) {
   const QString xml = QString::fromUtf8(Fill(SampleJob()));
   // The template's declaration and white space stay; new items come unindented.
-  EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><lmox_root>\n  <version>1.4</version>\n"))
+  EXPECT_TRUE(
+      xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><lmox_root>\n  <version>1.4</version>\n"))
       << xml.left(120).toStdString();
   for (const char* part :
        {"<type>project</type>", "<author>Ana</author>", "<company>Joinery</company>",
         "<date_time>01/02/2024 10:11:12</date_time>", "<measure>1</measure>",
-        "<client_address>Main St 1\n\nZagreb</client_address>", "<client_note>rush &amp; &lt;care&gt;</client_note>",
-        "<price1>12,5</price1>", "<price2>0</price2>", "<parts>5</parts>", "<part_area>1,23</part_area>",
-        "<banding_length>---</banding_length>",
+        "<client_address>Main St 1\n\nZagreb</client_address>",
+        "<client_note>rush &amp; &lt;care&gt;</client_note>", "<price1>12,5</price1>", "<price2>0</price2>",
+        "<parts>5</parts>", "<part_area>1,23</part_area>", "<banding_length>---</banding_length>",
         "<tab_sheets count=\"3\"><sheet><len>280</len><wid>207</wid><qty>2</qty><descr>oak</descr></sheet>"
         "<sheet><len>250</len><wid>125</wid><qty>0</qty><descr></descr></sheet>",
         "<part><len>60</len><wid>40</wid><qty>3</qty><ini>A1</ini><rot>1</rot>"
         "<bl1 val=\"ABS\" th=\"0,4\" sg=\"x\"/><bl2 val=\"\" th=\"\" sg=\"\"/>",
-        "<elements count=\"2\"><e><tnb>1</tnb><x>0</x><y>0</y><x1>604</x1><y1>404</y1><rot>0</rot><enb>1</enb></e>",
+        "<elements "
+        "count=\"2\"><e><tnb>1</tnb><x>0</x><y>0</y><x1>604</x1><y1>404</y1><rot>0</rot><enb>1</enb></e>",
         "<offcuts count=\"1\"><o><tnb>1</tnb><x>604</x><y>0</y><x1>2800</x1><y1>2070</y1></o></offcuts>"})
     EXPECT_TRUE(xml.contains(QString::fromUtf8(part))) << part;
   EXPECT_FALSE(xml.contains("<ini></ini></e>"));  // the e items carry no ini
@@ -142,9 +146,9 @@ TEST(ProjectWriter, WritesEveryValueWhereTheFormatPutsIt) {
 TEST(ProjectWriter, EmptyJobWritesZeroCountsAndTwoLineFeeds) {
   ProjectJob job;
   const QString xml = QString::fromUtf8(Fill(job));
-  for (const char* part : {"<tab_sheets count=\"0\"/>", "<tab_parts count=\"0\"/>",
-                           "<elements count=\"0\"/>", "<offcuts count=\"0\"/>",
-                           "<client_address>\n\n</client_address>", "<cover_title></cover_title>"})
+  for (const char* part :
+       {"<tab_sheets count=\"0\"/>", "<tab_parts count=\"0\"/>", "<elements count=\"0\"/>",
+        "<offcuts count=\"0\"/>", "<client_address>\n\n</client_address>", "<cover_title></cover_title>"})
     EXPECT_TRUE(xml.contains(QString::fromUtf8(part))) << part;
 }
 
@@ -153,8 +157,13 @@ TEST(ProjectWriter, PricesInTheGeneralFormat) {
     float price;
     QChar separator;
     const char* text;
-  } cases[] = {{0, ',', "0"}, {1234.5f, ',', "1234,5"}, {1234.5f, '.', "1234.5"}, {0.1f, '.', "0.1"},
-               {1e8f, '.', "1E08"}, {123456789.0f, '.', "1.2345679E08"}, {0.000001f, '.', "1E-06"},
+  } cases[] = {{0, ',', "0"},
+               {1234.5f, ',', "1234,5"},
+               {1234.5f, '.', "1234.5"},
+               {0.1f, '.', "0.1"},
+               {1e8f, '.', "1E08"},
+               {123456789.0f, '.', "1.2345679E08"},
+               {0.000001f, '.', "1E-06"},
                {99.99f, '.', "99.989998"}};
   for (const Case& c : cases)
     EXPECT_EQ(ProjectPriceText(c.price, Format(c.separator)), c.text) << c.text;
@@ -162,8 +171,9 @@ TEST(ProjectWriter, PricesInTheGeneralFormat) {
 
 TEST(ProjectWriter, ItemsTheTemplateHeldAreReplaced) {
   TXMLDocument doc;
-  doc.LoadFromXML("<lmox_root><job><data><tab_sheets count=\"1\"><sheet><len>9</len></sheet></tab_sheets>"
-                  "</data></job></lmox_root>");
+  doc.LoadFromXML(
+      "<lmox_root><job><data><tab_sheets count=\"1\"><sheet><len>9</len></sheet></tab_sheets>"
+      "</data></job></lmox_root>");
   ProjectJob job;
   job.Sheets = {Sheet("1", "2", "3", "")};
   FillProjectDocument(doc, job, "", Format('.'));
@@ -234,7 +244,8 @@ TEST(ProjectReader, AppendingReadsRowsButNoResult) {
 TEST(ProjectReader, ValuesTheFileLeavesOutOrShortensAreToleratedWhereTheyAreTexts) {
   const QByteArray xml =
       "<lmox_root><job><measure>0</measure><client_address>a\r\nb\nc\nd</client_address>"
-      "<data><tab_sheets count=\"1\"><sheet><len>1</len><wid>2</wid><qty> 4</qty></sheet><sheet/></tab_sheets>"
+      "<data><tab_sheets count=\"1\"><sheet><len>1</len><wid>2</wid><qty> "
+      "4</qty></sheet><sheet/></tab_sheets>"
       "<tab_parts count=\"1\"><part><qty>1</qty><bl1 th=\"1.2.3\"/><bw2 th=\"0,4\"/></part></tab_parts>"
       "<diagrams><elements count=\"0\"/><offcuts count=\"0\"/></diagrams></data></job></lmox_root>";
   const ProjectRead comma = Read(xml, {}, ',');
@@ -269,7 +280,10 @@ TEST(ProjectReader, RefusesFilesWithBadNumbersOrCounts) {
       {"negative sheet count", "<tab_sheets count=\"3\">", "<tab_sheets count=\"-1\">", {}},
       {"more sheets than items", "<tab_sheets count=\"3\">", "<tab_sheets count=\"4\">", {}},
       {"more parts than items", "<tab_parts count=\"2\">", "<tab_parts count=\"3\">", {}},
-      {"sheet rows beyond the list", "<tab_sheets count=\"3\">", "<tab_sheets count=\"3\">", {2, MaxPartRows}},
+      {"sheet rows beyond the list",
+       "<tab_sheets count=\"3\">",
+       "<tab_sheets count=\"3\">",
+       {2, MaxPartRows}},
       {"part rows beyond the list", "<tab_parts count=\"2\">", "<tab_parts count=\"2\">", {MaxSheetRows, 1}},
       {"huge part count", "<tab_parts count=\"2\">", "<tab_parts count=\"99999999999\">", {}},
       {"part quantity empty", "<qty>3</qty><ini>A1</ini>", "<qty></qty><ini>A1</ini>", {}},
@@ -280,7 +294,10 @@ TEST(ProjectReader, RefusesFilesWithBadNumbersOrCounts) {
       {"record value not a number", "<x1>604</x1>", "<x1>60.4</x1>", {}},
       {"used sheets beyond the table", "<qty>3</qty><descr></descr>", "<qty>4999</qty><descr></descr>", {}},
       {"part total beyond 32 bits", "<qty>3</qty><ini>A1</ini>", "<qty>2147483647</qty><ini>A1</ini>", {}},
-      {"sheet total beyond 32 bits", "<qty>2</qty><descr>oak", "<qty>2</qty><descr>oak", {MaxSheetRows, MaxPartRows, 2147483646}},
+      {"sheet total beyond 32 bits",
+       "<qty>2</qty><descr>oak",
+       "<qty>2</qty><descr>oak",
+       {MaxSheetRows, MaxPartRows, 2147483646}},
       {"other document element", "<lmox_root>", "<lmox_label>", {}},
   };
   for (const Case& c : cases) {

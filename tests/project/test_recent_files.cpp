@@ -16,7 +16,9 @@ QStringList Push(QStringList list, const QString& path, bool* changed = nullptr)
   return QStringList(entries, entries + 5);
 }
 
-int Chars(const QString& text) { return int(text.size()); }
+int Chars(const QString& text) {
+  return int(text.size());
+}
 }  // namespace
 
 TEST(RecentFiles, PushKeepsTheNewestFirst) {
@@ -55,8 +57,12 @@ TEST(RecentFiles, MinimizePathGivesUpFoldersFromTheFront) {
   struct Case {
     int width;
     const char* shown;
-  } cases[] = {{22, "/home/ana/jobs/kitchen"}, {21, "/.../ana/jobs/kitchen"}, {17, "/.../jobs/kitchen"},
-               {12, "/.../kitchen"},           {11, ".../kitchen"},           {7, "kitchen"},
+  } cases[] = {{22, "/home/ana/jobs/kitchen"},
+               {21, "/.../ana/jobs/kitchen"},
+               {17, "/.../jobs/kitchen"},
+               {12, "/.../kitchen"},
+               {11, ".../kitchen"},
+               {7, "kitchen"},
                {1, "kitchen"}};
   for (const Case& c : cases)
     EXPECT_EQ(MinimizePath(path, Chars, c.width), c.shown) << c.width;

@@ -225,6 +225,9 @@ TEST_F(ArchivePageTest, FolderListOpensSubfolders) {
 
   const QRect at = list->visualItemRect(sub);
   ASSERT_TRUE(list->viewport()->rect().contains(at)) << list->count() << " " << list->viewport()->height();
+  // A double click as the window system delivers it: a click, then the
+  // second press.
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at.center());
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at.center());
   EXPECT_EQ(list->Directory(), folder + "/2023");
   EXPECT_EQ(f->ArchiveRowCount, 1);

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QTextEdit>
 #include <QToolButton>
+#include <unistd.h>
 
 using ProjectCommandsTest = ProjectFixture;
 
@@ -19,7 +20,10 @@ TEST_F(ProjectCommandsTest, ASavedJobOpensAsItWasSaved) {
   const Job before = Snapshot();
   const QString path = Project("kitchen.lmj");
   SaveAs(path);
-  EXPECT_TRUE(Shown().isEmpty());
+  {
+    const QStringList s = Shown();
+    EXPECT_TRUE(s.isEmpty()) << s.join("|").toStdString();
+  }
   ASSERT_TRUE(QFileInfo::exists(path));
   EXPECT_EQ(f->ProjectPath, path);
   EXPECT_EQ(f->windowTitle(), "Lumora - kitchen.lmj");  // Save As shows the chosen name
@@ -33,7 +37,10 @@ TEST_F(ProjectCommandsTest, ASavedJobOpensAsItWasSaved) {
   EXPECT_EQ(f->Label34->text(), "");
 
   Open(path);
-  EXPECT_TRUE(Shown().isEmpty());
+  {
+    const QStringList s = Shown();
+    EXPECT_TRUE(s.isEmpty()) << s.join("|").toStdString();
+  }
   ExpectSame(Snapshot(), before);
   EXPECT_EQ(f->TableList->RowCount(), 2 + 100);
   EXPECT_EQ(f->Label15->text(), f->LanguageTexts[130] + " (3)");
@@ -47,7 +54,10 @@ TEST_F(ProjectCommandsTest, ASavedJobOpensAsItWasSaved) {
 
   // A plain save of the opened project asks nothing and writes the same file.
   f->Sacuvaj1Click();
-  EXPECT_TRUE(Shown().isEmpty());
+  {
+    const QStringList s = Shown();
+    EXPECT_TRUE(s.isEmpty()) << s.join("|").toStdString();
+  }
   EXPECT_EQ(WithoutDate(Bytes(path)), WithoutDate(saved));
   // Nothing is left beside it.
   EXPECT_EQ(QDir(ProgramDir() + "/Projects").entryList(QDir::Files), QStringList({"kitchen.lmj"}));
@@ -64,7 +74,10 @@ TEST_F(ProjectCommandsTest, TheCommandLineOpensASavedProject) {
   StartProgram({path});
   f = MainForm;
   ASSERT_NE(f, nullptr);
-  EXPECT_TRUE(Shown().isEmpty());
+  {
+    const QStringList s = Shown();
+    EXPECT_TRUE(s.isEmpty()) << s.join("|").toStdString();
+  }
   ExpectSame(Snapshot(), before);
   EXPECT_EQ(f->windowTitle(), "Lumora - job");
   EXPECT_EQ(f->ProjectPath, path);
@@ -101,15 +114,11 @@ TEST_F(ProjectCommandsTest, SavingNeverDestroysThePreviousFile) {
   EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[29]}));
   EXPECT_EQ(Bytes(path), good);
 
-  // A folder that cannot be written.
+  // A folder that does not exist.
   Write(templatePath, shipped);
-  const QString locked = ProgramDir() + "/locked";
-  QDir().mkpath(locked);
-  QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-  SaveAs(locked + "/job.lmj");
+  SaveAs(ProgramDir() + "/missing/job.lmj");
   EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[29]}));
-  QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  EXPECT_FALSE(QFileInfo::exists(locked + "/job.lmj"));
+  EXPECT_EQ(f->ProjectPath, ProgramDir() + "/missing/job.lmj");
 
   EXPECT_EQ(QDir(ProgramDir() + "/Projects").entryList(QDir::Files), QStringList({"job.lmj"}));
 }
@@ -119,11 +128,11 @@ TEST_F(ProjectCommandsTest, TheReplaceQuestion) {
   const QByteArray old = "<?xml version=\"1.0\"?><lmox_root/>";
   struct Case {
     const char* name;
-    const char* chosen;      // answer of the save dialog
-    const char* existing;    // file there before
-    int answer;              // to the question
+    const char* chosen;    // answer of the save dialog
+    const char* existing;  // file there before
+    int answer;            // to the question
     bool asked;
-    const char* written;     // file that holds the job afterwards ("" none)
+    const char* written;  // file that holds the job afterwards ("" none)
   } cases[] = {
       {"new file", "a.lmj", "", Dialogs::mrYes, false, "a.lmj"},
       {"existing, yes", "b.lmj", "b.lmj", Dialogs::mrYes, true, "b.lmj"},
@@ -158,7 +167,10 @@ TEST_F(ProjectCommandsTest, TheReplaceQuestion) {
   TakeMessages();
   f->ProjectPath = Project("a.lmj");
   f->Sacuvaj1Click();
-  EXPECT_TRUE(Shown().isEmpty());
+  {
+    const QStringList s = Shown();
+    EXPECT_TRUE(s.isEmpty()) << s.join("|").toStdString();
+  }
 }
 
 TEST_F(ProjectCommandsTest, SaveWithoutAFileNameOrLists) {
@@ -198,7 +210,10 @@ TEST_F(ProjectCommandsTest, XmlExportAndImport) {
 
   files << Project("exchange.xml");
   f->toXMLClick();
-  EXPECT_TRUE(Shown().isEmpty());
+  {
+    const QStringList s = Shown();
+    EXPECT_TRUE(s.isEmpty()) << s.join("|").toStdString();
+  }
   EXPECT_EQ(Dialogs::History().empty() ? QString() : Dialogs::History().front().filter, "");
   EXPECT_TRUE(QFileInfo::exists(Project("exchange.xml")));
   EXPECT_EQ(WithoutDate(Bytes(Project("exchange.xml"))), WithoutDate(Bytes(path)));
@@ -214,12 +229,16 @@ TEST_F(ProjectCommandsTest, XmlExportAndImport) {
   EXPECT_EQ(f->ProjectPath, path);
 
   // The import fills the lists and the result tables but shows no result.
+  Write(ProgramDir() + "/Config/template.lmj", Bytes(QString(LUMORA_RESOURCES) + "/Config/template.lmj"));
   const Job before = Snapshot();
   NewJob();
   f->PageControl1->setTabVisible(f->PageControl1->indexOf(f->pag3), false);
   files << Project("exchange.xml");
   f->fromXMLClick();
-  EXPECT_TRUE(Shown().isEmpty());
+  {
+    const QStringList s = Shown();
+    EXPECT_TRUE(s.isEmpty()) << s.join("|").toStdString();
+  }
   ExpectSame(Snapshot(), before);
   EXPECT_FALSE(TabVisible(f->pag3));
   EXPECT_EQ(f->windowTitle(), "Lumora - exchange");
@@ -228,7 +247,10 @@ TEST_F(ProjectCommandsTest, XmlExportAndImport) {
   EXPECT_EQ(Recent(), recent);
   // A plain save now writes exchange.lmj beside it, without asking.
   f->Sacuvaj1Click();
-  EXPECT_TRUE(Shown().isEmpty());
+  {
+    const QStringList s = Shown();
+    EXPECT_TRUE(s.isEmpty()) << s.join("|").toStdString();
+  }
   EXPECT_TRUE(QFileInfo::exists(Project("exchange.lmj")));
   EXPECT_EQ(f->ProjectPath, Project("exchange.lmj"));
   EXPECT_EQ(f->windowTitle(), "Lumora - exchange");
@@ -244,7 +266,8 @@ TEST_F(ProjectCommandsTest, AFileThatCannotBeReadLeavesTheJob) {
   bad.replace("<tab_parts count=\"2\">", "<tab_parts count=\"3\">");
   Write(Project("bad.lmj"), bad);
   Write(Project("broken.lmj"), "<lmox_root><job>");
-  Write(Project("huge.lmj"), QByteArray(Bytes(path)).replace("<elements count=\"", "<elements count=\"99999"));
+  Write(Project("huge.lmj"),
+        QByteArray(Bytes(path)).replace("<elements count=\"", "<elements count=\"99999"));
 
   for (const char* name : {"bad.lmj", "broken.lmj", "huge.lmj"}) {
     TakeMessages();
@@ -261,15 +284,18 @@ TEST_F(ProjectCommandsTest, AFileThatCannotBeReadLeavesTheJob) {
     EXPECT_EQ(Recent().front(), path) << name;
   }
 
-  // A file that cannot be opened for writing is refused before any read.
-  QFile::setPermissions(path, QFileDevice::ReadOwner);
+  // A missing file is refused before any read.
   TakeMessages();
-  Open(path);
+  Open(Project("missing.lmj"));
   EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[31]}));
+  EXPECT_EQ(f->ProjectPath, path);
   // A mixed-case extension names no reader: the lists end empty.
   QFile::copy(Project("bad.lmj"), Project("job.Lmj"));
   Open(Project("job.Lmj"));
-  EXPECT_TRUE(Shown().isEmpty());
+  {
+    const QStringList s = Shown();
+    EXPECT_TRUE(s.isEmpty()) << s.join("|").toStdString();
+  }
   EXPECT_EQ(f->SheetRowCount, 0);
   EXPECT_EQ(f->PartRowCount, 0);
   EXPECT_EQ(f->ProjectPath, Project("job.Lmj"));
@@ -305,7 +331,10 @@ TEST_F(ProjectCommandsTest, AddingAProjectAppendsItsRowsInTheDisplayUnit) {
   TakeMessages();
   files << Project("added.lmj");
   f->Dodaj1Click();
-  EXPECT_TRUE(Shown().isEmpty());
+  {
+    const QStringList s = Shown();
+    EXPECT_TRUE(s.isEmpty()) << s.join("|").toStdString();
+  }
   EXPECT_EQ(f->SheetRowCount, 3);
   EXPECT_EQ(f->PartRowCount, 3);
   EXPECT_EQ(f->TableList->Cells(1, 1), firstLength);  // rows there before keep their text
@@ -349,7 +378,8 @@ TEST_F(ProjectCommandsTest, NewProjectAsksFirstAndEmptiesTheJob) {
   EXPECT_TRUE(f->RichEdit1->toPlainText().isEmpty());
   EXPECT_TRUE(f->RichEdit2->toPlainText().isEmpty());
   EXPECT_FALSE(TabVisible(f->pag3));
-  for (QLabel* l : {f->Label34, f->Label33, f->Label32, f->Label31, f->Label30, f->Label29, f->Label41, f->Label55})
+  for (QLabel* l :
+       {f->Label34, f->Label33, f->Label32, f->Label31, f->Label30, f->Label29, f->Label41, f->Label55})
     EXPECT_EQ(l->text(), "") << l->objectName().toStdString();
   EXPECT_EQ(f->windowTitle(), "Lumora - " + f->LanguageTexts[248]);
   EXPECT_EQ(f->ProjectPath, "");
@@ -360,4 +390,27 @@ TEST_F(ProjectCommandsTest, NewProjectAsksFirstAndEmptiesTheJob) {
   AddPart("", "100", "50", "1");
   SaveAs(Project("empty.lmj"));
   EXPECT_TRUE(Bytes(Project("empty.lmj")).contains("<parts></parts>"));
+}
+
+TEST_F(ProjectCommandsTest, AReadOnlyProjectIsRefused) {
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "permissions do not bind the super-user";
+  MakeJob();
+  const QString path = Project("job.lmj");
+  SaveAs(path);
+  QFile::setPermissions(path, QFileDevice::ReadOwner);
+  NewJob();
+  Open(path);
+  EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[31]}));
+  EXPECT_EQ(f->SheetRowCount, 0);
+  EXPECT_EQ(f->ProjectPath, "");
+  // A folder that cannot be written keeps no part of a save.
+  MakeJob();
+  const QString locked = ProgramDir() + "/locked";
+  QDir().mkpath(locked);
+  QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  SaveAs(locked + "/job.lmj");
+  EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[29]}));
+  QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  EXPECT_TRUE(QDir(locked).entryList(QDir::Files).isEmpty());
 }

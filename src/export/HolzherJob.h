@@ -1,0 +1,32 @@
+#pragma once
+// The job and material files of the saw's optimisation software: the lines
+// of <job>.HHA from the part list and of <job>.HHM from the stock sheets of
+// the result's layouts. The formats are the other party's; every fixed
+// field is written exactly as that software expects it.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+// "01" followed by the counter, at least six digits.
+QString HolzherJobNumber(int32_t counter);
+
+// The cells of one part list row, columns 0 to 17 (missing ones read empty).
+using HolzherPartRow = QStringList;
+
+// The cells of the stock sheet row a layout is cut from.
+struct HolzherSheetRow {
+  QString Length;       // column 1
+  QString Width;        // column 2
+  QString Quantity;     // column 3
+  QString Description;  // column 4
+};
+
+// The .HHA lines: header, one line per part row (row numbers from 1),
+// trailer. Throws EConvertError when a length, width or band thickness cell
+// is not a whole number; no line is returned then.
+QStringList HolzherJobLines(const QString& job, const std::vector<HolzherPartRow>& parts,
+                            const QString& clientName, const QString& clientSurname);
+
+// The .HHM lines: header and one line per layout, in layout order.
+QStringList HolzherMaterialLines(const std::vector<HolzherSheetRow>& layoutSheets);

@@ -1,0 +1,405 @@
+// Printing as a user does it: the print command with its dialog and options
+// panel, the cover page, report and diagrams of a real result sent to PDF
+// files, the list printouts, the report and bill buttons, and what happens
+// when the printer fails.
+#include "app/lmoxMain.h"
+#include "diagram/ListPrintout.h"
+#include "diagram/PrintDialogEx.h"
+#include "diagram/lmoxprnsetup.h"
+#include "platform/FormatSettings.h"
+#include "platform/Printer.h"
+#include "platform/StringGrid.h"
+#include "support/UiFixture.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+
+namespace {
+void Type(QLineEdit* field, const QString& text) {
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClicks(field, text);
+}
+
+// Pages of a PDF file as our printer writes it; -1 when there is no file.
+int PdfPages(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return -1;
+  const QByteArray pdf = file.readAll();
+  static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+  return int(QString::fromLatin1(pdf).count(page));
+}
+}  // namespace
+
+class PrintTest : public UiFixture {
+ protected:
+  QString out;  // the PDF file the print dialog's answer names
+  // What the print dialog answers: OK with the PDF file, after `choose` ran
+  // on the dialog (range, copies, options panel); Cancel when `cancel`.
+  std::function<void(QPrintDialog&)> choose;
+  bool cancel = false;
+  int printDialogs = 0;
+
+  void SetUp() override {
+    UiFixture::SetUp();
+    StartProgram();
+    ASSERT_NE(MainForm, nullptr);
+    out = ProgramDir() + "/out.pdf";
+    answer = [this](const Dialogs::Request& r) {
+      Dialogs::Response response;
+      response.result = (r.buttons & Dialogs::mbYes) ? Dialogs::mrYes : Dialogs::mrOk;
+      if (r.kind == Dialogs::Kind::Print) {
+        ++printDialogs;
+        response.fileName = out;
+        response.interact = [this](QDialog* dialog) {
+          if (choose)
+            choose(*static_cast<QPrintDialog*>(dialog));
+          return cancel ? Dialogs::mrCancel : Dialogs::mrOk;
+        };
+      } else if (r.kind != Dialogs::Kind::Plain && r.kind != Dialogs::Kind::Error &&
+                 r.kind != Dialogs::Kind::Information && r.kind != Dialogs::Kind::Warning &&
+                 r.kind != Dialogs::Kind::Confirmation) {
+        response.result = Dialogs::mrCancel;
+      }
+      return response;
+    };
+    TMainForm& f = *MainForm;
+    f.LanguageTexts[16] = "Lumora printout";
+    f.PrintCover = false;
+    f.PrintReport = false;
+    TakeMessages();
+  }
+
+  // A job of two sheet sizes and three parts, calculated automatically.
+  void CalculateJob() {
+    TMainForm& f = *MainForm;
+    f.show();
+    f.AutoSeed = 20261212;
+    f.autoparam = 0;
+    f.BladeWith = 40;
+    f.PrintDuplicate = true;
+    const auto sheet = [&](const char* l, const char* w, const char* q) {
+      Type(f.Edit1, "Oak 18");
+      Type(f.Edit2, l);
+      Type(f.Edit3, w);
+      Type(f.Edit4, q);
+      QTest::keyClick(f.Edit4, Qt::Key_Return);
+    };
+    const auto part = [&](const char* ini, const char* l, const char* w, const char* q) {
+      Type(f.EditPartsIni, ini);
+      Type(f.Edit6, l);
+      Type(f.Edit7, w);
+      Type(f.EPartNumber, q);
+      QTest::keyClick(f.EPartNumber, Qt::Key_Return);
+    };
+    sheet("2800", "2070", "4");
+    sheet("2440", "1220", "2");
+    part("SD", "720", "560", "10");
+    part("TOP", "1800", "600", "3");
+    part("SH", "764", "300", "16");
+    TakeMessages();
+    f.BStartAutoCalculation->click();
+    ASSERT_EQ(f.PlacedPartCount, 29);
+    ASSERT_GE(f.LayoutGroupCount, 2);
+    // The diagram page shown: its paint sets the layout selector's range.
+    f.PageControl1->setCurrentWidget(f.pag3);
+    for (int i = 0; i < 5 && f.ScrollBar2->maximum() != f.LayoutGroupCount - 1; ++i)
+      QTest::qWait(20);
+    ASSERT_EQ(f.ScrollBar2->maximum(), f.LayoutGroupCount - 1);
+    TakeMessages();
+  }
+
+  // The messages shown since the last call (dialogs of other kinds left out).
+  QString Shown() {
+    QStringList texts;
+    for (const Dialogs::Request& r : Dialogs::History())
+      if (r.kind == Dialogs::Kind::Plain || r.kind == Dialogs::Kind::Error || r.kind == Dialogs::Kind::Warning ||
+          r.kind == Dialogs::Kind::Information || r.kind == Dialogs::Kind::Confirmation)
+        texts << r.text;
+    Dialogs::ClearHistory();
+    return texts.join('\n');
+  }
+
+  void SetMode(int mode) { PrnEx->RadioGroup1Items->button(mode)->setChecked(true); }
+  static QString Numbered(const QString& file, int n) {
+    return file.left(file.size() - 4) + "-" + QString::number(n) + ".pdf";
+  }
+};
+
+TEST_F(PrintTest, NothingToPrintWithoutLayouts) {
+  MainForm->Print1Click();
+  EXPECT_EQ(Shown(), "Nothing to print!");
+  EXPECT_EQ(printDialogs, 0);
+}
+
+TEST_F(PrintTest, CoverReportAndDiagramsOfARealResult) {
+  CalculateJob();
+  TMainForm& f = *MainForm;
+  f.PrintCover = true;
+  f.PrintReport = true;
+  f.CoverTitle = "Kitchen cabinets";
+  f.ClientName = "Ann";
+  f.ClientSurname = "Smith";
+  choose = [this](QPrintDialog& dialog) {
+    // All layouts are offered, from the first; the options panel is there.
+    EXPECT_EQ(dialog.minPage(), 1);
+    EXPECT_EQ(dialog.maxPage(), MainForm->LayoutGroupCount);
+    EXPECT_EQ(dialog.fromPage(), 1);
+    EXPECT_EQ(dialog.printRange(), QAbstractPrintDialog::AllPages);
+    EXPECT_EQ(static_cast<TPrintDialogEx&>(dialog).ExtraPanel(), PrnEx);
+    SetMode(0);
+  };
+  f.Print1Click();
+  EXPECT_EQ(Shown(), "");
+  EXPECT_EQ(printDialogs, 1);
+  // Three documents: cover, report, diagrams (one layout per page).
+  EXPECT_EQ(PdfPages(out), 1);
+  EXPECT_GE(PdfPages(Numbered(out, 2)), 1);
+  EXPECT_EQ(PdfPages(Numbered(out, 3)), f.LayoutGroupCount);
+  EXPECT_EQ(Printer()->Orientation(), TPrinterOrientation::Landscape);
+}
+
+TEST_F(PrintTest, RangeSelectionModeAndCopiesDecideThePages) {
+  CalculateJob();
+  TMainForm& f = *MainForm;
+  const int layouts = f.LayoutGroupCount;
+  struct Case {
+    QAbstractPrintDialog::PrintRange range;
+    int from, to, mode, copies, pages;
+  } cases[] = {
+      {QAbstractPrintDialog::AllPages, 0, 0, 0, 1, layouts},
+      {QAbstractPrintDialog::AllPages, 0, 0, 2, 1, (layouts + 3) / 4},
+      {QAbstractPrintDialog::PageRange, 1, 2, 1, 1, 1},
+      {QAbstractPrintDialog::PageRange, 2, 2, 0, 3, 3},
+      {QAbstractPrintDialog::Selection, 0, 0, 0, 2, 2},
+  };
+  for (const Case& test : cases) {
+    QFile::remove(out);
+    choose = [&](QPrintDialog& dialog) {
+      dialog.setPrintRange(test.range);
+      if (test.range == QAbstractPrintDialog::PageRange)
+        dialog.setFromTo(test.from, test.to);
+      dialog.printer()->setCopyCount(test.copies);
+      SetMode(test.mode);
+    };
+    f.BitBtn8->click();
+    EXPECT_EQ(PdfPages(out), test.pages) << test.range << " " << test.from << ".." << test.to;
+    EXPECT_EQ(Printer()->Orientation(),
+              test.mode == 1 ? TPrinterOrientation::Portrait : TPrinterOrientation::Landscape);
+    // The printer itself makes one copy: the job repeats its pages.
+    EXPECT_EQ(Printer()->Device()->copyCount(), 1);
+  }
+  EXPECT_EQ(Shown(), "");
+}
+
+TEST_F(PrintTest, PrintCommandStartsAtTheFirstLayoutAndSelectionPrintsIt) {
+  CalculateJob();
+  TMainForm& f = *MainForm;
+  f.ScrollBar2->setValue(1);
+  int proposed = -1;
+  choose = [&](QPrintDialog& dialog) {
+    proposed = dialog.fromPage();
+    dialog.setPrintRange(QAbstractPrintDialog::Selection);
+  };
+  f.BitBtn8->click();  // as the view stands: layout 2 proposed
+  EXPECT_EQ(proposed, 2);
+  f.Print1Click();  // the menu command moves the view to the first layout
+  EXPECT_EQ(proposed, 1);
+  EXPECT_EQ(f.ScrollBar2->value(), 0);
+  EXPECT_EQ(PdfPages(out), 1);
+}
+
+TEST_F(PrintTest, CancelPrintsNothing) {
+  CalculateJob();
+  MainForm->PrintCover = true;
+  cancel = true;
+  MainForm->Print1Click();
+  EXPECT_FALSE(QFile::exists(out));
+  MainForm->BitBtn1->click();
+  MainForm->Stampaj->click();
+  EXPECT_FALSE(QFile::exists(out));
+  EXPECT_EQ(Shown(), "");
+}
+
+TEST_F(PrintTest, AFailedPrinterIsReportedNotPassedOverInSilence) {
+  CalculateJob();
+  out = ProgramDir() + "/no such folder/out.pdf";
+  MainForm->PrintCover = true;
+  MainForm->Print1Click();
+  // The job stops at the first failed document.
+  const QString shown = Shown();
+  EXPECT_TRUE(shown.startsWith("Printing failed.") && !shown.contains('\n')) << shown.toStdString();
+  EXPECT_FALSE(Printer()->Printing());
+  MainForm->Stampaj->click();
+  EXPECT_TRUE(Shown().startsWith("Printing failed."));
+}
+
+TEST_F(PrintTest, WithoutAnyPrinterThePrintoutBecomesAChosenPdfFile) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty())
+    GTEST_SKIP() << "a printer is installed";
+  CalculateJob();
+  const QString chosen = ProgramDir() + "/chosen.pdf";
+  QStringList asked;
+  answer = [&](const Dialogs::Request& r) {
+    Dialogs::Response response;
+    if (r.kind == Dialogs::Kind::SaveFile) {
+      asked << r.filter;
+      response.fileName = chosen;
+    }
+    return response;  // the print dialog: OK, no file of its own
+  };
+  MainForm->BitBtn8->click();
+  EXPECT_EQ(asked.size(), 1);
+  EXPECT_GE(PdfPages(chosen), 1);
+}
+
+TEST_F(PrintTest, DialogDocksThePanelAndGivesItBack) {
+  QPointer<TPrnEx> panel = PrnEx;
+  int plainWidth = 0;
+  {
+    TPrintDialog plain(MainForm);
+    plain.show();
+    plainWidth = plain.width();
+  }
+  {
+    TPrintDialogEx dialog(MainForm);
+    dialog.SetExtraPanel(PrnEx);
+    dialog.show();
+    const int panelWidth = PrnEx->width();
+    EXPECT_EQ(PrnEx->parentWidget(), &dialog);
+    EXPECT_TRUE(PrnEx->isVisible());
+    EXPECT_EQ(dialog.width(), plainWidth + panelWidth + 6);
+    EXPECT_EQ(PrnEx->geometry(), QRect(dialog.width() - panelWidth - 6, 3, panelWidth, dialog.height() - 10));
+    // Setting the same panel again neither detaches nor moves it.
+    dialog.SetExtraPanel(PrnEx);
+    EXPECT_EQ(PrnEx->parentWidget(), &dialog);
+    // A new size: only the height follows.
+    const int left = PrnEx->x();
+    dialog.resize(dialog.width() + 40, dialog.height() + 50);
+    EXPECT_EQ(PrnEx->height(), dialog.height() - 10);
+    EXPECT_EQ(PrnEx->x(), left);
+    dialog.reject();
+    EXPECT_EQ(PrnEx->parentWidget(), nullptr);
+    EXPECT_FALSE(PrnEx->isVisible());
+    // Docked again by the same dialog shown anew.
+    dialog.show();
+    EXPECT_EQ(PrnEx->parentWidget(), &dialog);
+  }
+  // The dialog is gone, the panel lives on, hidden and without a parent.
+  ASSERT_FALSE(panel.isNull());
+  EXPECT_EQ(PrnEx->parentWidget(), nullptr);
+  EXPECT_FALSE(PrnEx->isVisible());
+}
+
+TEST_F(PrintTest, ListPrintoutsWriteTheListsIntoTheScratchText) {
+  TMainForm& f = *MainForm;
+  f.DimStyle = 0;
+  f.DateFormat = "yyyy-mm-dd";
+  f.LanguageTexts[130] = "Sheets";
+  f.LanguageTexts[131] = "Parts";
+  f.LanguageTexts[164] = "Unit";
+  f.SheetRowCount = 2;
+  const QStringList sheets[] = {{"2800.0", "2070.0", "5", "Oak"}, {"1830", "3660.5", "12", ""}};
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 4; ++c)
+      f.TableList->SetCell(c + 1, r + 1, sheets[r][c]);
+  f.ArhMemo->setPlainText("earlier");
+  const QString earlier = f.ArhMemo->toPlainText();
+
+  // Cancelled: nothing written, but the printer is in portrait.
+  cancel = true;
+  Printer()->SetOrientation(TPrinterOrientation::Landscape);
+  f.BitBtn1->click();
+  EXPECT_EQ(f.ArhMemo->toPlainText(), earlier);
+  EXPECT_EQ(Printer()->Orientation(), TPrinterOrientation::Portrait);
+  EXPECT_FALSE(QFile::exists(out));
+
+  cancel = false;
+  f.BitBtn1->click();
+  const QString today = FormatDateTime("yyyy-mm-dd", QDateTime::currentDateTime());
+  QStringList lines = f.ArhMemo->toPlainText().split('\n');
+  EXPECT_EQ(lines.takeLast(), "");  // every line ends with a line break
+  EXPECT_EQ(lines, QStringList({"   Sheets-Unit(mm) " + today, ListSeparatorLine(),
+                                "     1.  2800.0 x   2070.0 mm (x 5)  'Oak'",
+                                "     2.  1830.0 x   3660.5 mm (x12) "}));
+  // Bold and 3 pixels taller than the box's own 10 points.
+  EXPECT_EQ(f.ArhMemo->document()->begin().begin().fragment().charFormat().fontWeight(), QFont::Bold);
+  EXPECT_GE(PdfPages(out), 1);
+
+  // The part list: its date follows DateFormat program-wide from now on.
+  f.DateFormat = "dd.mm.yy";
+  f.PartRowCount = 1;
+  f.PartList->SetCell(1, 1, "600");
+  f.PartList->SetCell(2, 1, "400.5");
+  f.PartList->SetCell(3, 1, "2");
+  f.PartList->SetCell(4, 1, "AB");
+  f.PartList->SetCell(6, 1, " 101 ");
+  cancel = true;
+  f.BtnPrintPartsList->click();
+  EXPECT_EQ(FormatSettings::Current().ShortDateFormat, "dd.mm.yy");
+  cancel = false;
+  f.BtnPrintPartsList->click();
+  lines = f.ArhMemo->toPlainText().split('\n');
+  EXPECT_EQ(lines[0], "   Parts-Unit(mm) " + DateToStr(QDate::currentDate()));
+  EXPECT_EQ(lines[2], "      1. 600 x  400.5 mm (x2)      'AB'    101|      |      |      ");
+  EXPECT_EQ(Shown(), "");
+}
+
+TEST_F(PrintTest, ReportAndBillButtons) {
+  TMainForm& f = *MainForm;
+  f.RichEdit1->setPlainText("Report line 1\nReport line 2");
+  f.RichEdit2->setPlainText("Bill");
+  f.Stampaj->click();
+  EXPECT_EQ(PdfPages(out), 1);
+  EXPECT_EQ(Printer()->Orientation(), TPrinterOrientation::Portrait);
+  QFile::remove(out);
+  f.StampajCene->click();
+  EXPECT_EQ(PdfPages(out), 1);
+  f.BitBtn9->click();
+  EXPECT_TRUE(f.RichEdit1->toPlainText().isEmpty());
+  EXPECT_EQ(f.RichEdit2->toPlainText(), "Bill");
+  f.BitBtn19->click();
+  EXPECT_TRUE(f.RichEdit2->toPlainText().isEmpty());
+
+  // A long report runs over as many pages as it needs.
+  QStringList many;
+  for (int i = 0; i < 400; ++i)
+    many << QStringLiteral("Line %1").arg(i);
+  f.RichEdit1->setPlainText(many.join('\n'));
+  QFile::remove(out);
+  f.Stampaj->click();
+  EXPECT_GT(PdfPages(out), 1);
+  EXPECT_EQ(Shown(), "");
+}
+
+TEST_F(PrintTest, ReportLengthLimitGrowsInSteps) {
+  TMainForm& f = *MainForm;
+  struct Case {
+    int32_t limit;
+    int length;
+    int32_t after;
+  } cases[] = {{0, 39, 0}, {0, 40, 1000}, {1000, 1039, 1000}, {1000, 1040, 2000}};
+  for (const Case& test : cases) {
+    f.RichEdit1MaxLength = test.limit;
+    f.RichEdit1->setPlainText(QString(test.length, 'a'));
+    EXPECT_EQ(f.RichEdit1MaxLength, test.after) << test.length;
+  }
+  // Clearing the report does not lower it.
+  f.BitBtn9->click();
+  EXPECT_EQ(f.RichEdit1MaxLength, 2000);
+}

@@ -1,0 +1,234 @@
+// The label print dialog and the label content dialog as a user drives them,
+// and a print of real labels to a PDF file.
+#include "labels/LabelFixture.h"
+#include "labels/dlgLabelItemSetup.h"
+#include "labels/dlgLabelPrint.h"
+#include "labels/lmoxlabelsv1.h"
+#include "platform/Printer.h"
+#include "platform/StringGrid.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+namespace {
+
+class LabelPrintTest : public LabelFixture {
+ protected:
+  TfrmLabelPrint* p = nullptr;
+  TfrmLabelItemSetup* c = nullptr;
+
+  void SetUp() override {
+    LabelFixture::SetUp();
+    p = frmLabelPrint;
+    c = frmLabelItemSetup;
+  }
+
+  std::shared_ptr<IXMLlmox_label> Stored(TXMLDocument& doc) {
+    doc.LoadFromXML(LabelFile());
+    return GetLabelTemplate(doc);
+  }
+
+  // A job of two part rows cut from two sheets of one layout, with offcuts.
+  void MakeJob() {
+    TMainForm& m = *MainForm;
+    m.Print1->setEnabled(true);  // a result is shown
+    m.DimStyle = 0;
+    m.BladeWith = 4;
+    m.UsableOffcutMinLength = 1000;
+    m.UsableOffcutMinWidth = 1000;
+    m.CompanyName = "Joinery Ltd";
+    m.CoverTitle = "Kitchen";
+    m.ClientName = "Bo";
+    m.ClientSurname = "Lind";
+    m.DateFormat = "dd/mm/yyyy";
+    m.DefFont = "DejaVu Sans";
+    m.SheetRowCount = 1;
+    m.TableList->SetCell(1, 1, "2800");
+    m.TableList->SetCell(2, 1, "2070");
+    m.TableList->SetCell(4, 1, "Oak 19");
+    const QStringList rows[] = {{"600", "400", "5", "Door", "101", "-", "101", "-"},
+                                {"720", "560", "3", "Side", "-", "-", "-", "-"}};
+    m.PartRowCount = 2;
+    for (int r = 0; r < 2; ++r)
+      for (int col = 0; col < 8; ++col)
+        m.PartList->SetCell(col < 4 ? col + 1 : col + 2, r + 1, rows[r][col]);
+    m.UsedSheetCount = 2;
+    m.UsedSheets[0] = {28000, 20700, 1, 1, 1};
+    m.UsedSheets[1] = {28000, 20700, 1, 2, 1};
+    m.LayoutGroupCount = 1;
+    m.LayoutGroups[0] = {1, 2};
+    m.OffcutCount = 2;
+    m.Offcuts[0] = {1, 14000, 0, 28000, 20700};  // 1400 x 2070 mm
+    m.Offcuts[1] = {1, 0, 8000, 500, 20700};     // too narrow
+  }
+};
+
+TEST_F(LabelPrintTest, OpeningShowsTheFilesChoices) {
+  UseLabelFile(Fixture("two_styles.xml"));
+  MainForm->Print1->setEnabled(false);
+  Run(p, [&] {
+    EXPECT_FALSE(p->btnPrint->isEnabled());
+    EXPECT_TRUE(p->chkPart->isChecked());
+    EXPECT_FALSE(p->chkUsedTable->isChecked());
+    EXPECT_FALSE(p->chkOffcut->isChecked());
+    EXPECT_EQ(p->cmbLabelStyle->count(), 2);
+    EXPECT_EQ(p->cmbLabelStyle->currentIndex(), 1);
+  });
+  MainForm->Print1->setEnabled(true);
+  Run(p, [&] { EXPECT_TRUE(p->btnPrint->isEnabled()); });
+  EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+TEST_F(LabelPrintTest, OkSavesTheChoicesAndCancelNothing) {
+  UseLabelFile(Fixture("two_styles.xml"));
+  const QByteArray before = LabelFile();
+  Run(p, [&] {
+    p->cmbLabelStyle->setCurrentIndex(0);
+    p->chkOffcut->setChecked(true);
+    p->btnCancel->click();
+  });
+  EXPECT_EQ(LabelFile(), before);
+
+  // A content dialog shown meanwhile brings the file's values back.
+  Run(p, [&] {
+    p->chkUsedTable->setChecked(true);
+    p->btnOffcutSettings->click();
+    EXPECT_FALSE(p->chkUsedTable->isChecked());
+    p->cmbLabelStyle->setCurrentIndex(0);
+    p->chkOffcut->setChecked(true);
+    p->btnOK->click();
+    EXPECT_EQ(p->result(), QDialog::Accepted);
+  });
+  TXMLDocument doc;
+  auto root = Stored(doc);
+  EXPECT_EQ(root->Get_Labels()->Get_active(), "0");
+  EXPECT_TRUE(root->Get_Content()->Get_Offcut()->Get_output());
+  EXPECT_TRUE(root->Get_Content()->Get_Part()->Get_output());
+  EXPECT_FALSE(root->Get_Content()->Get_UsedTable()->Get_output());
+  Run(p, [&] { EXPECT_EQ(p->cmbLabelStyle->currentIndex(), 0); });
+}
+
+TEST_F(LabelPrintTest, TheContentDialogEditsOneKind) {
+  QByteArray file = Fixture("two_styles.xml");
+  file.replace("<Name bold=\"false\" fontsize=\"10\" output=\"true\" text=\"\"/>",
+               "<Name bold=\"false\" fontsize=\"30\" output=\"true\" text=\"\"/>");  // UsedTable's Name
+  UseLabelFile(file);
+  forms["frmLabelItemSetup"] = [&](QDialog* dialog) {
+    return Run(dialog, [&] {
+      EXPECT_EQ(c->windowTitle(), MainForm->LanguageTexts[386]);
+      EXPECT_TRUE(c->chkBorder->isChecked());
+      EXPECT_EQ(c->spnName->value(), 20);  // 30 shown within the control's range
+      EXPECT_TRUE(c->chkCompany->isChecked());
+      c->chkCompany->setChecked(false);
+      c->chkDateBold->setChecked(true);
+      c->txtDate->setText("  printed ");
+      c->spnSize->findChild<QLineEdit*>()->clear();  // no number: written as 5
+      c->btnOK->click();
+    });
+  };
+  Run(p, [&] { p->btnUsedTableSettings->click(); });
+  EXPECT_EQ(p->LabelKind, 2);
+  EXPECT_EQ(c->spnSize->text(), "5");
+
+  TXMLDocument doc;
+  auto content = Stored(doc)->Get_Content();
+  auto used = content->Get_UsedTable()->Get_Item();
+  EXPECT_FALSE(used->Get_Company()->Get_output());
+  EXPECT_TRUE(used->Get_Date()->Get_bold());
+  EXPECT_EQ(used->Get_Date()->Get_text(), "  printed ");
+  EXPECT_EQ(used->Get_Size()->Get_fontsize(), 5);
+  EXPECT_EQ(used->Get_Name()->Get_fontsize(), 20);
+  EXPECT_FALSE(content->Get_UsedTable()->Get_output());  // the kind's own switch untouched
+  // The other kinds are as they were.
+  EXPECT_EQ(content->Get_Part()->Get_Item()->Get_Name()->Get_text(), "Name: ");
+  EXPECT_EQ(content->Get_Offcut()->Get_Item()->Get_Size()->Get_text(), "Offcut ");
+
+  // Cancel writes nothing.
+  const QByteArray saved = LabelFile();
+  forms["frmLabelItemSetup"] = [&](QDialog* dialog) {
+    return Run(dialog, [&] {
+      c->chkSize->setChecked(false);
+      c->btnCancel->click();
+    });
+  };
+  Run(p, [&] { p->btnPartSettings->click(); });
+  EXPECT_EQ(LabelFile(), saved);
+  EXPECT_TRUE(TakeMessages().filter("label").isEmpty());
+}
+
+TEST_F(LabelPrintTest, AStyleThatCannotBePrintedIsReportedBeforeThePrinterIsAsked) {
+  MakeJob();
+  QByteArray file = LabelFile();
+  file.replace("<LayoutRows>8</LayoutRows>", "<LayoutRows>0</LayoutRows>");
+  UseLabelFile(file);
+  pdf = ProgramDir() + "/never.pdf";
+  Run(p, [&] {
+    p->btnPrint->click();
+    EXPECT_NE(p->result(), QDialog::Accepted);  // stays open to choose or fix the style
+  });
+  const QStringList shown = TakeMessages();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].startsWith("The labels cannot be printed.")) << shown[0].toStdString();
+  EXPECT_FALSE(QFileInfo::exists(pdf));
+}
+
+TEST_F(LabelPrintTest, NothingToPrintAndACancelledPrintDialogClose) {
+  MakeJob();
+  Run(p, [&] {
+    p->chkPart->setChecked(false);
+    p->btnPrint->click();  // no kind: nothing asked, closed
+    EXPECT_EQ(p->result(), QDialog::Accepted);
+  });
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  Run(p, [&] {
+    p->chkPart->setChecked(true);
+    p->btnPrint->click();  // the print dialog is cancelled: the choices are kept
+    EXPECT_EQ(p->result(), QDialog::Accepted);
+  });
+  EXPECT_EQ(TakeMessages(), QStringList({"PrintDialog"}));
+  TXMLDocument doc;
+  EXPECT_TRUE(Stored(doc)->Get_Content()->Get_Part()->Get_output());
+}
+
+// Prints parts, used sheets and offcuts of a small job to a PDF of two
+// pages; the test leaves the file in the build folder to be looked at
+// (labels.pdf).
+TEST_F(LabelPrintTest, LabelsPrintToAPdfFile) {
+  MakeJob();
+  QByteArray file = LabelFile();
+  file.replace("<Part output=\"true\" border=\"false\">", "<Part output=\"true\" border=\"true\">");
+  file.replace("<UsedTable output=\"false\" border=\"false\">", "<UsedTable output=\"true\" border=\"true\">");
+  file.replace("<Offcut output=\"false\" border=\"false\">", "<Offcut output=\"true\" border=\"true\">");
+  // 64 x 38 mm labels, 3 across and 7 down, 7 mm from the left edge and
+  // 15 mm from the top, 3 mm apart: margins the printable area reaches.
+  for (const auto& [from, to] : {std::pair{"<SizeWidth>37<", "<SizeWidth>38<"}, {"<SizeLength>70<", "<SizeLength>64<"},
+                                 {"<MarginLeft>0<", "<MarginLeft>7<"}, {"<MarginTop>0<", "<MarginTop>15<"},
+                                 {"<GutterHorizontal>0<", "<GutterHorizontal>3<"}, {"<LayoutRows>8<", "<LayoutRows>7<"}})
+    file.replace(from, to);
+  UseLabelFile(file);
+  MainForm->PartList->SetCell(3, 1, "16");  // 16 + 3 part labels, 2 sheet labels, 1 offcut label: 22 of 21 cells
+  pdf = ProgramDir() + "/labels.pdf";
+  Run(p, [&] {
+    EXPECT_TRUE(p->chkOffcut->isChecked());
+    p->btnPrint->click();
+    EXPECT_EQ(p->result(), QDialog::Accepted);
+  });
+  EXPECT_EQ(TakeMessages(), QStringList({"PrintDialog"}));
+  ASSERT_TRUE(QFileInfo::exists(pdf));
+  QFile in(pdf);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const QByteArray bytes = in.readAll();
+  EXPECT_TRUE(bytes.startsWith("%PDF"));
+  EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 2);
+  const QString kept = QStringLiteral(LUMORA_SOURCE_DIR "/build-labels/labels.pdf");
+  QFile::remove(kept);
+  QFile::copy(pdf, kept);
+}
+
+}  // namespace
