@@ -40,11 +40,14 @@ void PrintTextBox(QTextEdit* box, const QString& title, int copies) {
 // the box's own font.
 void StartPrintLines(QTextEdit* memo) {
   memo->clear();
-  const double points = memo->currentFont().pointSizeF() > 0 ? memo->currentFont().pointSizeF() : 10.0;
-  const double pixels = std::round(points * 96.0 / 72.0) + 3;
+  const QFont font = memo->currentFont();
+  const double height = font.pixelSize() > 0    ? font.pixelSize()
+                        : font.pointSizeF() > 0 ? std::round(font.pointSizeF() * 96.0 / 72.0)
+                                                : 13.0;
   QTextCharFormat format = memo->currentCharFormat();
+  format.clearProperty(QTextFormat::FontPixelSize);
   format.setFontWeight(QFont::Bold);
-  format.setFontPointSize(pixels * 72.0 / 96.0);
+  format.setFontPointSize((height + 3) * 72.0 / 96.0);
   memo->setCurrentCharFormat(format);
 }
 
@@ -76,10 +79,9 @@ void TMainForm::BitBtn1Click() {
   if (!RunListPrintDialog(dialog) || !ArhMemo)
     return;
   const TStringGrid* grid = TableList;
-  const QStringList lines = SheetListPrintout([grid](int col, int row) { return grid->Cells(col, row); },
-                                              std::clamp(SheetRowCount, 0, MaxSheetRows), LanguageTexts[130],
-                                              LanguageTexts[164], DimStyle,
-                                              DateToStr(QDate::currentDate(), *DotFormatSettings));
+  const QStringList lines = SheetListPrintout(
+      [grid](int col, int row) { return grid->Cells(col, row); }, std::clamp(SheetRowCount, 0, MaxSheetRows),
+      LanguageTexts[130], LanguageTexts[164], DimStyle, DateToStr(QDate::currentDate(), *DotFormatSettings));
   StartPrintLines(ArhMemo);
   for (const QString& line : lines)
     AppendPrintLine(line);

@@ -72,7 +72,8 @@ QString SheetListLine(const ListCell& cell, int row, const ListColumns& c, int32
   const QString description = cell(4, row);
   return "   " + PadLeft(QString::number(row), 3) + "." +
          PadLeft(AlignDecimals(cell(1, row), c.LengthDecimals), c.LengthField()) + " x " +
-         SizeAndQuantity(cell, row, c, dimStyle) + (description.isEmpty() ? QString() : " '" + description + "'");
+         SizeAndQuantity(cell, row, c, dimStyle) +
+         (description.isEmpty() ? QString() : " '" + description + "'");
 }
 
 QString PartListLine(const ListCell& cell, int row, const ListColumns& c, int32_t dimStyle) {

@@ -28,7 +28,8 @@ ListColumns MeasureListColumns(const ListCell& cell, int rowCount);
 QString AlignDecimals(const QString& text, int decimals);
 
 // "   <caption>-<unit caption>(<unit>) <date>".
-QString ListTitleLine(const QString& caption, const QString& unitCaption, int32_t dimStyle, const QString& date);
+QString ListTitleLine(const QString& caption, const QString& unitCaption, int32_t dimStyle,
+                      const QString& date);
 // Three blanks, 83 dashes and a blank.
 QString ListSeparatorLine();
 

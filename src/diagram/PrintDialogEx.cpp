@@ -57,7 +57,13 @@ void TPrintDialogEx::DoShow() {
       margins.setRight(margins.right() + addedMargin);
       own->setContentsMargins(margins);
     }
-    resize(width() + addedMargin, height());
+    // The dialog is at least as tall as the panel needs: a shorter panel
+    // would hide its own options.
+    oldMinimumHeight = minimumHeight();
+    const int needed =
+        std::max(extraPanel->height(), extraPanel->minimumSizeHint().height()) + PanelHeightLess;
+    setMinimumHeight(std::max(oldMinimumHeight, needed));
+    resize(width() + addedMargin, std::max(height(), needed));
     widened = true;
   }
   PlaceExtraPanel();
@@ -114,6 +120,7 @@ void TPrintDialogEx::DoClose() {
       margins.setRight(margins.right() - addedMargin);
       own->setContentsMargins(margins);
     }
+    setMinimumHeight(oldMinimumHeight);
     widened = false;
   }
 }

@@ -18,8 +18,8 @@ class TPrintDialogEx : public TPrintDialog {
   QWidget* ExtraPanel() const { return extraPanel; }
 
  protected:
-  // The dialog opens: widened by the panel's width + 6, the panel placed and
-  // the size watched.
+  // The dialog opens: widened by the panel's width + 6 (and made as tall as
+  // the panel needs), the panel placed and the size watched.
   virtual void DoShow();
   // The dialog closes: the panel is hidden and detached.
   virtual void DoClose();
@@ -38,4 +38,5 @@ class TPrintDialogEx : public TPrintDialog {
   bool hooked = false;
   bool widened = false;
   int addedMargin = 0;  // kept free of the dialog's own controls
+  int oldMinimumHeight = 0;
 };

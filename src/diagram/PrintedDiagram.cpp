@@ -220,14 +220,14 @@ bool DrawPrintedLayout(TCanvas& canvas, const PrintJobData& data, int32_t j, int
   const QString description = data.SheetCell ? data.SheetCell(4, sheet->SheetRow) : QString();
   canvas.TextOut(x0, y0 - 14 * ppi / 72,
                  description + " " + LengthText(L, data.DimStyle) + "x" + LengthText(W, data.DimStyle) + "=" +
-                     AreaToText(sheetArea, data.AreaStyle, true) + " PI%=" +
-                     FloatToStrF(yield, TFloatFormat::General, 4, 2) + " (x" +
+                     AreaToText(sheetArea, data.AreaStyle, true) +
+                     " PI%=" + FloatToStrF(yield, TFloatFormat::General, 4, 2) + " (x" +
                      QString::number(uint32_t(group.RepeatCount)) + ")");
   return true;
 }
 
-void PrintDiagramPages(TPrintSurface& surface, const PrintJobData& data, int32_t first, int32_t last, int mode,
-                       int copies) {
+void PrintDiagramPages(TPrintSurface& surface, const PrintJobData& data, int32_t first, int32_t last,
+                       int mode, int copies) {
   const int32_t groups = std::clamp(data.LayoutGroupCount, 0, MaxLayoutGroups);
   first = std::max(first, 0);
   last = std::min(last, groups - 1);

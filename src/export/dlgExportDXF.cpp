@@ -275,7 +275,7 @@ bool TExportDXF::eventFilter(QObject* watched, QEvent* event) {
   // losing its activation does not.
   if (event->type() == QEvent::FocusOut) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+    if (!changingView && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
       for (int n = 1; n < DxfLayerCount; ++n)
         if (watched == LayerEdit(n))
           Guarded([this, n] { LayerExit(n); });
@@ -289,7 +289,11 @@ bool TExportDXF::LayersShown() const {
 }
 
 void TExportDXF::SetLayersShown(bool shown) {
+  // Hiding the layers takes the focus from a layer name, but the user has
+  // not left it for another control.
+  changingView = true;
   layerGroup->setVisible(shown);
+  changingView = false;
   if (layout())
     layout()->activate();
   resize(width(), sizeHint().height());

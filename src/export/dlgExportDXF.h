@@ -121,6 +121,7 @@ class TExportDXF : public QDialog {
   QComboBox* ItemLayer(int item) const;
   QCheckBox* ItemOutput(int item) const;
   QFrame* layerGroup = nullptr;
+  bool changingView = false;  // the layers are being shown or hidden
 };
 
 extern TExportDXF* ExportDXF;

@@ -4,7 +4,9 @@
 
 #include <cmath>
 
-QString LabelFilePath(const QString& configDir) { return configDir + QStringLiteral("/lmoxlabels.xml"); }
+QString LabelFilePath(const QString& configDir) {
+  return configDir + QStringLiteral("/lmoxlabels.xml");
+}
 
 TLabelFileSession::TLabelFileSession(TXMLDocument& document, const QString& configDir) : document(document) {
   document.SetActive(false);
@@ -21,15 +23,20 @@ TLabelFileSession::TLabelFileSession(TXMLDocument& document, const QString& conf
   }
 }
 
-TLabelFileSession::~TLabelFileSession() { document.SetActive(false); }
+TLabelFileSession::~TLabelFileSession() {
+  document.SetActive(false);
+}
 
-void TLabelFileSession::Save() { document.SaveToFile(); }
+void TLabelFileSession::Save() {
+  document.SaveToFile();
+}
 
 int LabelStyleCount(IXMLlmox_label_Labels& labels) {
   const QString text = labels.Get_count();
   int32_t count = 0;
   if (!TryStrToInt(text, count))
-    throw ELabelFileError(QStringLiteral("The number of label styles is not a whole number (\"%1\").").arg(text));
+    throw ELabelFileError(
+        QStringLiteral("The number of label styles is not a whole number (\"%1\").").arg(text));
   const int items = labels.Count();
   if (count != items)
     throw ELabelFileError(
@@ -72,9 +79,10 @@ float ReadLength(const QString& text, int unit, const char* element, const QStri
 int ReadUnit(const QString& text, const char* element, const QString& styleName) {
   const int unit = LabelStyleInteger(text, element, styleName);
   if (unit < LabelUnit::Millimetre || unit > LabelUnit::Inch)
-    throw ELabelFileError(QStringLiteral("%1 of the label style \"%2\" is not a unit (0 mm, 1 cm, 2 inch): %3.")
-                              .arg(QLatin1String(element), styleName)
-                              .arg(unit));
+    throw ELabelFileError(
+        QStringLiteral("%1 of the label style \"%2\" is not a unit (0 mm, 1 cm, 2 inch): %3.")
+            .arg(QLatin1String(element), styleName)
+            .arg(unit));
   return unit;
 }
 }  // namespace
@@ -111,16 +119,20 @@ LabelSheetGeometry ReadPrintStyle(IXMLLabelType& style) {
 
 QString LabelKindName(int kind) {
   switch (kind) {
-  case LabelKind::Part: return QStringLiteral("parts");
-  case LabelKind::UsedTable: return QStringLiteral("used sheets");
-  case LabelKind::Offcut: return QStringLiteral("offcuts");
-  default: return QString::number(kind);
+    case LabelKind::Part:
+      return QStringLiteral("parts");
+    case LabelKind::UsedTable:
+      return QStringLiteral("used sheets");
+    case LabelKind::Offcut:
+      return QStringLiteral("offcuts");
+    default:
+      return QString::number(kind);
   }
 }
 
 LabelKindContent ReadKindContent(IXMLlmox_label_Content& content, int kind, bool forPrint) {
-  static const char* const fieldNames[LabelFieldCount] = {"Size",    "Name",   "Company", "Project", "Author",
-                                                          "Client",  "Address", "Phone",  "Note",    "Date"};
+  static const char* const fieldNames[LabelFieldCount] = {"Size",   "Name",    "Company", "Project", "Author",
+                                                          "Client", "Address", "Phone",   "Note",    "Date"};
   const std::shared_ptr<IXMLLabelContentKind> element = ContentKind(content, kind);
   if (!element)
     throw ELabelFileError(QStringLiteral("There is no label kind %1.").arg(kind));

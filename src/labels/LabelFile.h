@@ -60,7 +60,7 @@ struct LabelFieldContent {
   bool Output = false;
   int FontSize = 8;  // points
   bool Bold = false;
-  QString Text;      // leading text
+  QString Text;  // leading text
 };
 struct LabelKindContent {
   bool Border = false;

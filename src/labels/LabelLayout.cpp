@@ -5,10 +5,14 @@
 
 QString LabelUnitName(int unit) {
   switch (unit) {
-  case LabelUnit::Millimetre: return QStringLiteral("mm");
-  case LabelUnit::Centimetre: return QStringLiteral("cm");
-  case LabelUnit::Inch: return QStringLiteral("inch");
-  default: return QString();
+    case LabelUnit::Millimetre:
+      return QStringLiteral("mm");
+    case LabelUnit::Centimetre:
+      return QStringLiteral("cm");
+    case LabelUnit::Inch:
+      return QStringLiteral("inch");
+    default:
+      return QString();
   }
 }
 
@@ -21,7 +25,9 @@ double RoundLabelNumber(double value) {
   return static_cast<double>(whole * p);
 }
 
-QString LabelNumberText(double value) { return FloatToStr(RoundLabelNumber(value)); }
+QString LabelNumberText(double value) {
+  return FloatToStr(RoundLabelNumber(value));
+}
 
 bool NormaliseLabelNumber(const QString& text, QString& normalised) {
   double value = 0;
@@ -82,7 +88,9 @@ QString ConvertPrintLabelUnit(const QString& text, int from, int to) {
   return Convert(text, from, to, true, QStringLiteral("-1"));
 }
 
-QString LabelSpinUp(const QString& text) { return LabelNumberText(StrToFloat(text) + 0.1); }
+QString LabelSpinUp(const QString& text) {
+  return LabelNumberText(StrToFloat(text) + 0.1);
+}
 
 bool LabelSpinDown(const QString& text, QString& stepped) {
   const double next = StrToFloat(text) - 0.1;

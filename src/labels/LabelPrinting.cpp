@@ -100,27 +100,28 @@ std::vector<LabelLine> LabelLines(const PlannedLabel& label, const LabelPrintJob
   QString size;
   QString name;
   switch (label.Kind) {
-  case LabelKind::Part:
-    if (label.Entry >= 1 && size_t(label.Entry) <= job.PartRows.size())
-      part = &job.PartRows[size_t(label.Entry) - 1];
-    if (part) {
-      size = part->Length + QStringLiteral(" x ") + part->Width;
-      name = part->Initials;
-    }
-    break;
-  case LabelKind::UsedTable:
-    stock = StockRowOf(job, label.Entry);
-    if (stock) {
-      size = stock->Length + QStringLiteral(" x ") + stock->Width;
-      name = stock->Description;
-    }
-    break;
-  case LabelKind::Offcut:
-    if (label.Entry >= 0 && size_t(label.Entry) < job.Offcuts.size()) {
-      const OffcutLabelSize s = OffcutSize(job, label.Entry);
-      size = lmoxunittostr(s.Length, job.DimStyle, 2) + QStringLiteral(" x ") + lmoxunittostr(s.Width, job.DimStyle, 2);
-    }
-    break;
+    case LabelKind::Part:
+      if (label.Entry >= 1 && size_t(label.Entry) <= job.PartRows.size())
+        part = &job.PartRows[size_t(label.Entry) - 1];
+      if (part) {
+        size = part->Length + QStringLiteral(" x ") + part->Width;
+        name = part->Initials;
+      }
+      break;
+    case LabelKind::UsedTable:
+      stock = StockRowOf(job, label.Entry);
+      if (stock) {
+        size = stock->Length + QStringLiteral(" x ") + stock->Width;
+        name = stock->Description;
+      }
+      break;
+    case LabelKind::Offcut:
+      if (label.Entry >= 0 && size_t(label.Entry) < job.Offcuts.size()) {
+        const OffcutLabelSize s = OffcutSize(job, label.Entry);
+        size = lmoxunittostr(s.Length, job.DimStyle, 2) + QStringLiteral(" x ") +
+               lmoxunittostr(s.Width, job.DimStyle, 2);
+      }
+      break;
   }
 
   std::vector<LabelLine> lines;
@@ -131,25 +132,39 @@ std::vector<LabelLine> LabelLines(const PlannedLabel& label, const LabelPrintJob
     const LabelFieldContent& f = content.Fields[i];
     if (f.Output) {
       switch (LabelField(i)) {
-      case LabelField::Size: add(f, f.Text + size); break;
-      case LabelField::Name:
-        // An offcut has no name: its line stays empty.
-        add(f, f.Text + name, label.Kind != LabelKind::Offcut);
-        break;
-      case LabelField::Company: add(f, f.Text + job.CompanyName); break;
-      case LabelField::Project: add(f, f.Text + job.CoverTitle); break;
-      case LabelField::Author: add(f, f.Text + job.Author); break;
-      case LabelField::Client: add(f, f.Text + job.ClientName + QStringLiteral(" ") + job.ClientSurname); break;
-      case LabelField::Address:
-        add(f, f.Text + job.ClientAddress1);
-        add(f, QStringLiteral(" ") + job.ClientAddress2);
-        add(f, QStringLiteral(" ") + job.ClientAddress3);
-        break;
-      case LabelField::Phone: add(f, f.Text + job.ClientPhone); break;
-      case LabelField::Note: add(f, f.Text + job.ClientNote); break;
-      case LabelField::Date:
-        add(f, f.Text + FormatDateTime(job.DateFormat + QStringLiteral(" ' - ' hh:mm "), job.Now));
-        break;
+        case LabelField::Size:
+          add(f, f.Text + size);
+          break;
+        case LabelField::Name:
+          // An offcut has no name: its line stays empty.
+          add(f, f.Text + name, label.Kind != LabelKind::Offcut);
+          break;
+        case LabelField::Company:
+          add(f, f.Text + job.CompanyName);
+          break;
+        case LabelField::Project:
+          add(f, f.Text + job.CoverTitle);
+          break;
+        case LabelField::Author:
+          add(f, f.Text + job.Author);
+          break;
+        case LabelField::Client:
+          add(f, f.Text + job.ClientName + QStringLiteral(" ") + job.ClientSurname);
+          break;
+        case LabelField::Address:
+          add(f, f.Text + job.ClientAddress1);
+          add(f, QStringLiteral(" ") + job.ClientAddress2);
+          add(f, QStringLiteral(" ") + job.ClientAddress3);
+          break;
+        case LabelField::Phone:
+          add(f, f.Text + job.ClientPhone);
+          break;
+        case LabelField::Note:
+          add(f, f.Text + job.ClientNote);
+          break;
+        case LabelField::Date:
+          add(f, f.Text + FormatDateTime(job.DateFormat + QStringLiteral(" ' - ' hh:mm "), job.Now));
+          break;
       }
     }
     if (LabelField(i) == LabelField::Size && label.Kind == LabelKind::Part) {
@@ -174,8 +189,9 @@ int Device(float mm, float pixelsPerMm) {
 }
 }  // namespace
 
-void DrawLabelPages(TCanvas& canvas, const std::function<void()>& newPage, const std::vector<PlannedLabel>& labels,
-                    const LabelPrintJob& job, const LabelSheetGeometry& style, const LabelKindContent content[3],
+void DrawLabelPages(TCanvas& canvas, const std::function<void()>& newPage,
+                    const std::vector<PlannedLabel>& labels, const LabelPrintJob& job,
+                    const LabelSheetGeometry& style, const LabelKindContent content[3],
                     const LabelPrinterMetrics& metrics, const QString& fontName) {
   canvas.SetFontName(fontName);
   const float pxX = float(metrics.LogPixelsX) / 25.4f;

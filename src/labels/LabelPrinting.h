@@ -15,7 +15,7 @@
 
 // A row of the part list as the labels read it.
 struct LabelPartRow {
-  QString Length;    // display texts
+  QString Length;  // display texts
   QString Width;
   QString Quantity;  // a whole number
   QString Initials;  // the part's name
@@ -63,7 +63,8 @@ struct OffcutLabelSize {
 };
 // `sheet` is the offcut's own sheet; null when the result has none for it
 // (both kerfs are then taken off).
-OffcutLabelSize OffcutSizeForLabel(const OffcutRecord& offcut, const UsedSheetRecord* sheet, int32_t bladeWith);
+OffcutLabelSize OffcutSizeForLabel(const OffcutRecord& offcut, const UsedSheetRecord* sheet,
+                                   int32_t bladeWith);
 bool IsUsableOffcut(const OffcutLabelSize& size, int32_t minLength, int32_t minWidth);
 
 // One label to print: its kind, and the part row (from 1), the layout group
@@ -97,8 +98,8 @@ struct LabelLine {
   QString Text;
   int FontSize = 0;
   bool Bold = false;
-  bool Draw = true;        // false: the line is taken but nothing is drawn
-  bool MovesDown = true;   // false: the band line when it is empty
+  bool Draw = true;       // false: the line is taken but nothing is drawn
+  bool MovesDown = true;  // false: the band line when it is empty
 };
 std::vector<LabelLine> LabelLines(const PlannedLabel& label, const LabelPrintJob& job,
                                   const LabelKindContent& content);
@@ -107,6 +108,7 @@ std::vector<LabelLine> LabelLines(const PlannedLabel& label, const LabelPrintJob
 // when a label needs one. `content` holds parts, used sheets and offcuts at
 // 0, 1 and 2; `sheet` is the style in millimetres, its margins measured from
 // the paper's edge.
-void DrawLabelPages(TCanvas& canvas, const std::function<void()>& newPage, const std::vector<PlannedLabel>& labels,
-                    const LabelPrintJob& job, const LabelSheetGeometry& sheet, const LabelKindContent content[3],
+void DrawLabelPages(TCanvas& canvas, const std::function<void()>& newPage,
+                    const std::vector<PlannedLabel>& labels, const LabelPrintJob& job,
+                    const LabelSheetGeometry& sheet, const LabelKindContent content[3],
                     const LabelPrinterMetrics& metrics, const QString& fontName);

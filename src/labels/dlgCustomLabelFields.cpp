@@ -92,7 +92,9 @@ void TcstLabel::SetFieldText(QLineEdit* field, const QString& text) {
     field->setText(text);
 }
 
-void TcstLabel::FieldEnter(QLineEdit* field) { TextBeforeEdit = field->text(); }
+void TcstLabel::FieldEnter(QLineEdit* field) {
+  TextBeforeEdit = field->text();
+}
 
 void TcstLabel::FieldExit(QLineEdit* field) {
   QString normalised;
@@ -174,9 +176,13 @@ void TcstLabel::cmbGutterUnitChange() {
                   CurrentGutterUnit);
 }
 
-void TcstLabel::spnLayoutRowsChange() { InvalidateSample(); }
+void TcstLabel::spnLayoutRowsChange() {
+  InvalidateSample();
+}
 
-void TcstLabel::spnLayoutColumnsChange() { InvalidateSample(); }
+void TcstLabel::spnLayoutColumnsChange() {
+  InvalidateSample();
+}
 
 void TcstLabel::InvalidateSample() {
   if (LayoutSampleSurface)

@@ -134,7 +134,8 @@ TcstLabel::TSaveResult TcstLabel::SaveLabelStyle(int index) {
   // The printer cannot print closer to the paper's edge than its printable
   // area; without a printer (printing to PDF) nothing limits the margins.
   LabelPrinterMetrics printer{};
-  const bool known = DefaultPrinterMetrics ? DefaultPrinterMetrics(printer) : SystemDefaultPrinterMetrics(printer);
+  const bool known =
+      DefaultPrinterMetrics ? DefaultPrinterMetrics(printer) : SystemDefaultPrinterMetrics(printer);
   float minimumLeft = 0;
   float minimumTop = 0;
   if (known && printer.LogPixelsX > 0 && printer.LogPixelsY > 0) {
@@ -281,4 +282,6 @@ void TcstLabel::Button1Click() {
     accept();
 }
 
-void TcstLabel::Button2Click() { reject(); }
+void TcstLabel::Button2Click() {
+  reject();
+}

@@ -167,29 +167,43 @@ int SpinEditValue(QSpinBox* spin) {
 }  // namespace
 
 TfrmLabelItemSetup::FieldControls TfrmLabelItemSetup::Row(int field) const {
-  const FieldControls rows[LabelFieldCount] = {
-      {chkSize, txtSize, chkSizeBold, spnSize},         {chkName, txtName, chkNameBold, spnName},
-      {chkCompany, txtCompany, chkCompanyBold, spnCompany}, {chkProject, txtProject, chkProjectBold, spnProject},
-      {chkAuthor, txtAuthor, chkAuthorBold, spnAuthor},     {chkClient, txtClient, chkClientBold, spnClient},
-      {chkAddress, txtAddress, chkAddressBold, spnAddress}, {chkPhone, txtPhone, chkPhoneBold, spnPhone},
-      {chkNote, txtNote, chkNoteBold, spnNote},             {chkDate, txtDate, chkDateBold, spnDate}};
+  const FieldControls rows[LabelFieldCount] = {{chkSize, txtSize, chkSizeBold, spnSize},
+                                               {chkName, txtName, chkNameBold, spnName},
+                                               {chkCompany, txtCompany, chkCompanyBold, spnCompany},
+                                               {chkProject, txtProject, chkProjectBold, spnProject},
+                                               {chkAuthor, txtAuthor, chkAuthorBold, spnAuthor},
+                                               {chkClient, txtClient, chkClientBold, spnClient},
+                                               {chkAddress, txtAddress, chkAddressBold, spnAddress},
+                                               {chkPhone, txtPhone, chkPhoneBold, spnPhone},
+                                               {chkNote, txtNote, chkNoteBold, spnNote},
+                                               {chkDate, txtDate, chkDateBold, spnDate}};
   return rows[field];
 }
 
 void TfrmLabelItemSetup::showEvent(QShowEvent* event) {
+  if (MainForm && !event->spontaneous()) {
+    // Centred over the main window.
+    QRect frame = frameGeometry();
+    frame.moveCenter(MainForm->frameGeometry().center());
+    move(frame.topLeft());
+  }
   QDialog::showEvent(event);
   if (!event->spontaneous())
     FormActivate();
 }
 
-void TfrmLabelItemSetup::FormActivate() { LoadLabelItems(frmLabelPrint ? frmLabelPrint->LabelKind : 0); }
+void TfrmLabelItemSetup::FormActivate() {
+  LoadLabelItems(frmLabelPrint ? frmLabelPrint->LabelKind : 0);
+}
 
 void TfrmLabelItemSetup::btnOKClick() {
   if (SaveLabelItems(frmLabelPrint ? frmLabelPrint->LabelKind : 0))
     accept();
 }
 
-void TfrmLabelItemSetup::btnCancelClick() { reject(); }
+void TfrmLabelItemSetup::btnCancelClick() {
+  reject();
+}
 
 bool TfrmLabelItemSetup::LoadLabelItems(int kind) {
   LabelKindContent content;

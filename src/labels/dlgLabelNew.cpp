@@ -52,6 +52,10 @@ void TLabelNew::ApplyTexts(const QString* texts) {
   btnCancel->setText(texts[383]);
 }
 
-void TLabelNew::btnOKClick() { accept(); }
+void TLabelNew::btnOKClick() {
+  accept();
+}
 
-void TLabelNew::btnCancelClick() { reject(); }
+void TLabelNew::btnCancelClick() {
+  reject();
+}

@@ -37,7 +37,9 @@ class OpenDocumentGuard {
   TPrinter& printer;
 };
 
-int Bounded(int32_t count, int capacity) { return std::clamp(count, 0, capacity); }
+int Bounded(int32_t count, int capacity) {
+  return std::clamp(count, 0, capacity);
+}
 }  // namespace
 
 void TfrmLabelPrint::showEvent(QShowEvent* event) {
@@ -109,11 +111,17 @@ void TfrmLabelPrint::EditContent(int kind, int caption) {
   LoadLabelPrintSettings();
 }
 
-void TfrmLabelPrint::btnPartSettingsClick() { EditContent(LabelKind::Part, 385); }
+void TfrmLabelPrint::btnPartSettingsClick() {
+  EditContent(LabelKind::Part, 385);
+}
 
-void TfrmLabelPrint::btnUsedTableSettingsClick() { EditContent(LabelKind::UsedTable, 386); }
+void TfrmLabelPrint::btnUsedTableSettingsClick() {
+  EditContent(LabelKind::UsedTable, 386);
+}
 
-void TfrmLabelPrint::btnOffcutSettingsClick() { EditContent(LabelKind::Offcut, 387); }
+void TfrmLabelPrint::btnOffcutSettingsClick() {
+  EditContent(LabelKind::Offcut, 387);
+}
 
 void TfrmLabelPrint::btnPrintClick() {
   if (!SaveLabelPrintSettings())
@@ -127,7 +135,9 @@ void TfrmLabelPrint::btnOKClick() {
     accept();
 }
 
-void TfrmLabelPrint::btnCancelClick() { reject(); }
+void TfrmLabelPrint::btnCancelClick() {
+  reject();
+}
 
 QString TfrmLabelPrint::ConvertLabelUnit(const QString& value, int fromUnit, int toUnit) const {
   return ConvertPrintLabelUnit(value, fromUnit, toUnit);
@@ -209,7 +219,8 @@ bool TfrmLabelPrint::PrintLabelPages(bool parts, bool offcuts, bool usedSheets) 
     return false;
   }
   if (labels.empty()) {
-    Dialogs::MessageDlg(QStringLiteral("There are no labels to print."), Dialogs::Kind::Information, Dialogs::mbOK);
+    Dialogs::MessageDlg(QStringLiteral("There are no labels to print."), Dialogs::Kind::Information,
+                        Dialogs::mbOK);
     return true;
   }
 
@@ -235,8 +246,9 @@ bool TfrmLabelPrint::PrintLabelPages(bool parts, bool offcuts, bool usedSheets) 
     for (int copy = 0; copy < PrintDialog1.Copies(); ++copy) {
       if (copy > 0)
         printer.NewPage();
-      DrawLabelPages(printer.Canvas(), [&printer] { printer.NewPage(); }, labels, job, sheet, content, metrics,
-                     MainForm->DefFont);
+      DrawLabelPages(
+          printer.Canvas(), [&printer] { printer.NewPage(); }, labels, job, sheet, content, metrics,
+          MainForm->DefFont);
     }
     if (!printer.EndDoc()) {
       printer.ReportFailure();

@@ -267,10 +267,10 @@ class TXMLItemField : public TXMLNode, public Interface {
   void Set_output(bool value) override;
   void Set_text(const QString& value) override;
 };
-#define LUMORA_LABEL_FIELD_CLASS(Field)                                    \
+#define LUMORA_LABEL_FIELD_CLASS(Field)                                     \
   class TXMLItemType_##Field : public TXMLItemField<IXMLItemType_##Field> { \
-   public:                                                                 \
-    using TXMLItemField::TXMLItemField;                                    \
+   public:                                                                  \
+    using TXMLItemField::TXMLItemField;                                     \
   };
 LUMORA_LABEL_FIELD_CLASS(Size)
 LUMORA_LABEL_FIELD_CLASS(Name)

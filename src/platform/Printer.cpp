@@ -3,13 +3,20 @@
 #include "platform/Dialogs.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QTimer>
 #include <algorithm>
+#include <vector>
 
 namespace {
 // PDF pages are made at the resolution of a common office printer.
@@ -36,6 +43,60 @@ bool AnyPrinterInstalled() {
   return !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
+// Screen pixels per inch: what the sizes of fonts given in pixels mean.
+double ScreenPixelsPerInch() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen && screen->logicalDotsPerInchY() > 0 ? screen->logicalDotsPerInchY() : 96.0;
+}
+
+// A font size given in screen pixels, as points. On a printer a pixel is a
+// printer dot, so such a text would come out a few times too small.
+bool PixelsToPoints(QTextCharFormat& format, double ppi) {
+  if (!format.hasProperty(QTextFormat::FontPixelSize))
+    return false;
+  const int pixels = format.intProperty(QTextFormat::FontPixelSize);
+  format.clearProperty(QTextFormat::FontPixelSize);
+  if (pixels > 0)
+    format.setFontPointSize(pixels * 72.0 / ppi);
+  return true;
+}
+
+void FontSizesInPoints(QTextDocument& doc) {
+  const double ppi = ScreenPixelsPerInch();
+  QFont font = doc.defaultFont();
+  if (font.pixelSize() > 0) {
+    font.setPointSizeF(font.pixelSize() * 72.0 / ppi);
+    doc.setDefaultFont(font);
+  }
+  struct Change {
+    int from, to;
+    QTextCharFormat format;
+  };
+  std::vector<Change> changes;
+  std::vector<std::pair<int, QTextCharFormat>> blockChanges;
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    QTextCharFormat blockFormat = block.charFormat();
+    if (PixelsToPoints(blockFormat, ppi))
+      blockChanges.emplace_back(block.position(), blockFormat);
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      QTextCharFormat format = fragment.charFormat();
+      if (PixelsToPoints(format, ppi))
+        changes.push_back({fragment.position(), fragment.position() + fragment.length(), format});
+    }
+  }
+  QTextCursor cursor(&doc);
+  for (const auto& [position, format] : blockChanges) {
+    cursor.setPosition(position);
+    cursor.setBlockCharFormat(format);
+  }
+  for (const Change& change : changes) {
+    cursor.setPosition(change.from);
+    cursor.setPosition(change.to, QTextCursor::KeepAnchor);
+    cursor.setCharFormat(change.format);
+  }
+}
+
 // The n-th document of a job sent to one PDF file: "out.pdf", "out-2.pdf", ...
 QString NumberedFile(const QString& file, int index) {
   if (index <= 0)
@@ -54,6 +115,8 @@ struct TPrinter::State {
   QString printerName;  // the printer chosen before a PDF file took its place
   QString jobPdf;       // the PDF file of the current job; empty: the printer
   int jobDocuments = 0;
+  bool jobOpen = false;
+  int jobId = 0;
   int pageNumber = 0;
   bool failed = false;
   bool cancelled = false;
@@ -64,6 +127,19 @@ struct TPrinter::State {
     failed = true;
     if (error.isEmpty())
       error = text;
+  }
+
+  // A job lasts while the command that started it runs: once the program
+  // is back in its event loop, the next document starts a job of its own
+  // (and does not land in an earlier job's file).
+  void OpenJob() {
+    jobOpen = true;
+    const int id = ++jobId;
+    if (QCoreApplication::instance())
+      QTimer::singleShot(0, QCoreApplication::instance(), [this, id] {
+        if (jobId == id)
+          jobOpen = false;
+      });
   }
 
   // After a PDF document the printer is the chosen one again, so that the
@@ -89,8 +165,17 @@ TPrinter::~TPrinter() {
 }
 
 TPrinter* Printer() {
-  static TPrinter printer;
-  return &printer;
+  // Goes with the application object: a printer outliving it would be torn
+  // down after the print system it belongs to.
+  static TPrinter* printer = nullptr;
+  if (!printer) {
+    printer = new TPrinter;
+    qAddPostRoutine([] {
+      delete printer;
+      printer = nullptr;
+    });
+  }
+  return printer;
 }
 
 QPrinter* TPrinter::Device() {
@@ -112,24 +197,29 @@ TPrinterOrientation TPrinter::Orientation() const {
 bool TPrinter::StartJob(const QString& pdfFile) {
   d->jobDocuments = 0;
   d->jobPdf.clear();
+  d->jobOpen = false;
   d->cancelled = false;
-  if (!qEnvironmentVariable("LUMORA_PRINT_TO_PDF").isEmpty())
+  if (!qEnvironmentVariable("LUMORA_PRINT_TO_PDF").isEmpty()) {
+    d->OpenJob();
     return true;
+  }
   if (!pdfFile.isEmpty()) {
     d->jobPdf = pdfFile;
+    d->OpenJob();
     return true;
   }
   // The dialog's own choice of a file.
   if (d->device.outputFormat() == QPrinter::PdfFormat && !d->device.outputFileName().isEmpty()) {
     d->jobPdf = d->device.outputFileName();
+    d->OpenJob();
     return true;
   }
-  if (d->device.outputFormat() == QPrinter::NativeFormat && !d->device.printerName().isEmpty()) {
+  if (d->device.outputFormat() == QPrinter::NativeFormat && !d->device.printerName().isEmpty())
     d->printerName = d->device.printerName();
+  if (AnyPrinterInstalled() && !d->printerName.isEmpty()) {
+    d->OpenJob();
     return true;
   }
-  if (AnyPrinterInstalled() && !d->printerName.isEmpty())
-    return true;
   // No printer: the printout becomes a PDF file of the user's choice.
   Dialogs::FileDialogOptions options;
   options.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
@@ -141,6 +231,7 @@ bool TPrinter::StartJob(const QString& pdfFile) {
     return false;
   }
   d->jobPdf = chosen;
+  d->OpenJob();
   return true;
 }
 
@@ -153,17 +244,12 @@ bool TPrinter::BeginDoc() {
     d->Fail(QStringLiteral("A document is already being printed."));
     return false;
   }
+  // A document printed without a print dialog is a job of its own.
+  if (!d->jobOpen && !StartJob())
+    return false;
   QString pdf = qEnvironmentVariable("LUMORA_PRINT_TO_PDF");
   if (pdf.isEmpty())
     pdf = d->jobPdf;
-  if (pdf.isEmpty() && (d->device.printerName().isEmpty() || !AnyPrinterInstalled())) {
-    // Printed without a dialog on a computer without a printer.
-    if (!StartJob()) {
-      d->cancelled = true;
-      return false;
-    }
-    pdf = d->jobPdf;
-  }
   if (!pdf.isEmpty()) {
     const QString file = NumberedFile(pdf, d->jobDocuments++);
     if (d->device.outputFormat() == QPrinter::NativeFormat && !d->device.printerName().isEmpty())
@@ -176,9 +262,8 @@ bool TPrinter::BeginDoc() {
   d->device.setDocName(Title);
   d->device.setCopyCount(1);
   if (!d->painter.begin(&d->device)) {
-    d->Fail(d->lastOutput.isEmpty()
-                ? QStringLiteral("The printer could not be opened.")
-                : QStringLiteral("The file %1 could not be written.").arg(d->lastOutput));
+    d->Fail(d->lastOutput.isEmpty() ? QStringLiteral("The printer could not be opened.")
+                                    : QStringLiteral("The file %1 could not be written.").arg(d->lastOutput));
     d->RestorePrinter();
     return false;
   }
@@ -262,6 +347,7 @@ bool TPrinter::PrintText(const QTextDocument& source, int copies) {
     return false;
   std::unique_ptr<QTextDocument> doc(source.clone());
   doc->setDefaultFont(source.defaultFont());
+  FontSizesInPoints(*doc);
   doc->documentLayout()->setPaintDevice(&d->device);
   doc->setDocumentMargin(0);
   const double pageWidth = std::max(1, PageWidth()), pageHeight = std::max(1, PageHeight());

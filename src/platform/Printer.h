@@ -39,7 +39,9 @@ class TPrinter : public TPrintSurface {
   bool StartJob(const QString& pdfFile = {});
 
   // False when the document could not be started; ErrorText() tells why,
-  // unless the user cancelled the choice of a PDF file (Cancelled()).
+  // unless the user cancelled the choice of a PDF file (Cancelled()). A job
+  // lasts while the command that started it runs; a document begun outside
+  // one (no print dialog before it) starts a job of its own.
   bool BeginDoc();
   void NewPage() override;
   // Finishes the document; false when it did not reach the printer or the

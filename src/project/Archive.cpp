@@ -27,14 +27,17 @@ bool AddSheetArea(uint64_t& area, int32_t length, int32_t width, int32_t quantit
     return false;
   const uint64_t sheet = uint64_t(length) * uint64_t(width);  // below 2^62
   uint64_t rows = 0;
-  return !__builtin_mul_overflow(sheet, uint64_t(quantity), &rows) && !__builtin_add_overflow(area, rows, &area);
+  return !__builtin_mul_overflow(sheet, uint64_t(quantity), &rows) &&
+         !__builtin_add_overflow(area, rows, &area);
 }
 
 bool ReadUnit(const QString& text, int32_t& unit) {
   return TryStrToInt(text, unit) && unit >= DimensionUnit::Millimetre && unit <= DimensionUnit::FeetAndInches;
 }
 
-bool ReadCount(const QString& text, int32_t& count) { return TryStrToInt(text, count) && count >= 0; }
+bool ReadCount(const QString& text, int32_t& count) {
+  return TryStrToInt(text, count) && count >= 0;
+}
 
 // A length text in its unit; -1 (the reader's failure) and other negative
 // values do not read.
@@ -212,8 +215,8 @@ ArchiveRead ReadArchiveJobBytes(const QByteArray& bytes) {
     if (pieces[at] == QLatin1String("tab_1")) {
       int32_t length = 0, width = 0, quantity = 0;
       if (!ReadLength(DimensionUnit::Centimetre, piece(at + 2), length) ||
-          !ReadLength(DimensionUnit::Centimetre, piece(at + 3), width) || !TryStrToInt(piece(at + 4), quantity) ||
-          !AddSheetArea(read.Totals.Area, length, width, quantity))
+          !ReadLength(DimensionUnit::Centimetre, piece(at + 3), width) ||
+          !TryStrToInt(piece(at + 4), quantity) || !AddSheetArea(read.Totals.Area, length, width, quantity))
         return Failed(QStringLiteral("the sheet record at piece %1 does not read").arg(at));
       at += 7;
     } else {
@@ -282,10 +285,13 @@ double SumArchiveAmounts(const QStringList& amounts) {
   return sum;
 }
 
-QString ArchiveTotalText(double total) { return FormatFloat(QStringLiteral("###,###,###.00"), total); }
+QString ArchiveTotalText(double total) {
+  return FormatFloat(QStringLiteral("###,###,###.00"), total);
+}
 
 QStringList ArchivePrintLines(const QString& text23, const QString& folder, const QString& text24,
-                              const QString& date, const QString& text25, const std::vector<ArchiveRow>& rows) {
+                              const QString& date, const QString& text25,
+                              const std::vector<ArchiveRow>& rows) {
   auto fill = [](const QString& text, qsizetype width, QChar with) {
     const QString trimmed = TrimControls(text);
     return trimmed.size() < width ? trimmed + QString(width - trimmed.size(), with) : trimmed;

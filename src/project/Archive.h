@@ -71,7 +71,7 @@ ArchiveRead ReadArchiveFile(const QString& path);
 // One row of the list as the grid shows it.
 struct ArchiveRow {
   QString Name;
-  QString Area;    // the area with its unit suffix
+  QString Area;  // the area with its unit suffix
   QString Price;
   QString Amount;
 };
@@ -100,4 +100,5 @@ QString ArchiveTotalText(double total);
 // characters, the area, price and amount each filled with blanks to 10,
 // separated by one blank.
 QStringList ArchivePrintLines(const QString& text23, const QString& folder, const QString& text24,
-                              const QString& date, const QString& text25, const std::vector<ArchiveRow>& rows);
+                              const QString& date, const QString& text25,
+                              const std::vector<ArchiveRow>& rows);

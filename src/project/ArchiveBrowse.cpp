@@ -15,14 +15,16 @@ constexpr int PathRole = Qt::UserRole;
 
 // Kernel and memory file systems hold no user's files.
 bool IsPseudoFileSystem(const QByteArray& type) {
-  static const char* const pseudo[] = {"proc",     "sysfs",   "devtmpfs", "devpts",    "tmpfs",     "cgroup",
-                                       "cgroup2",  "securityfs", "pstore", "debugfs",  "tracefs",   "mqueue",
-                                       "hugetlbfs", "fusectl", "configfs", "bpf",       "autofs",    "binfmt_misc",
-                                       "nsfs",     "squashfs", "efivarfs", "ramfs",     "rpc_pipefs", "nfsd"};
+  static const char* const pseudo[] = {
+      "proc",   "sysfs",       "devtmpfs", "devpts",   "tmpfs",     "cgroup",  "cgroup2",    "securityfs",
+      "pstore", "debugfs",     "tracefs",  "mqueue",   "hugetlbfs", "fusectl", "configfs",   "bpf",
+      "autofs", "binfmt_misc", "nsfs",     "squashfs", "efivarfs",  "ramfs",   "rpc_pipefs", "nfsd"};
   return std::any_of(std::begin(pseudo), std::end(pseudo), [&](const char* p) { return type == p; });
 }
 
-QString Clean(const QString& folder) { return QDir::cleanPath(QDir(folder).absolutePath()); }
+QString Clean(const QString& folder) {
+  return QDir::cleanPath(QDir(folder).absolutePath());
+}
 }  // namespace
 
 // --- TFileListBox ---
@@ -34,7 +36,9 @@ void TFileListBox::SetDirectory(const QString& folder) {
   Update();
 }
 
-void TFileListBox::SetPatterns(const QStringList& list) { patterns = list; }
+void TFileListBox::SetPatterns(const QStringList& list) {
+  patterns = list;
+}
 
 void TFileListBox::Update() {
   clear();
@@ -82,7 +86,7 @@ void TDirectoryListBox::Refresh() {
 
   // The chain from the root down to the current folder.
   QStringList chain;
-  for (QDir dir(directory);; ) {
+  for (QDir dir(directory);;) {
     chain.prepend(dir.absolutePath());
     if (dir.isRoot() || !dir.cdUp())
       break;
@@ -151,4 +155,6 @@ void TDriveComboBox::ShowDriveOf(const QString& folder) {
   setCurrentIndex(best);
 }
 
-QString TDriveComboBox::Drive() const { return currentData().toString(); }
+QString TDriveComboBox::Drive() const {
+  return currentData().toString();
+}

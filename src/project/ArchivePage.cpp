@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -158,11 +159,19 @@ void TMainForm::BuildArchivePage() {
   connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
   StringGrid3->OnSelectCell = [this](int c, int r, bool& can) { StringGrid3SelectCell(c, r, can); };
   StringGrid3->OnSetEditText = [this](int c, int r, const QString& t) { StringGrid3SetEditText(c, r, t); };
-  // The editor is always shown: a cell that becomes current opens it.
-  connect(StringGrid3->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-    if (!StringGrid3->EditorMode() && StringGrid3->Col() != 0 && StringGrid3->hasFocus())
-      StringGrid3->SetEditorMode(true);
-  });
+  StringGrid3->FocusCell(2, 1);  // the first price: file names cannot be current
+  // The editor is always shown while the grid has the focus: it opens when
+  // the grid gains the focus and when another cell becomes current. It opens
+  // once the event at hand is over, since the grid closes its editor on its
+  // way to the next cell.
+  auto showEditor = [this] {
+    QTimer::singleShot(0, StringGrid3, [this] {
+      if (StringGrid3->hasFocus() && !StringGrid3->EditorMode() && StringGrid3->Col() != 0)
+        StringGrid3->SetEditorMode(true);
+    });
+  };
+  connect(StringGrid3->selectionModel(), &QItemSelectionModel::currentChanged, this, showEditor);
+  new EventHook(StringGrid3, QEvent::FocusIn, showEditor);
   // The grid's columns follow its width; the headings follow their captions.
   new EventHook(StringGrid3, QEvent::Resize, [this] { panArchiveMainCanResize(); });
   new EventHook(headings, QEvent::LayoutRequest, [this] { LayoutArchiveGrid(); });
@@ -186,14 +195,18 @@ void TMainForm::LayoutArchiveGrid() {
   Label62->adjustSize();
 }
 
-void TMainForm::panArchiveMainCanResize() { LayoutArchiveGrid(); }
+void TMainForm::panArchiveMainCanResize() {
+  LayoutArchiveGrid();
+}
 
 void TMainForm::PageControl1Change() {
   if (PageControl1->currentWidget() == Arhiva)
     BitBtn17Click();
 }
 
-void TMainForm::DirectoryListBox1Change() { BitBtn17Click(); }
+void TMainForm::DirectoryListBox1Change() {
+  BitBtn17Click();
+}
 
 void TMainForm::Edit18KeyPress(int key) {
   if (key != 13 && key != 20)
@@ -251,7 +264,9 @@ void TMainForm::BitBtn17Click() {
     Dialogs::ShowMessage(unreadable.join('\n'));
 }
 
-void TMainForm::StringGrid3SelectCell(int col, int /*row*/, bool& canSelect) { canSelect = col != 0; }
+void TMainForm::StringGrid3SelectCell(int col, int /*row*/, bool& canSelect) {
+  canSelect = col != 0;
+}
 
 // A price typed into a row gives its amount and a new grand total.
 void TMainForm::StringGrid3SetEditText(int col, int row, const QString& text) {
@@ -277,8 +292,8 @@ void TMainForm::BitBtn18Click() {
     rows.push_back({StringGrid3->Cells(0, r), StringGrid3->Cells(1, r), StringGrid3->Cells(2, r),
                     StringGrid3->Cells(3, r)});
   const QStringList lines =
-      ArchivePrintLines(LanguageTexts[23], QDir::toNativeSeparators(DirectoryListBox1->Directory()), LanguageTexts[24],
-                        DateToStr(QDate::currentDate()), LanguageTexts[25], rows);
+      ArchivePrintLines(LanguageTexts[23], QDir::toNativeSeparators(DirectoryListBox1->Directory()),
+                        LanguageTexts[24], DateToStr(QDate::currentDate()), LanguageTexts[25], rows);
   ArhMemo->setPlainText(lines.join('\n'));
   PrintArchiveMemo();
 }

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 // A list by rows of cells from column 1.
 ListCell Rows(const std::vector<QStringList>& rows) {
@@ -28,9 +27,9 @@ TEST(ListPrintout, SheetListAlignsSizesOnTheirDecimalPoints) {
   EXPECT_EQ(c.WidthField(), 8);
   EXPECT_EQ(c.QuantitySize, 2);
   const QStringList lines = SheetListPrintout(cell, 2, "Sheets", "Unit", 0, "10/12/2026");
-  EXPECT_EQ(Joined(lines), Joined({"   Sheets-Unit(mm) 10/12/2026", "   " + QString(83, '-') + " ",
-                                   "     1.  2800.0 x   2070.0 mm (x 5)  'Oak'",
-                                   "     2.  1830.0 x   3660.5 mm (x12) "}));
+  EXPECT_EQ(Joined(lines),
+            Joined({"   Sheets-Unit(mm) 10/12/2026", "   " + QString(83, '-') + " ",
+                    "     1.  2800.0 x   2070.0 mm (x 5)  'Oak'", "     2.  1830.0 x   3660.5 mm (x12) "}));
   EXPECT_EQ(lines[1].size(), 87);
 }
 

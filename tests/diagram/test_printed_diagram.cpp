@@ -121,21 +121,25 @@ TEST_F(PrintedDiagram, PartsOffcutsSizesFurnitureAndTitle) {
   // Scale 0.3 (the length governs): the parts' frames and texts.
   QStringList frames;
   for (const TCanvasOp& op : c.OfKind(TCanvasOp::FrameRect))
-    frames << QStringLiteral("%1,%2,%3,%4").arg(op.rect.Left).arg(op.rect.Top).arg(op.rect.Right).arg(op.rect.Bottom);
+    frames << QStringLiteral("%1,%2,%3,%4")
+                  .arg(op.rect.Left)
+                  .arg(op.rect.Top)
+                  .arg(op.rect.Right)
+                  .arg(op.rect.Bottom);
   EXPECT_EQ(Joined(frames), Joined({"50,80,351,231", "351,80,592,381", "592,80,950,680", "50,411,592,680",
-                                 "50,231,351,411", "0,16,900,40"}));
+                                    "50,231,351,411", "0,16,900,40"}));
   const QString area = AreaToText(6000000, 2, true);
   EXPECT_EQ(Joined(surface.Texts(0)),
             Joined({// part 1: length less the two width bands, marks behind
-                         "188,81 96ab", "51,155 50c", "319,215 AB",
-                         // part 2 is turned: its width runs along the top
-                         "465,81 80", "352,230 100", "560,365 ",
-                         // offcut 1 in full, offcut 2 one kerf shorter in length
-                         "766,84 119.2", "597,380 200", "316,415 180.4", "55,545 89.6",
-                         // header, date line, footer, title
-                         "0,16 ID-01000007 Ann Smith Zelvor Ltd Street 11 -job.lmj",
-                         "2,40  Printed 10/12/2026  -  14:05 ", "680,760  Lumora ",
-                         "50,52 Oak 300x200=" + area + " PI%=21.89 (x3)"}));
+                    "188,81 96ab", "51,155 50c", "319,215 AB",
+                    // part 2 is turned: its width runs along the top
+                    "465,81 80", "352,230 100", "560,365 ",
+                    // offcut 1 in full, offcut 2 one kerf shorter in length
+                    "766,84 119.2", "597,380 200", "316,415 180.4", "55,545 89.6",
+                    // header, date line, footer, title
+                    "0,16 ID-01000007 Ann Smith Zelvor Ltd Street 11 -job.lmj",
+                    "2,40  Printed 10/12/2026  -  14:05 ", "680,760  Lumora ",
+                    "50,52 Oak 300x200=" + area + " PI%=21.89 (x3)"}));
 
   // Font sizes: parts 8, offcuts 6, header 12, date and footer 8, title 7;
   // texts on an opaque white ground.
@@ -180,7 +184,9 @@ TEST_F(PrintedDiagram, YieldAndJobNumberTexts) {
     QString title, header;
   } cases[] = {
       {{{1, 0, 0, 8000, 10000, 0, 1, 0, 0}}, 7, " PI%=80 (x1)", "ID-01000007 "},
-      {{{1, 0, 0, 8745, 10000, 0, 1, 0, 0}, {1, 0, 0, 670, 10, 0, 1, 0, 0}}, 1234567, " PI%=87.46 (x1)",
+      {{{1, 0, 0, 8745, 10000, 0, 1, 0, 0}, {1, 0, 0, 670, 10, 0, 1, 0, 0}},
+       1234567,
+       " PI%=87.46 (x1)",
        "ID-011234567 "},
   };
   const DiagramPageGeometry page = MakeDiagramPageGeometry(1000, 800, 144);
@@ -222,10 +228,8 @@ TEST_F(PrintedDiagram, SlotsAndScalesOfTheThreeModes) {
     QString origin, frame;
   } cases[] = {
       // one per page: scale 0.3; two: 608 / 4000 = 0.152; four: 900 / 6000 = 0.15
-      {0, 0, "50,80", "50,80,351,231"},
-      {1, 1, "50,456", "50,456,202,532"},
-      {2, 1, "500,80", "500,80,650,155"},
-      {2, 2, "50,456", "50,456,200,531"},
+      {0, 0, "50,80", "50,80,351,231"},     {1, 1, "50,456", "50,456,202,532"},
+      {2, 1, "500,80", "500,80,650,155"},   {2, 2, "50,456", "50,456,200,531"},
       {2, 3, "500,456", "500,456,650,531"},
   };
   for (const Case& test : cases) {
@@ -234,7 +238,11 @@ TEST_F(PrintedDiagram, SlotsAndScalesOfTheThreeModes) {
     surface.canvas.Clear();
     DrawPrintedLayout(surface.canvas, Data(), 0, test.mode, int(o.X), int(o.Y), page, 1);
     const TCanvasOp frame = surface.canvas.OfKind(TCanvasOp::FrameRect).front();
-    EXPECT_EQ(QStringLiteral("%1,%2,%3,%4").arg(frame.rect.Left).arg(frame.rect.Top).arg(frame.rect.Right).arg(frame.rect.Bottom),
+    EXPECT_EQ(QStringLiteral("%1,%2,%3,%4")
+                  .arg(frame.rect.Left)
+                  .arg(frame.rect.Top)
+                  .arg(frame.rect.Right)
+                  .arg(frame.rect.Bottom),
               test.frame)
         << test.mode << "/" << test.slot;
   }
@@ -261,7 +269,8 @@ TEST_F(PrintedDiagram, LayoutsFillPagesAndCopiesStartOnFreshPages) {
     surface = RecordingPrintSurface();
     surface.canvas.Ppi = 144;
     PrintDiagramPages(surface, Data(), test.first, test.last, test.mode, test.copies);
-    ASSERT_EQ(surface.Pages(), int(test.pages.size())) << test.first << ".." << test.last << " mode " << test.mode;
+    ASSERT_EQ(surface.Pages(), int(test.pages.size()))
+        << test.first << ".." << test.last << " mode " << test.mode;
     for (int p = 0; p < surface.Pages(); ++p) {
       EXPECT_EQ(Joined(Titles(p)), Joined(test.pages[size_t(p)])) << "page " << p;
       // The header carries the page's number in the document.
@@ -304,16 +313,11 @@ TEST_F(PrintedDiagram, CoverPagePrintsEveryLabelAlsoWithoutDetails) {
   data.ClientSurname.clear();
   data.CompanyName.clear();
   PrintCoverPage(surface, Data());
-  EXPECT_EQ(Joined(surface.Texts(0)), Joined({"142,350 Kitchen",
-                                           "142,458 Client:", "284,458  ",
-                                           "142,506 Address:", "284,506 Road 5",
-                                           "284,537 Town",
-                                           "284,568 ",
-                                           "142,616 Phone:", "284,616 ",
-                                           "142,664 Note:", "284,664 ",
-                                           "142,1050 Author:", "284,1050 ",
-                                           "142,1098 Company:", "284,1098 ",
-                                           "142,1146 Date", "284,1146 10/12/2026  -  14:05 "}));
+  EXPECT_EQ(Joined(surface.Texts(0)),
+            Joined({"142,350 Kitchen", "142,458 Client:", "284,458  ", "142,506 Address:", "284,506 Road 5",
+                    "284,537 Town", "284,568 ", "142,616 Phone:", "284,616 ", "142,664 Note:", "284,664 ",
+                    "142,1050 Author:", "284,1050 ", "142,1098 Company:", "284,1098 ", "142,1146 Date",
+                    "284,1146 10/12/2026  -  14:05 "}));
   const auto ops = surface.canvas.OfKind(TCanvasOp::Text);
   EXPECT_EQ(ops[0].font.Size, 18);
   EXPECT_EQ(ops[0].font.Style, FontStyle::Bold);

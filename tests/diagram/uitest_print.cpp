@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 
 namespace {
@@ -128,8 +129,9 @@ class PrintTest : public UiFixture {
   QString Shown() {
     QStringList texts;
     for (const Dialogs::Request& r : Dialogs::History())
-      if (r.kind == Dialogs::Kind::Plain || r.kind == Dialogs::Kind::Error || r.kind == Dialogs::Kind::Warning ||
-          r.kind == Dialogs::Kind::Information || r.kind == Dialogs::Kind::Confirmation)
+      if (r.kind == Dialogs::Kind::Plain || r.kind == Dialogs::Kind::Error ||
+          r.kind == Dialogs::Kind::Warning || r.kind == Dialogs::Kind::Information ||
+          r.kind == Dialogs::Kind::Confirmation)
         texts << r.text;
     Dialogs::ClearHistory();
     return texts.join('\n');
@@ -266,6 +268,13 @@ TEST_F(PrintTest, WithoutAnyPrinterThePrintoutBecomesAChosenPdfFile) {
   MainForm->BitBtn8->click();
   EXPECT_EQ(asked.size(), 1);
   EXPECT_GE(PdfPages(chosen), 1);
+  // A later printout without a dialog does not land in that file unasked.
+  QCoreApplication::processEvents();
+  QFile::remove(chosen);
+  QTextDocument text(QStringLiteral("Archive"));
+  EXPECT_TRUE(Printer()->PrintText(text));
+  EXPECT_EQ(asked.size(), 2);
+  EXPECT_EQ(PdfPages(chosen), 1);
 }
 
 TEST_F(PrintTest, DialogDocksThePanelAndGivesItBack) {

@@ -38,3 +38,16 @@ TEST_F(Look, Print) {
   qunsetenv("LUMORA_PRINT_TO_PDF");
   printf("groups %d messages: %s\n", f.LayoutGroupCount, qPrintable(TakeMessages().join(" | ")));
 }
+#include "diagram/PrintDialogEx.h"
+TEST_F(Look, Dialog) {
+  StartProgram();
+  TPrintDialogEx dialog(MainForm);
+  dialog.SetExtraPanel(PrnEx);
+  dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection);
+  dialog.setMinMax(1, 4); dialog.setFromTo(1, 1);
+  dialog.show(); QTest::qWait(200);
+  dialog.grab().save("/tmp/look/dialog.png");
+  dialog.resize(dialog.width() + 100, dialog.height() + 80); QTest::qWait(100);
+  dialog.grab().save("/tmp/look/dialog2.png");
+  printf("panel %d x %d\n", PrnEx->width(), PrnEx->height());
+}

@@ -9,6 +9,7 @@
 #include "support_dxf.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -230,6 +231,15 @@ TEST_F(ExportDxfTest, LeavingALayerNameStoresTheWholeDialog) {
   // The window losing its activation is not leaving the edit.
   d->txtLayer2->setText("Labels");
   Leave(d->txtLayer2, Qt::ActiveWindowFocusReason);
+  EXPECT_EQ(Settings(), before);
+
+  // Hiding the layers while a name has the focus is not leaving it.
+  d->spdCustomize->click();
+  QApplication::setActiveWindow(d);
+  d->txtLayer2->setFocus();
+  ASSERT_TRUE(d->txtLayer2->hasFocus());
+  d->spdCustomize->click();
+  EXPECT_FALSE(d->LayersShown());
   EXPECT_EQ(Settings(), before);
 
   // An emptied name gets its default back and nothing is stored.

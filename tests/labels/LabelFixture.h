@@ -10,7 +10,9 @@
 #include <map>
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 QT_END_NAMESPACE
 
 class LabelFixture : public UiFixture {
@@ -41,24 +43,24 @@ class LabelFixture : public UiFixture {
   Dialogs::Response Answer(const Dialogs::Request& r) {
     Dialogs::Response response;
     switch (r.kind) {
-    case Dialogs::Kind::Modal: {
-      auto script = forms.find(r.text);
-      response.result = Dialogs::mrCancel;
-      if (script != forms.end())
-        response.interact = script->second;
-      break;
-    }
-    case Dialogs::Kind::Print:
-      response.result = pdf.isEmpty() ? Dialogs::mrCancel : Dialogs::mrOk;
-      response.fileName = pdf;
-      break;
-    default:
-      if (!replies.empty()) {
-        response.result = replies.front();
-        replies.erase(replies.begin());
-      } else {
-        response.result = (r.buttons & Dialogs::mbYes) ? Dialogs::mrYes : Dialogs::mrOk;
+      case Dialogs::Kind::Modal: {
+        auto script = forms.find(r.text);
+        response.result = Dialogs::mrCancel;
+        if (script != forms.end())
+          response.interact = script->second;
+        break;
       }
+      case Dialogs::Kind::Print:
+        response.result = pdf.isEmpty() ? Dialogs::mrCancel : Dialogs::mrOk;
+        response.fileName = pdf;
+        break;
+      default:
+        if (!replies.empty()) {
+          response.result = replies.front();
+          replies.erase(replies.begin());
+        } else {
+          response.result = (r.buttons & Dialogs::mbYes) ? Dialogs::mrYes : Dialogs::mrOk;
+        }
     }
     return response;
   }

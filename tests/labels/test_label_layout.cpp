@@ -10,7 +10,9 @@
 #include <climits>
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 QT_END_NAMESPACE
 
 namespace {
@@ -79,8 +81,9 @@ TEST(LabelLayout, NumbersFollowTheRegionalDecimalSeparator) {
 TEST(LabelLayout, LeavingAFieldNormalisesItsText) {
   RegionalFormat point('.');
   const std::pair<const char*, const char*> cases[] = {
-      {"12.3456", "12.346"}, {"1.23456", "1.235"}, {"7.50", "7.5"}, {" 7.5 ", "7.5"}, {"12.0", "12"},
-      {"1e3", "1000"},       {"-5", "-5"},         {"0", "0"},      {"0.0005", "0.001"}, {"-0.0015", "-0.002"},
+      {"12.3456", "12.346"}, {"1.23456", "1.235"},  {"7.50", "7.5"}, {" 7.5 ", "7.5"},
+      {"12.0", "12"},        {"1e3", "1000"},       {"-5", "-5"},    {"0", "0"},
+      {"0.0005", "0.001"},   {"-0.0015", "-0.002"},
   };
   for (const auto& [text, expected] : cases) {
     QString out;
@@ -144,7 +147,7 @@ TEST(LabelLayout, MarginsLoseThePrintersUnprintableBorder) {
   // 254 pixels per inch: 10 pixels per millimetre; 42 pixels are 4.2 mm.
   const float px = 254 / 25.4f;
   EXPECT_FLOAT_EQ(CorrectLabelMargin(10, 42, px), 5.8f);
-  EXPECT_FLOAT_EQ(CorrectLabelMargin(3, 42, px), 3);   // measured from the printable area
+  EXPECT_FLOAT_EQ(CorrectLabelMargin(3, 42, px), 3);        // measured from the printable area
   EXPECT_FLOAT_EQ(CorrectLabelMargin(4.2f, 42, px), 4.2f);  // equal: unchanged
   EXPECT_FLOAT_EQ(CorrectLabelMargin(10, 0, px), 10);
   LabelSheetGeometry sheet{1, 1, 70, 37, CorrectLabelMargin(10, 42, px), 0, 0, 0};
@@ -180,16 +183,16 @@ TEST(LabelSample, DrawsThePageTheLabelsTheCutsAndTheMarginLine) {
 
   const std::vector<TRect> frames = Frames(canvas);
   const std::vector<TRect> expected = {
-      {23, 8, 233, 305},                                           // the page
-      {24, 9, 94, 46},   {94, 9, 164, 46},   {164, 9, 234, 46},    // first row
-      {24, 47, 94, 84},  {94, 47, 164, 84},  {164, 47, 234, 84}};  // 9 + 37 + 1.5, truncated
+      {23, 8, 233, 305},                                          // the page
+      {24, 9, 94, 46},   {94, 9, 164, 46},  {164, 9, 234, 46},    // first row
+      {24, 47, 94, 84},  {94, 47, 164, 84}, {164, 47, 234, 84}};  // 9 + 37 + 1.5, truncated
   EXPECT_EQ(frames, expected);
 
   const std::vector<TCanvasOp> fills = canvas.OfKind(TCanvasOp::FillRect);
   ASSERT_EQ(fills.size(), 6u);
   EXPECT_EQ(fills[0].rect, (TRect{25, 10, 235, 307}));  // shadow
   EXPECT_EQ(fills[0].brush.Color, Colors::Black);
-  EXPECT_EQ(fills[2].rect, (TRect{228, 9, 232, 304}));  // right margin cut
+  EXPECT_EQ(fills[2].rect, (TRect{228, 9, 232, 304}));   // right margin cut
   EXPECT_EQ(fills[3].rect, (TRect{24, 302, 232, 304}));  // bottom margin cut
   EXPECT_EQ(fills[4].rect, (TRect{235, 1, 256, 312}));
   EXPECT_EQ(fills[5].rect, (TRect{1, 307, 256, 312}));

@@ -10,7 +10,9 @@
 #include <QFile>
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 QT_END_NAMESPACE
 
 namespace {
@@ -43,7 +45,9 @@ LabelPrintJob BaseJob() {
 }
 
 // 254 pixels per inch: 10 device pixels per millimetre.
-LabelPrinterMetrics TenPerMm() { return {254, 254, 0, 0}; }
+LabelPrinterMetrics TenPerMm() {
+  return {254, 254, 0, 0};
+}
 
 // One text drawn, with the page it is on.
 struct Drawn {
@@ -59,13 +63,15 @@ struct Printout {
   int pages = 1;
 };
 
-Printout Print(const std::vector<PlannedLabel>& labels, const LabelPrintJob& job, const LabelSheetGeometry& sheet,
-               const LabelKindContent (&content)[3], const LabelPrinterMetrics& metrics = TenPerMm()) {
+Printout Print(const std::vector<PlannedLabel>& labels, const LabelPrintJob& job,
+               const LabelSheetGeometry& sheet, const LabelKindContent (&content)[3],
+               const LabelPrinterMetrics& metrics = TenPerMm()) {
   TRecordingCanvas canvas;
   Printout out;
   std::vector<size_t> pageStarts{0};
   DrawLabelPages(
-      canvas, [&] { pageStarts.push_back(canvas.Ops.size()); }, labels, job, sheet, content, metrics, "Arial");
+      canvas, [&] { pageStarts.push_back(canvas.Ops.size()); }, labels, job, sheet, content, metrics,
+      "Arial");
   out.pages = int(pageStarts.size());
   for (size_t i = 0; i < canvas.Ops.size(); ++i) {
     const int page = int(std::upper_bound(pageStarts.begin(), pageStarts.end(), i) - pageStarts.begin());
@@ -79,7 +85,9 @@ Printout Print(const std::vector<PlannedLabel>& labels, const LabelPrintJob& job
 }
 
 // 70 x 37 mm labels, margins 5 and 10, gutters 2 and 3.
-LabelSheetGeometry Sheet(int rows, int columns) { return {rows, columns, 70, 37, 5, 10, 2, 3}; }
+LabelSheetGeometry Sheet(int rows, int columns) {
+  return {rows, columns, 70, 37, 5, 10, 2, 3};
+}
 
 TEST(LabelPrinting, LabelsFillTheGridRowByRowAndPagesOnlyWhenNeeded) {
   LabelPrintJob job = BaseJob();
@@ -92,9 +100,9 @@ TEST(LabelPrinting, LabelsFillTheGridRowByRowAndPagesOnlyWhenNeeded) {
   // Size line, then the band line, on each label; columns at 5, 77, 149 mm,
   // rows at 10 and 50 mm; text 1 mm in.
   ASSERT_EQ(p.texts.size(), 14u);
-  const std::vector<Drawn> sizes = {{1, 60, 110, "600 x 400"}, {1, 780, 110, "600 x 400"},
+  const std::vector<Drawn> sizes = {{1, 60, 110, "600 x 400"},   {1, 780, 110, "600 x 400"},
                                     {1, 1500, 110, "600 x 400"}, {1, 60, 510, "500 x 300"},
-                                    {1, 780, 510, "500 x 300"}, {1, 1500, 510, "500 x 300"},
+                                    {1, 780, 510, "500 x 300"},  {1, 1500, 510, "500 x 300"},
                                     {2, 60, 110, "500 x 300"}};
   for (size_t i = 0; i < sizes.size(); ++i) {
     const Drawn& d = p.texts[2 * i];
@@ -162,9 +170,10 @@ TEST(LabelPrinting, LabelCountsFollowQuantitiesRepeatsAndUsableOffcuts) {
       {9, 0, 0, 604, 104},    // no such sheet: both kerfs off, 600 x 100
   };
   const std::vector<PlannedLabel> expected = {
-      {LabelKind::Part, 1},      {LabelKind::Part, 1},      {LabelKind::Part, 1},      {LabelKind::Part, 3},
-      {LabelKind::Part, 3},      {LabelKind::UsedTable, 0}, {LabelKind::UsedTable, 0}, {LabelKind::UsedTable, 0},
-      {LabelKind::UsedTable, 0}, {LabelKind::Offcut, 0},    {LabelKind::Offcut, 4},    {LabelKind::Offcut, 5}};
+      {LabelKind::Part, 1},      {LabelKind::Part, 1},      {LabelKind::Part, 1},
+      {LabelKind::Part, 3},      {LabelKind::Part, 3},      {LabelKind::UsedTable, 0},
+      {LabelKind::UsedTable, 0}, {LabelKind::UsedTable, 0}, {LabelKind::UsedTable, 0},
+      {LabelKind::Offcut, 0},    {LabelKind::Offcut, 4},    {LabelKind::Offcut, 5}};
   EXPECT_EQ(PlanLabels(job, true, true, true), expected);
   EXPECT_EQ(PlanLabels(job, false, false, true).size(), 3u);
   EXPECT_TRUE(PlanLabels(job, false, false, false).empty());
@@ -210,8 +219,9 @@ TEST(LabelPrinting, LinesCarryTheFieldsInOrder) {
     return out;
   };
   const QStringList part = texts(LabelLines({LabelKind::Part, 1}, job, all));
-  EXPECT_EQ(part, QStringList({"600 x 400", "ini-A L1-101 ", "Name: A", "Joinery", "Kitchen", "Ann", "Bo Lind",
-                               "At Street 1", " Town", " Land", "555", "fragile", "10/12/2026  -  14:45 "}));
+  EXPECT_EQ(part,
+            QStringList({"600 x 400", "ini-A L1-101 ", "Name: A", "Joinery", "Kitchen", "Ann", "Bo Lind",
+                         "At Street 1", " Town", " Land", "555", "fragile", "10/12/2026  -  14:45 "}));
   const std::vector<LabelLine> lines = LabelLines({LabelKind::Part, 1}, job, all);
   EXPECT_TRUE(lines[0].Bold);
   EXPECT_EQ(lines[1].FontSize, 9);  // the band line, regular
@@ -238,8 +248,8 @@ TEST(LabelPrinting, BordersMarginsAndFontsOnThePrinter) {
   // the label's corner its whole part, 5 mm.
   const LabelSheetGeometry sheet{1, 1, 63.5f, 38.1f, 10, 3, 0, 0};
   TRecordingCanvas canvas;
-  DrawLabelPages(canvas, [] {}, PlanLabels(job, true, false, false), job, sheet, content, {254, 254, 42, 42},
-                 "Verdana");
+  DrawLabelPages(
+      canvas, [] {}, PlanLabels(job, true, false, false), job, sheet, content, {254, 254, 42, 42}, "Verdana");
   const std::vector<TCanvasOp> frames = canvas.OfKind(TCanvasOp::FrameRect);
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(frames[0].rect, (TRect{50, 30, 685, 411}));  // the exact size: 63.5 x 38.1 mm

@@ -16,9 +16,13 @@ QByteArray ReadAll(const QString& path) {
   return f.readAll();
 }
 
-QByteArray TwoStyles() { return ReadAll(QStringLiteral(LUMORA_TEST_DATA "/two_styles.xml")); }
+QByteArray TwoStyles() {
+  return ReadAll(QStringLiteral(LUMORA_TEST_DATA "/two_styles.xml"));
+}
 
-std::string Xml(const TXMLDocument& doc) { return doc.SaveToXML().toStdString(); }
+std::string Xml(const TXMLDocument& doc) {
+  return doc.SaveToXML().toStdString();
+}
 
 // The document element with everything in it, byte for byte. White space
 // outside it (between the declaration, a comment and the root) carries no
@@ -33,7 +37,7 @@ std::string Body(const QByteArray& xml) {
 
 TEST(LabelBinding, FilesRoundTripByteForByte) {
   for (const QString& path : {QStringLiteral(LUMORA_TEST_DATA "/two_styles.xml"),
-                             QStringLiteral(LUMORA_RESOURCES "/Config/lmoxlabels.xml")}) {
+                              QStringLiteral(LUMORA_RESOURCES "/Config/lmoxlabels.xml")}) {
     TXMLDocument doc;
     doc.LoadFromXML(ReadAll(path));
     auto root = GetLabelTemplate(doc);
@@ -91,7 +95,8 @@ TEST(LabelBinding, AddAppendsALabelWhoseSettersBuildItInOrder) {
   added->Set_LayoutRows(QStringLiteral("1"));
   added->Set_SizeUnit(QStringLiteral("0"));
   const std::string xml = Xml(doc);
-  EXPECT_NE(xml.find("</Label>\n  <Label Name=\"New\"><LayoutRows>1</LayoutRows><SizeUnit>0</SizeUnit></Label></Labels>"),
+  EXPECT_NE(xml.find("</Label>\n  <Label "
+                     "Name=\"New\"><LayoutRows>1</LayoutRows><SizeUnit>0</SizeUnit></Label></Labels>"),
             std::string::npos)
       << xml;
 
@@ -136,17 +141,21 @@ TEST(LabelBinding, TypedAttributesConvertOrRefuse) {
   size->Set_output(false);
   EXPECT_EQ(size->Get_fontsize(), 12);
   EXPECT_TRUE(size->Get_bold());
-  EXPECT_NE(Xml(doc).find("<Size bold=\"true\" fontsize=\"12\" output=\"false\"/>"), std::string::npos) << Xml(doc);
+  EXPECT_NE(Xml(doc).find("<Size bold=\"true\" fontsize=\"12\" output=\"false\"/>"), std::string::npos)
+      << Xml(doc);
 }
 
 TEST(LabelBinding, AMissingElementReadsEmptyAndIsCreatedInMemoryOnly) {
   TXMLDocument doc;
-  doc.LoadFromXML("<lmox_label><Labels count=\"1\"><Label Name=\"A\"><SizeUnit>0</SizeUnit></Label></Labels></lmox_label>");
+  doc.LoadFromXML(
+      "<lmox_label><Labels count=\"1\"><Label "
+      "Name=\"A\"><SizeUnit>0</SizeUnit></Label></Labels></lmox_label>");
   auto style = GetLabelTemplate(doc)->Get_Labels()->Get_Label(0);
   EXPECT_EQ(style->Get_SizeWidth(), "");
-  EXPECT_EQ(Xml(doc),
-            "<lmox_label><Labels count=\"1\"><Label Name=\"A\"><SizeUnit>0</SizeUnit><SizeWidth/></Label></Labels>"
-            "</lmox_label>");
+  EXPECT_EQ(
+      Xml(doc),
+      "<lmox_label><Labels count=\"1\"><Label Name=\"A\"><SizeUnit>0</SizeUnit><SizeWidth/></Label></Labels>"
+      "</lmox_label>");
   // A missing Content is built as it is reached.
   auto field = GetLabelTemplate(doc)->Get_Content()->Get_Offcut()->Get_Item()->Get_Note();
   field->Set_output(true);

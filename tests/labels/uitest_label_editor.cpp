@@ -87,7 +87,8 @@ TEST_F(LabelEditorTest, OpeningShowsTheActiveStyle) {
 TEST_F(LabelEditorTest, AddingAStyleAppendsItWithDefaultsAndShowsIt) {
   UseLabelFile(Fixture("two_styles.xml"));
   forms["LabelNew"] = [](QDialog*) {
-    LabelNew->txtNewLabelName->setText(QStringLiteral(u"Wide \u20ac \u0416"));  // the ruble sign has no ANSI code
+    LabelNew->txtNewLabelName->setText(
+        QStringLiteral(u"Wide \u20ac \u0416"));  // the ruble sign has no ANSI code
     LabelNew->btnOK->click();
     return LabelNew->result() == QDialog::Accepted ? Dialogs::mrOk : Dialogs::mrCancel;
   };
@@ -140,8 +141,8 @@ TEST_F(LabelEditorTest, DeletingAsksAndNeverRemovesTheLastStyle) {
 
 TEST_F(LabelEditorTest, OkRaisesMarginsThePrinterCannotReach) {
   struct Case {
-    int unit;             // of the margins
-    const char* raised;   // the left margin after the question
+    int unit;            // of the margins
+    const char* raised;  // the left margin after the question
   };
   for (const Case c : {Case{0, "4.233"}, Case{1, "0.423"}}) {
     UseLabelFile(Fixture("two_styles.xml"));
@@ -212,8 +213,8 @@ TEST_F(LabelEditorTest, FieldsAreCheckedWhenLeft) {
       const char* typed;
       const char* left;
     };
-    const Case cases[] = {{"12.3456", "12.346"}, {"7.50", "7.5"}, {" 7.5 ", "7.5"}, {"abc", "37"},
-                          {"", "37"},            {"-5", "-5"},    {"1e3", "1000"}};
+    const Case cases[] = {{"12.3456", "12.346"}, {"7.50", "7.5"}, {" 7.5 ", "7.5"}, {"abc", "37"}, {"", "37"},
+                          {"-5", "-5"},          {"1e3", "1000"}};
     for (const Case& c : cases) {
       e->txtSizeWidth->setText("37");
       e->txtSizeWidth->setFocus();  // entered with 37

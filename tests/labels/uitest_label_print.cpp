@@ -203,16 +203,21 @@ TEST_F(LabelPrintTest, LabelsPrintToAPdfFile) {
   MakeJob();
   QByteArray file = LabelFile();
   file.replace("<Part output=\"true\" border=\"false\">", "<Part output=\"true\" border=\"true\">");
-  file.replace("<UsedTable output=\"false\" border=\"false\">", "<UsedTable output=\"true\" border=\"true\">");
+  file.replace("<UsedTable output=\"false\" border=\"false\">",
+               "<UsedTable output=\"true\" border=\"true\">");
   file.replace("<Offcut output=\"false\" border=\"false\">", "<Offcut output=\"true\" border=\"true\">");
   // 64 x 38 mm labels, 3 across and 7 down, 7 mm from the left edge and
   // 15 mm from the top, 3 mm apart: margins the printable area reaches.
-  for (const auto& [from, to] : {std::pair{"<SizeWidth>37<", "<SizeWidth>38<"}, {"<SizeLength>70<", "<SizeLength>64<"},
-                                 {"<MarginLeft>0<", "<MarginLeft>7<"}, {"<MarginTop>0<", "<MarginTop>15<"},
-                                 {"<GutterHorizontal>0<", "<GutterHorizontal>3<"}, {"<LayoutRows>8<", "<LayoutRows>7<"}})
+  for (const auto& [from, to] : {std::pair{"<SizeWidth>37<", "<SizeWidth>38<"},
+                                 {"<SizeLength>70<", "<SizeLength>64<"},
+                                 {"<MarginLeft>0<", "<MarginLeft>7<"},
+                                 {"<MarginTop>0<", "<MarginTop>15<"},
+                                 {"<GutterHorizontal>0<", "<GutterHorizontal>3<"},
+                                 {"<LayoutRows>8<", "<LayoutRows>7<"}})
     file.replace(from, to);
   UseLabelFile(file);
-  MainForm->PartList->SetCell(3, 1, "16");  // 16 + 3 part labels, 2 sheet labels, 1 offcut label: 22 of 21 cells
+  MainForm->PartList->SetCell(3, 1,
+                              "16");  // 16 + 3 part labels, 2 sheet labels, 1 offcut label: 22 of 21 cells
   pdf = ProgramDir() + "/labels.pdf";
   Run(p, [&] {
     EXPECT_TRUE(p->chkOffcut->isChecked());

@@ -19,7 +19,10 @@ const QString ArchiveData = QStringLiteral(LUMORA_TEST_DATA "/archive");
 // Every test runs in a region with a known decimal separator.
 class ArchiveTest : public ::testing::Test {
  protected:
-  void SetUp() override { saved = FormatSettings::Current(); UseSeparator('.'); }
+  void SetUp() override {
+    saved = FormatSettings::Current();
+    UseSeparator('.');
+  }
   void TearDown() override { FormatSettings::SetCurrent(saved); }
   static void UseSeparator(QChar separator) {
     TFormatSettings format;
@@ -36,7 +39,8 @@ void Touch(const QString& path, const QByteArray& bytes = "x") {
   f.write(bytes);
 }
 
-QByteArray ProjectXml(const QString& measure, const QString& price, const QString& count, const QStringList& sheets) {
+QByteArray ProjectXml(const QString& measure, const QString& price, const QString& count,
+                      const QStringList& sheets) {
   QString xml = "<lmox_root><job><measure>" + measure + "</measure><price1>" + price +
                 "</price1><data><tab_sheets count=\"" + count + "\">";
   for (const QString& sheet : sheets) {
@@ -52,14 +56,17 @@ ArchiveRead ReadXml(const QByteArray& xml) {
   return ReadArchiveProjectDocument(document);
 }
 
-QByteArray CrLf(const QStringList& lines) { return (lines.join("\r\n") + "\r\n").toLatin1(); }
+QByteArray CrLf(const QStringList& lines) {
+  return (lines.join("\r\n") + "\r\n").toLatin1();
+}
 }  // namespace
 
 // A folder of one project of each kind and a damaged one: every readable
 // file gives its row, the damaged one is not read (and so adds nothing).
 TEST_F(ArchiveTest, TotalsOverAFolderOfStoredProjects) {
   const QStringList names = ListFolderFiles(ArchiveData, ArchivePatterns(QString()));
-  ASSERT_EQ(names, QStringList({"abc_hall.lmj", "broken.lmj", "kitchen.lmj", "kitchen_legacy.lmj", "workshop.pel"}));
+  ASSERT_EQ(names,
+            QStringList({"abc_hall.lmj", "broken.lmj", "kitchen.lmj", "kitchen_legacy.lmj", "workshop.pel"}));
 
   struct Expected {
     const char* name;
@@ -69,10 +76,10 @@ TEST_F(ArchiveTest, TotalsOverAFolderOfStoredProjects) {
     const char* amount;
   };
   const Expected expected[] = {
-      {"abc_hall.lmj", 1'250'000'000, "12.5 m\u00B2", "20.00", "250.00"},               // 250 x 125 cm x 4
-      {"kitchen.lmj", 1'209'200'000, "12.092 m\u00B2", "12.50", "151.15"},              // two sheet entries
-      {"kitchen_legacy.lmj", 1'788'800'000, "17.888 m\u00B2", "10.00", "178.88"},       // older text project
-      {"workshop.pel", 1'159'200'000, "11.592 m\u00B2", "0.001", "115.92"},             // parts before sheets
+      {"abc_hall.lmj", 1'250'000'000, "12.5 m\u00B2", "20.00", "250.00"},          // 250 x 125 cm x 4
+      {"kitchen.lmj", 1'209'200'000, "12.092 m\u00B2", "12.50", "151.15"},         // two sheet entries
+      {"kitchen_legacy.lmj", 1'788'800'000, "17.888 m\u00B2", "10.00", "178.88"},  // older text project
+      {"workshop.pel", 1'159'200'000, "11.592 m\u00B2", "0.001", "115.92"},        // parts before sheets
   };
   QStringList amounts;
   for (const Expected& e : expected) {
@@ -142,8 +149,8 @@ TEST_F(ArchiveTest, ProjectDocumentValuesAreChecked) {
 }
 
 TEST_F(ArchiveTest, OlderTextProjects) {
-  const QStringList spec = {"LUMORA 1.5", "JEDMERE", "1", "CENA1", "2.5", "TABLA1", "1",
-                            "tab_1", "1", "280", "207", "3", "Oak", "0"};
+  const QStringList spec = {"LUMORA 1.5", "JEDMERE", "1",   "CENA1", "2.5", "TABLA1", "1",
+                            "tab_1",      "1",       "280", "207",   "3",   "Oak",    "0"};
   ArchiveRead read = ReadArchiveLegacyLines(spec);
   ASSERT_TRUE(read.Ok);
   EXPECT_EQ(read.Totals.Area, 28000ull * 20700ull * 3ull);
@@ -168,7 +175,13 @@ TEST_F(ArchiveTest, OlderTextProjects) {
   EXPECT_FALSE(ReadArchiveLegacyLines({"LUMORA 1.5", "JEDMERE"}).Ok) << "key on the last line";
   // A description that reads "tab_1" further down adds no sheets of its own.
   QStringList twice = spec;
-  twice << "tab_1" << "2" << "100" << "100" << "1" << "" << "0";
+  twice << "tab_1"
+        << "2"
+        << "100"
+        << "100"
+        << "1"
+        << ""
+        << "0";
   EXPECT_EQ(ReadArchiveLegacyLines(twice).Totals.Area, 28000ull * 20700ull * 3ull);
 }
 
@@ -219,12 +232,13 @@ TEST_F(ArchiveTest, JobFileRecords) {
 
 TEST_F(ArchiveTest, ListingFollowsTheFilter) {
   QTemporaryDir dir;
-  for (const char* name : {"abc_kitchen.lmj", "old_ABC.PEL", "zabc.txt", "other.lmj", "xabcx.lmj.bak", ".abc.lmj",
-                           "job.pel", "Mixed.Lmj"})
+  for (const char* name : {"abc_kitchen.lmj", "old_ABC.PEL", "zabc.txt", "other.lmj", "xabcx.lmj.bak",
+                           ".abc.lmj", "job.pel", "Mixed.Lmj"})
     Touch(dir.filePath(name));
   ASSERT_TRUE(QDir(dir.path()).mkdir("abc_folder.lmj"));
 
-  EXPECT_EQ(ListFolderFiles(dir.path(), ArchivePatterns("abc")), QStringList({"abc_kitchen.lmj", "old_ABC.PEL"}));
+  EXPECT_EQ(ListFolderFiles(dir.path(), ArchivePatterns("abc")),
+            QStringList({"abc_kitchen.lmj", "old_ABC.PEL"}));
   EXPECT_EQ(ListFolderFiles(dir.path(), ArchivePatterns("")),
             QStringList({"abc_kitchen.lmj", "job.pel", "Mixed.Lmj", "old_ABC.PEL", "other.lmj"}));
   EXPECT_EQ(ListFolderFiles(dir.path(), ArchivePatterns("o?d")), QStringList({"old_ABC.PEL"}));
@@ -243,9 +257,9 @@ TEST_F(ArchiveTest, NamePatterns) {
     const char* pattern;
     bool match;
   } cases[] = {
-      {"a.lmj", "*.lmj", true},     {"A.LMJ", "*.lmj", true},     {"a.lmj.x", "*.lmj", false},
-      {"abc.pel", "*b*.pel", true}, {"ac.pel", "*b*.pel", false}, {"a;b.lmj", "*;b*.lmj", true},
-      {"[x].lmj", "*[x]*.lmj", true}, {"ab.lmj", "a?.lmj", true}, {"a.lmj", "a?.lmj", false},
+      {"a.lmj", "*.lmj", true},       {"A.LMJ", "*.lmj", true},     {"a.lmj.x", "*.lmj", false},
+      {"abc.pel", "*b*.pel", true},   {"ac.pel", "*b*.pel", false}, {"a;b.lmj", "*;b*.lmj", true},
+      {"[x].lmj", "*[x]*.lmj", true}, {"ab.lmj", "a?.lmj", true},   {"a.lmj", "a?.lmj", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MatchesNamePattern(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
@@ -279,15 +293,16 @@ TEST_F(ArchiveTest, PriceEdit) {
 
 TEST_F(ArchiveTest, PrintLines) {
   const QString longName = QString(56, 'n') + ".lmj";  // 60 characters
-  const QStringList lines =
-      ArchivePrintLines("List of ", "/data/jobs", "   Date: ", "12/03/2024", "Project   Area",
-                        {{" kitchen.lmj ", "12.5 m\u00B2", "20.00", "250.00"}, {longName, "1 m\u00B2", "1", "1.00"}});
+  const QStringList lines = ArchivePrintLines(
+      "List of ", "/data/jobs", "   Date: ", "12/03/2024", "Project   Area",
+      {{" kitchen.lmj ", "12.5 m\u00B2", "20.00", "250.00"}, {longName, "1 m\u00B2", "1", "1.00"}});
   ASSERT_EQ(lines.size(), 6);
   EXPECT_EQ(lines[0], "List of /data/jobs   Date: 12/03/2024");
   EXPECT_EQ(lines[1], " ");
   EXPECT_EQ(lines[2], "Project   Area");
   EXPECT_EQ(lines[3], QString(83, '-') + " ");
-  EXPECT_EQ(lines[4], "kitchen.lmj" + QString(39, '-') + " " + QString::fromUtf8("12.5 m\u00B2") + "    20.00      250.00    ");
+  EXPECT_EQ(lines[4], "kitchen.lmj" + QString(39, '-') + " " + QString::fromUtf8("12.5 m\u00B2") +
+                          "    20.00      250.00    ");
   EXPECT_EQ(lines[4].size(), 83);
   EXPECT_TRUE(lines[5].startsWith(longName + " 1 m"));
   EXPECT_EQ(lines[5].size(), 93);

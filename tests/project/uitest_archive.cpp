@@ -25,7 +25,9 @@
 #include <QTextEdit>
 
 // Readable failures.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 const QString ArchiveData = QStringLiteral(LUMORA_TEST_DATA "/archive");
@@ -76,7 +78,8 @@ class ArchivePageTest : public UiFixture {
       cells << f->StringGrid3->Cells(c, r + 1);
     return cells;
   }
-  static void KeyClick(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+  static void KeyClick(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                       const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
     QApplication::sendEvent(w, &press);
     QKeyEvent release(QEvent::KeyRelease, key, mods, text);
@@ -95,6 +98,7 @@ class ArchivePageTest : public UiFixture {
     const QRect cell = f->StringGrid3->CellRect(col, r + 1);
     QTest::mouseClick(f->StringGrid3->viewport(), Qt::LeftButton, Qt::NoModifier,
                       f->StringGrid3->viewport()->mapFrom(f->StringGrid3, cell.center()));
+    QApplication::processEvents();
   }
 
   TMainForm* f = nullptr;
@@ -106,7 +110,8 @@ TEST_F(ArchivePageTest, FolderListsItsProjectsWithTotals) {
   OpenArchive();
   EXPECT_EQ(Row(0), QStringList({"abc_hall.lmj", QString::fromUtf8("12.5 m\u00B2"), "20.00", "250.00"}));
   EXPECT_EQ(Row(1), QStringList({"kitchen.lmj", QString::fromUtf8("12.092 m\u00B2"), "12.50", "151.15"}));
-  EXPECT_EQ(Row(2), QStringList({"kitchen_legacy.lmj", QString::fromUtf8("17.888 m\u00B2"), "10.00", "178.88"}));
+  EXPECT_EQ(Row(2),
+            QStringList({"kitchen_legacy.lmj", QString::fromUtf8("17.888 m\u00B2"), "10.00", "178.88"}));
   EXPECT_EQ(Row(3), QStringList({"workshop.pel", QString::fromUtf8("11.592 m\u00B2"), "0.001", "115.92"}));
   EXPECT_EQ(Row(4), QStringList({"", "", "", ""}));
   EXPECT_EQ(f->ArchiveRowCount, 4);
@@ -179,6 +184,11 @@ TEST_F(ArchivePageTest, PriceTypedIntoTheList) {
   EXPECT_EQ(Row(0)[3], "00.00");
   EXPECT_EQ(f->Label17->text(), "445.95");
   TakeMessages();
+  // Another cell shows its editor as soon as it is clicked.
+  ClickCell(2, 1);
+  ASSERT_TRUE(grid->EditorMode());
+  EXPECT_EQ(grid->InplaceEditor()->text(), "12.50");
+  EXPECT_EQ(Row(0)[3], "00.00");
 
   // The next scan brings the stored prices back.
   f->BitBtn17Click();
@@ -206,6 +216,9 @@ TEST_F(ArchivePageTest, PrintsTheList) {
   EXPECT_EQ(Printer()->Orientation(), TPrinterOrientation::Portrait);
   EXPECT_EQ(Printer()->Title, f->LanguageTexts[16]);
   EXPECT_GT(QFileInfo(pdf).size(), 0);
+  const QByteArray shots = qgetenv("LUMORA_SHOTS");
+  if (!shots.isEmpty())
+    QFile::copy(pdf, QString("%1/archive_print.pdf").arg(QString(shots)));
   EXPECT_TRUE(TakeMessages().isEmpty());
 }
 

@@ -160,8 +160,9 @@ TEST_F(ProjectCommandsTest, TheReplaceQuestion) {
       EXPECT_TRUE(WithoutDate(Bytes(Project(c.written))).contains("<tab_parts count=\"2\">")) << c.name;
       EXPECT_EQ(f->ProjectPath, Project(c.written)) << c.name;
     }
-    if (!existing.isEmpty() && (!c.written[0] || existing != Project(c.written)))
+    if (!existing.isEmpty() && (!c.written[0] || existing != Project(c.written))) {
       EXPECT_EQ(Bytes(existing), old) << c.name;
+    }
   }
   // A plain save of a project with a file name asks nothing.
   TakeMessages();
