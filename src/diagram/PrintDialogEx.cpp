@@ -13,7 +13,9 @@ constexpr int PanelTop = 3;
 constexpr int PanelHeightLess = 10;
 }  // namespace
 
-TPrintDialogEx::TPrintDialogEx(QWidget* owner) : TPrintDialog(owner) {}
+TPrintDialogEx::TPrintDialogEx(QWidget* owner) : TPrintDialog(owner) {
+  setObjectName(QStringLiteral("PrintDialogEx"));
+}
 
 TPrintDialogEx::~TPrintDialogEx() {
   // The panel is not ours: it must not be destroyed with the dialog.

@@ -1,11 +1,19 @@
 #include "import/dlgImpExcel.h"
 
 #include "app/lmoxMain.h"
+#include "import/ExcelImport.h"
+#include "platform/Application.h"
+#include "platform/IniFile.h"
 #include "platform/StringGrid.h"
+#include "project/RecentFiles.h"
+#include "settings/SettingsCore.h"
 
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -14,6 +22,16 @@
 TImportExcel* ImportExcel = nullptr;
 
 namespace {
+// A handler's failure goes to the application's exception display.
+template <class F>
+void Guarded(F&& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    Application->ShowException(&e);
+  }
+}
+
 template <class T>
 T* Make(QWidget* parent, const char* name) {
   T* w = new T(parent);
@@ -215,7 +233,22 @@ TImportExcel::TImportExcel(QWidget* owner) : QDialog(owner) {
 
   ButtonDone = Make<QPushButton>(this, "ButtonDone");
   ButtonDone->setText(QStringLiteral("Done"));
-  connect(ButtonDone, &QPushButton::clicked, this, &QDialog::accept);
+  connect(ButtonDone, &QPushButton::clicked, this, [this] { ButtonDoneClick(); });
+  connect(LinkToActiveTableWorksheet, &QPushButton::clicked, this,
+          [this] { Guarded([this] { LinkToActiveTableWorksheetClick(); }); });
+  connect(LinkToActiveElementWorksheet, &QPushButton::clicked, this,
+          [this] { Guarded([this] { LinkToActiveElementWorksheetClick(); }); });
+  connect(btnPreviewTableItems, &QPushButton::clicked, this,
+          [this] { Guarded([this] { btnPreviewTableItemsClick(); }); });
+  connect(btnPreviewElementItems, &QPushButton::clicked, this,
+          [this] { Guarded([this] { btnPreviewElementItemsClick(); }); });
+  connect(ImportTableData, &QPushButton::clicked, this,
+          [this] { Guarded([this] { ImportTableDataClick(); }); });
+  connect(ImportElementData, &QPushButton::clicked, this,
+          [this] { Guarded([this] { ImportElementDataClick(); }); });
+  for (TStringGrid* grid : {StringGrid1, StringGrid2})
+    grid->horizontalHeader()->viewport()->installEventFilter(this);
+  ExcelApp = MakeSpreadsheetLink();
   auto* done = new QHBoxLayout;
   done->addStretch();
   done->addWidget(ButtonDone);
@@ -252,4 +285,389 @@ void TImportExcel::ApplyTexts(const QString* texts) {
   Label9->setText(texts[107]);
   Label10->setText(texts[108]);
   Label11->setText(texts[109]);
+}
+
+// --- Behaviour ---
+
+namespace {
+const QString Section = QStringLiteral("ImportExcel");
+const QString NoneMarker = QStringLiteral(" ");  // a remembered path or sheet of one blank: none
+
+// The lists hold a fixed number of rows; an import that would pass it is
+// refused before anything changes.
+const QString SheetListTooSmall =
+    QStringLiteral("The sheet list cannot take these rows: it holds at most %1 rows.");
+const QString PartListTooSmall =
+    QStringLiteral("The part list cannot take these rows: it holds at most %1 rows.");
+const QString TotalTooLarge = QStringLiteral("The quantities are too large for the list's total.");
+
+bool IsBlank(const QString& text) {
+  return text.trimmed().isEmpty();
+}
+
+const QString& Text(int n) {
+  return MainForm->LanguageTexts[n];
+}
+}  // namespace
+
+void TImportExcel::SetSpreadsheetLink(std::shared_ptr<SpreadsheetLink> link) {
+  ExcelApp = link ? std::move(link) : MakeSpreadsheetLink();
+}
+
+TImportExcel::HalfBinding TImportExcel::TableHalf() {
+  return {TableWorkbookPath, TableWorksheetName,         TableColumnRanges,    WorkB,           WorkS,
+          StringGrid1,       LinkToActiveTableWorksheet, btnPreviewTableItems, ImportTableData, true};
+}
+
+TImportExcel::HalfBinding TImportExcel::ElementHalf() {
+  return {
+      ElementWorkbookPath,          ElementWorksheetName,   ElementColumnRanges, WorkBE, WorkSE, StringGrid2,
+      LinkToActiveElementWorksheet, btnPreviewElementItems, ImportElementData,   false};
+}
+
+// Processes that cannot be listed count as one, so the link goes on.
+int32_t TImportExcel::CountExcelProcesses() {
+  try {
+    return ExcelApp->ProcessCount();
+  } catch (const std::exception&) {
+    return 1;
+  }
+}
+
+SpreadsheetLink::AttachResult TImportExcel::AttachExcel() {
+  try {
+    return ExcelApp->Attach();
+  } catch (const std::exception&) {
+    return SpreadsheetLink::AttachResult::Failed;
+  }
+}
+
+void TImportExcel::ShowWorkbookPath(QLabel* label, const QString& path, int maxWidth) {
+  const QFontMetrics metrics(label->font());
+  label->setText(MinimizePath(
+      path, [&metrics](const QString& s) { return metrics.horizontalAdvance(s); }, maxWidth));
+}
+
+// --- Link ---
+
+void TImportExcel::LinkToActiveTableWorksheetClick() {
+  LinkActiveWorksheet(TableHalf());
+}
+void TImportExcel::LinkToActiveElementWorksheetClick() {
+  LinkActiveWorksheet(ElementHalf());
+}
+
+void TImportExcel::LinkActiveWorksheet(const HalfBinding& half) {
+  // Several instances: there is no telling which one the user works in.
+  if (CountExcelProcesses() >= 2) {
+    Dialogs::ShowMessage(Text(389));
+    return;
+  }
+  if (AttachExcel() != SpreadsheetLink::AttachResult::Attached) {
+    Dialogs::ShowMessage(Text(239));
+    return;
+  }
+  try {
+    if (half.sheetHalf) {
+      ExcelApp->SetInteractive(true);
+      ExcelApp->SetVisible(true);
+    }
+    half.workbookPath = ExcelApp->ActiveWorkbookPath();
+    ShowWorkbookPath(half.workbook, half.workbookPath, 280);
+    half.worksheet->setText(ExcelApp->ActiveSheetName());
+    half.worksheetName = ExcelApp->ActiveSheetName();
+  } catch (const std::exception&) {
+    Dialogs::ShowMessage(Text(235));
+    return;
+  }
+  half.preview->setEnabled(true);
+  half.import->setEnabled(false);
+}
+
+// --- Preview ---
+
+void TImportExcel::btnPreviewTableItemsClick() {
+  PreviewSelection(TableHalf());
+}
+void TImportExcel::btnPreviewElementItemsClick() {
+  PreviewSelection(ElementHalf());
+}
+
+void TImportExcel::PreviewSelection(const HalfBinding& half) {
+  std::unique_ptr<SpreadsheetRange> selection = ExcelApp->Selection();
+  if (!selection)
+    throw ESpreadsheetError(QStringLiteral("The selection cannot be read."));
+  const SelectionPreview p = ReadSelectionPreview(*selection, MainForm->XlConvComma);
+  selection.reset();
+  switch (p.outcome) {
+    case SelectionPreview::Outcome::CountUnreadable:
+      Dialogs::ShowMessage(Text(242));
+      return;
+    case SelectionPreview::Outcome::TooManyColumns:
+      Dialogs::MessageDlg(Text(238), Dialogs::Kind::Information, Dialogs::mbOK);
+      return;
+    case SelectionPreview::Outcome::Read:
+      break;
+  }
+  // Columns after the selected ones keep what an earlier preview left.
+  half.grid->SetRowCount(p.rows + 1);
+  for (int c = 1; c <= p.cols; ++c) {
+    half.grid->SetCell(c, 0, p.ranges[c]);
+    half.ranges[c] = p.ranges[c];
+    const QStringList& column = p.cells[size_t(c - 1)];
+    for (int r = 1; r <= p.rows; ++r)
+      half.grid->SetCell(c, r, column[r - 1]);
+  }
+  half.import->setEnabled(true);
+}
+
+// --- Import ---
+
+void TImportExcel::ImportTableDataClick() {
+  ImportHalf(TableHalf());
+}
+void TImportExcel::ImportElementDataClick() {
+  ImportHalf(ElementHalf());
+}
+
+void TImportExcel::ImportHalf(const HalfBinding& half) {
+  TMainForm& m = *MainForm;
+  const bool sheets = half.sheetHalf;
+  TStringGrid* list = sheets ? m.TableList : m.PartList;
+  int32_t& count = sheets ? m.SheetRowCount : m.PartRowCount;
+  int32_t& total = sheets ? m.SheetListTotal : m.PartListTotal;
+
+  std::vector<PreviewRow> preview(size_t(std::max(0, half.grid->RowCount() - 1)));
+  for (size_t r = 0; r < preview.size(); ++r)
+    for (int c = 1; c <= PreviewColumns; ++c)
+      preview[r][size_t(c - 1)] = half.grid->Cells(c, int(r) + 1);
+
+  // Replacing starts from an empty list; everything is checked against
+  // that before the list is cleared.
+  const bool append = m.XlAppend;
+  const FirstBandType band{m.BandTable[0][0], m.BandTable[0][1], m.BandTable[0][2]};
+  const ImportPlan plan = PlanImport(sheets ? ImportList::Sheets : ImportList::Parts, preview,
+                                     append ? count : 0, append ? total : 0, band);
+  switch (plan.issue) {
+    case ImportPlan::Issue::None:
+      break;
+    case ImportPlan::Issue::BadLength:
+    case ImportPlan::Issue::BadQuantity:
+      Dialogs::ShowMessage(Text(plan.issue == ImportPlan::Issue::BadLength ? 236 : 237) +
+                           QString::number(plan.col) + "," + QString::number(plan.row));
+      return;
+    case ImportPlan::Issue::TooManyRows:
+      Dialogs::ShowMessage(
+          (sheets ? SheetListTooSmall : PartListTooSmall).arg(sheets ? MaxSheetRows : MaxPartRows));
+      return;
+    case ImportPlan::Issue::TotalTooLarge:
+      Dialogs::ShowMessage(TotalTooLarge);
+      return;
+  }
+
+  if (!append) {
+    if (sheets)
+      m.BitBtn3Click();
+    else
+      m.BClearPartsListClick();
+    // The clear command does not say whether the user agreed; a list that
+    // still holds rows was kept, and is neither overwritten nor added to.
+    if (count != 0)
+      return;
+  }
+
+  const int32_t s = count;
+  for (size_t k = 0; k < plan.rows.size(); ++k) {
+    const QStringList& row = plan.rows[k];
+    for (int c = 0; c < row.size(); ++c)
+      list->SetCell(c + 1, s + int(k) + 1, row[c]);
+  }
+  count = s + int32_t(plan.rows.size());
+  total = int32_t(int64_t(total) + plan.quantitySum);
+  if (sheets) {
+    m.UpdateSheetCaption();
+    if (list->RowCount() <= count)
+      list->SetRowCount(count + 1);
+  } else {
+    m.UpdatePartCaption();
+    if (list->RowCount() <= count + 1)
+      list->SetRowCount(count + 2);
+  }
+}
+
+// --- Showing and closing ---
+
+void TImportExcel::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  Guarded([this] { FormShow(); });
+}
+
+void TImportExcel::FormShow() {
+  TMainForm& m = *MainForm;
+  {
+    TIniFile ini(SettingsFilePath(m.ConfigDir));
+    // Each value is written back as read, so a first showing makes the whole
+    // section. The file gives values without their surrounding blanks, so a
+    // path or sheet of one blank comes back empty: that is none as well.
+    auto keep = [&ini](const char* key, QString& field, const QString& defaultValue) {
+      field = ini.ReadString(Section, QLatin1String(key), defaultValue);
+      if (defaultValue == NoneMarker && IsBlank(field))
+        field = NoneMarker;
+      ini.WriteString(Section, QLatin1String(key), field);
+    };
+    const char* tableKeys[] = {"tablecol1", "tablecol2", "tablecol3", "tablecol4"};
+    const char* elementKeys[] = {"elemcol1", "elemcol2", "elemcol3", "elemcol4"};
+    keep("wbtable", TableWorkbookPath, NoneMarker);
+    keep("wstable", TableWorksheetName, NoneMarker);
+    for (int c = 1; c <= 4; ++c)
+      keep(tableKeys[c - 1], TableColumnRanges[c], QString());
+    if (m.XlAutoPref != 2)
+      for (int c = 1; c <= 4; ++c)
+        StringGrid1->SetCell(c, 0, TableColumnRanges[c]);
+    keep("wbelem", ElementWorkbookPath, NoneMarker);
+    keep("wselem", ElementWorksheetName, NoneMarker);
+    for (int c = 1; c <= 4; ++c)
+      keep(elementKeys[c - 1], ElementColumnRanges[c], QString());
+  }
+  if (m.XlAutoPref != 2)
+    for (int c = 1; c <= 4; ++c)
+      StringGrid2->SetCell(c, 0, ElementColumnRanges[c]);
+
+  if (m.XlAutoPref == 2) {
+    LinkToActiveTableWorksheet->setEnabled(true);
+    LinkToActiveElementWorksheet->setEnabled(true);
+    return;
+  }
+
+  switch (AttachExcel()) {
+    case SpreadsheetLink::AttachResult::Attached:
+      break;
+    case SpreadsheetLink::AttachResult::NotRunning:
+      // Start one; when that fails too, the failure is shown as it is.
+      ExcelApp->Start();
+      break;
+    case SpreadsheetLink::AttachResult::Failed:
+      Dialogs::ShowMessage(Text(239));
+      return;
+  }
+  if (m.XlAutoPref == 1)
+    ExcelApp->SetInteractive(true);
+  ExcelApp->SetVisible(true);
+
+  if (IsBlank(TableWorkbookPath) && IsBlank(ElementWorkbookPath)) {
+    LinkToActiveTableWorksheet->setEnabled(true);
+    LinkToActiveElementWorksheet->setEnabled(true);
+    ExcelApp->SetVisible(true);
+    return;
+  }
+  // A failure in the sheet half leaves the part half as it was.
+  ReopenStoredWorksheet(TableHalf());
+  ReopenStoredWorksheet(ElementHalf());
+}
+
+void TImportExcel::ReopenStoredWorksheet(const HalfBinding& half) {
+  if (IsBlank(half.workbookPath) || !QFileInfo::exists(half.workbookPath)) {
+    Dialogs::ShowMessage(Text(234) + "(" + half.workbookPath + ")");
+    half.link->setEnabled(true);
+    return;
+  }
+  std::unique_ptr<SpreadsheetSheet> sheet = ExcelApp->OpenWorksheet(half.workbookPath, half.worksheetName);
+  if (!sheet)
+    throw ESpreadsheetError(QStringLiteral("The worksheet %1 cannot be found.").arg(half.worksheetName));
+  ShowWorkbookPath(half.workbook, half.workbookPath, 350);
+  half.worksheet->setText(half.worksheetName);
+
+  QString addresses[PreviewColumns + 1];
+  for (int c = 1; c <= PreviewColumns; ++c)
+    if (!half.ranges[c].isEmpty())
+      addresses[c] = half.grid->Cells(c, 0);
+  // Everything is read before the grid changes.
+  const StoredColumns stored = ReadStoredColumns(*sheet, addresses, MainForm->XlConvComma);
+  for (int c = 1; c <= PreviewColumns; ++c) {
+    if (!stored.read[c])
+      continue;
+    for (size_t r = 0; r < stored.cells[c].size(); ++r)
+      half.grid->SetCell(c, int(r) + 1, stored.cells[c][r]);
+  }
+  // The grid shows as many rows as the last column read has; with no
+  // column stored it keeps its rows.
+  if (stored.lastCount >= 0)
+    half.grid->SetRowCount(stored.lastCount + 1);
+
+  half.link->setEnabled(true);
+  half.import->setEnabled(true);
+  half.preview->setEnabled(false);
+}
+
+void TImportExcel::ButtonDoneClick() {
+  done(Accepted);
+}
+
+void TImportExcel::done(int result) {
+  // Done and the close box both end here; FormClose runs once per showing.
+  if (isVisible())
+    Guarded([this] { FormClose(); });
+  QDialog::done(result);
+}
+
+void TImportExcel::FormClose() {
+  {
+    TIniFile ini(SettingsFilePath(MainForm->ConfigDir));
+    ini.WriteString(Section, "wbtable", TableWorkbookPath);
+    ini.WriteString(Section, "wstable", TableWorksheetName);
+    for (int c = 1; c <= 4; ++c)
+      ini.WriteString(Section, QStringLiteral("tablecol%1").arg(c), TableColumnRanges[c]);
+    ini.WriteString(Section, "wbelem", ElementWorkbookPath);
+    ini.WriteString(Section, "wselem", ElementWorksheetName);
+    for (int c = 1; c <= 4; ++c)
+      ini.WriteString(Section, QStringLiteral("elemcol%1").arg(c), ElementColumnRanges[c]);
+  }
+  // The application keeps running with its workbooks; only the dialog
+  // lets go of it.
+  try {
+    ExcelApp->Release();
+  } catch (const std::exception&) {
+    Dialogs::ShowMessage(QStringLiteral("Error closing Excel"));
+  }
+}
+
+// --- Moving a preview column by its heading ---
+
+bool TImportExcel::eventFilter(QObject* watched, QEvent* event) {
+  TStringGrid* grid = nullptr;
+  for (TStringGrid* g : {StringGrid1, StringGrid2})
+    if (watched == g->horizontalHeader()->viewport())
+      grid = g;
+  if (!grid || (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease))
+    return QDialog::eventFilter(watched, event);
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  if (mouse->button() != Qt::LeftButton)
+    return QDialog::eventFilter(watched, event);
+  const int col = grid->horizontalHeader()->logicalIndexAt(mouse->position().toPoint());
+  if (event->type() == QEvent::MouseButtonPress) {
+    // Column 0 is fixed and does not move.
+    dragGrid = col >= 1 ? grid : nullptr;
+    dragFrom = col;
+  } else {
+    if (dragGrid == grid && col >= 1 && col != dragFrom)
+      MoveColumn(grid, dragFrom, col);
+    dragGrid = nullptr;
+    dragFrom = -1;
+  }
+  // The grid still sees the press (it takes the focus and reports it).
+  return QDialog::eventFilter(watched, event);
+}
+
+void TImportExcel::MoveColumn(TStringGrid* grid, int from, int to) {
+  const int last = grid->ColCount() - 1;
+  if (from < 1 || to < 1 || from > last || to > last || from == to)
+    return;
+  for (int r = 0; r < grid->RowCount(); ++r) {
+    QStringList row;
+    for (int c = 1; c <= last; ++c)
+      row << grid->Cells(c, r);
+    row.move(from - 1, to - 1);
+    for (int c = 1; c <= last; ++c)
+      grid->SetCell(c, r, row[c - 1]);
+  }
 }

@@ -336,3 +336,14 @@ TEST(ProjectFile, WriteAndReadThroughFiles) {
   EXPECT_FALSE(ReadProjectFile(dir.path() + "/bad.lmj", {}, ',').Ok);
   EXPECT_THROW(WriteProjectFile(dir.path() + "/missing.lmj", SampleJob(), "", Format(',')), EXMLDocError);
 }
+
+TEST(ProjectFile, TheShippedTemplateIsAnEmptyProjectWithoutItems) {
+  const ProjectRead read = ReadProjectFile(QStringLiteral(LUMORA_RESOURCES "/Config/template.lmj"), {}, '.');
+  ASSERT_TRUE(read.Ok) << read.Error.toStdString();
+  EXPECT_TRUE(read.Job.Sheets.empty() && read.Job.Parts.empty() && read.Job.PlacedParts.empty() &&
+              read.Job.Offcuts.empty());
+  const QByteArray bytes = Template();
+  EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+  for (const char* item : {"<sheet", "<part>", "<e>", "<o>"})
+    EXPECT_FALSE(bytes.contains(item)) << item;
+}

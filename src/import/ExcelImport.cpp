@@ -1,0 +1,127 @@
+#include "import/ExcelImport.h"
+
+#include "optimizer/ResultTables.h"
+
+#include <algorithm>
+#include <limits>
+
+QString ConvertCommas(const QString& text, bool convert) {
+  if (!convert || !text.contains(QLatin1Char(',')))
+    return text;
+  QString out = text;
+  out.replace(QLatin1Char(','), QLatin1Char('.'));
+  return out;
+}
+
+SelectionPreview ReadSelectionPreview(SpreadsheetRange& selection, bool convertCommas) {
+  SelectionPreview p;
+  int64_t cols = 0;
+  int64_t rows = 0;
+  try {
+    cols = selection.ColumnCount();
+    rows = selection.RowCount();
+  } catch (const ESpreadsheetError&) {
+    p.outcome = SelectionPreview::Outcome::CountUnreadable;
+    return p;
+  }
+  if (cols < 1 || rows < 1 || rows > MaxPreviewRows) {
+    p.outcome = SelectionPreview::Outcome::CountUnreadable;
+    return p;
+  }
+  if (cols > PreviewColumns) {
+    p.outcome = SelectionPreview::Outcome::TooManyColumns;
+    return p;
+  }
+  p.cols = int32_t(cols);
+  p.rows = int32_t(rows);
+  p.cells.resize(size_t(p.cols));
+  for (int32_t c = 1; c <= p.cols; ++c) {
+    p.ranges[c] = selection.CellAddress(1, c) + QLatin1Char(':') + selection.CellAddress(p.rows, c);
+    QStringList& column = p.cells[size_t(c - 1)];
+    column.reserve(p.rows);
+    for (int32_t r = 1; r <= p.rows; ++r)
+      column << ConvertCommas(selection.CellText(r, c), convertCommas);
+  }
+  return p;
+}
+
+StoredColumns ReadStoredColumns(SpreadsheetSheet& sheet, const QString (&addresses)[PreviewColumns + 1],
+                                bool convertCommas) {
+  StoredColumns s;
+  for (int c = 1; c <= PreviewColumns; ++c) {
+    if (addresses[c].isEmpty())
+      continue;
+    std::unique_ptr<SpreadsheetRange> range = sheet.Range(addresses[c]);
+    if (!range)
+      throw ESpreadsheetError(QStringLiteral("The range %1 cannot be read.").arg(addresses[c]));
+    const int64_t n = range->RowCount();
+    if (n < 1 || n > MaxPreviewRows)
+      throw ESpreadsheetError(QStringLiteral("The range %1 cannot be read.").arg(addresses[c]));
+    std::vector<QString>& column = s.cells[c];
+    column.reserve(size_t(n));
+    for (int32_t r = 1; r <= int32_t(n); ++r)
+      column.push_back(ConvertCommas(range->CellText(r, 1), convertCommas));
+    s.read[c] = true;
+    s.lastCount = int32_t(n);
+  }
+  return s;
+}
+
+ImportPlan PlanImport(ImportList list, const std::vector<PreviewRow>& preview, int32_t rowsBefore,
+                      int32_t totalBefore, const FirstBandType& band, const TFormatSettings& format) {
+  ImportPlan plan;
+  const int32_t n = int32_t(std::min<size_t>(preview.size(), size_t(std::numeric_limits<int32_t>::max())));
+
+  // Column by column, so that the first complaint names the leftmost bad
+  // column; only lengths and quantities are checked.
+  std::vector<int32_t> quantities(size_t(n), 0);
+  for (int32_t c = 1; c <= 3; ++c) {
+    for (int32_t r = 1; r <= n; ++r) {
+      const QString& text = preview[size_t(r - 1)][size_t(c - 1)];
+      bool ok = false;
+      if (c < 3) {
+        double value = 0;
+        ok = TryStrToFloat(text, value, format);
+      } else {
+        ok = TryStrToInt(text, quantities[size_t(r - 1)]);
+      }
+      if (!ok) {
+        plan.issue = c < 3 ? ImportPlan::Issue::BadLength : ImportPlan::Issue::BadQuantity;
+        plan.col = c;
+        plan.row = r;
+        return plan;
+      }
+    }
+  }
+
+  const int32_t capacity = list == ImportList::Sheets ? MaxSheetRows : MaxPartRows;
+  if (int64_t(std::max(rowsBefore, 0)) + n > capacity) {
+    plan.issue = ImportPlan::Issue::TooManyRows;
+    return plan;
+  }
+  int64_t sum = 0;
+  for (int32_t q : quantities)
+    sum += q;
+  const int64_t total = int64_t(totalBefore) + sum;
+  if (total > std::numeric_limits<int32_t>::max() || total < std::numeric_limits<int32_t>::min()) {
+    plan.issue = ImportPlan::Issue::TotalTooLarge;
+    return plan;
+  }
+  plan.quantitySum = sum;
+
+  plan.rows.reserve(size_t(n));
+  for (const PreviewRow& p : preview) {
+    QStringList row;
+    row << p[0] << p[1] << p[2] << p[3];
+    if (list == ImportList::Parts) {
+      // Rotatable, with the first band type on every edge: code (6 to 9),
+      // thickness (10 to 13) and the third value (14 to 17).
+      row << QStringLiteral("0");
+      for (const QString* field : {&band.code, &band.thickness, &band.third})
+        for (int e = 0; e < 4; ++e)
+          row << *field;
+    }
+    plan.rows.push_back(row);
+  }
+  return plan;
+}

@@ -1,0 +1,212 @@
+// Reading a spreadsheet selection into the preview columns, and turning
+// preview rows into list rows with their checks.
+#include "import/ExcelImport.h"
+#include "import/FakeSpreadsheet.h"
+#include "optimizer/ResultTables.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+TFormatSettings WithSeparator(QChar separator) {
+  TFormatSettings f;
+  f.DecimalSeparator = separator;
+  f.ThousandSeparator = separator == ',' ? '.' : ',';
+  return f;
+}
+
+std::vector<PreviewRow> Rows(std::initializer_list<PreviewRow> rows) {
+  return rows;
+}
+
+// Three rows of a sheet, selected from B2 on.
+const FakeSheet Sheet = {
+    {"", "", "", "", "", ""},
+    {"", "2800", "2070", "3", "Oak, light", "x"},
+    {"", "12,5", "1000.5", "1", "Beech", "x"},
+    {"", "600", "", "2", "", "x"},
+};
+}  // namespace
+
+TEST(ExcelPreview, ReadsEveryColumnWithItsRangeAndCommaRule) {
+  FakeRange selection(Sheet, 2, 2, 3, 4, {});
+  const SelectionPreview converted = ReadSelectionPreview(selection, true);
+  ASSERT_EQ(converted.outcome, SelectionPreview::Outcome::Read);
+  EXPECT_EQ(converted.cols, 4);
+  EXPECT_EQ(converted.rows, 3);
+  EXPECT_EQ(converted.ranges[1], "$B$2:$B$4");
+  EXPECT_EQ(converted.ranges[4], "$E$2:$E$4");
+  EXPECT_TRUE(converted.ranges[0].isEmpty());
+  EXPECT_EQ(converted.cells[0], QStringList({"2800", "12.5", "600"}));
+  EXPECT_EQ(converted.cells[1], QStringList({"2070", "1000.5", ""}));
+  EXPECT_EQ(converted.cells[3], QStringList({"Oak. light", "Beech", ""}));  // descriptions too
+
+  const SelectionPreview kept = ReadSelectionPreview(selection, false);
+  EXPECT_EQ(kept.cells[0][1], "12,5");
+  EXPECT_EQ(kept.cells[3][0], "Oak, light");
+}
+
+TEST(ExcelPreview, OneCellGivesItsAddressTwice) {
+  FakeRange selection(Sheet, 3, 3, 1, 1, {});
+  const SelectionPreview p = ReadSelectionPreview(selection, true);
+  ASSERT_EQ(p.outcome, SelectionPreview::Outcome::Read);
+  EXPECT_EQ(p.ranges[1], "$C$3:$C$3");
+  EXPECT_EQ(p.cells, std::vector<QStringList>({QStringList{"1000.5"}}));
+}
+
+TEST(ExcelPreview, RefusesSizesThatAreNoBlockOfAtMostFourColumns) {
+  struct Case {
+    const char* name;
+    int cols;
+    FakeFailures failures;
+    SelectionPreview::Outcome outcome;
+  };
+  const Case cases[] = {
+      {"five columns", 5, {}, SelectionPreview::Outcome::TooManyColumns},
+      {"whole rows", 16384, {}, SelectionPreview::Outcome::TooManyColumns},
+      {"size unreadable", 2, {true, false, -1, -1}, SelectionPreview::Outcome::CountUnreadable},
+      {"no columns", 2, {false, false, 0, -1}, SelectionPreview::Outcome::CountUnreadable},
+      {"no rows", 2, {false, false, -1, 0}, SelectionPreview::Outcome::CountUnreadable},
+      {"rows beyond a worksheet",
+       2,
+       {false, false, -1, MaxPreviewRows + 1},
+       SelectionPreview::Outcome::CountUnreadable},
+  };
+  for (const Case& c : cases) {
+    FakeRange selection(Sheet, 2, 2, 3, c.cols, c.failures);
+    const SelectionPreview p = ReadSelectionPreview(selection, true);
+    EXPECT_EQ(p.outcome, c.outcome) << c.name;
+    EXPECT_TRUE(p.cells.empty()) << c.name;
+  }
+}
+
+TEST(ExcelPreview, AnUnreadableCellThrowsBeforeAnythingIsShown) {
+  FakeRange selection(Sheet, 2, 2, 3, 2, {false, true, -1, -1});
+  EXPECT_THROW(ReadSelectionPreview(selection, true), ESpreadsheetError);
+}
+
+TEST(ExcelStoredColumns, ReadsTheFirstColumnOfEachStoredRange) {
+  FakeWorksheet sheet(Sheet);
+  QString addresses[5];
+  addresses[2] = "$C$2:$D$3";  // two columns stored: only the first is read
+  addresses[4] = "$E$2:$E$4";
+  const StoredColumns s = ReadStoredColumns(sheet, addresses, true);
+  EXPECT_FALSE(s.read[1]);
+  EXPECT_TRUE(s.read[2]);
+  EXPECT_EQ(s.cells[2], std::vector<QString>({"2070", "1000.5"}));
+  EXPECT_EQ(s.cells[4], std::vector<QString>({"Oak. light", "Beech", ""}));
+  EXPECT_EQ(s.lastCount, 3);
+
+  QString none[5];
+  EXPECT_EQ(ReadStoredColumns(sheet, none, true).lastCount, -1);
+  QString bad[5];
+  bad[1] = "not a range";
+  EXPECT_THROW(ReadStoredColumns(sheet, bad, true), ESpreadsheetError);
+}
+
+TEST(ExcelImportPlan, ChecksLengthsAndQuantitiesInTheRegionalFormat) {
+  struct Case {
+    const char* name;
+    QChar separator;
+    std::vector<PreviewRow> rows;
+    ImportPlan::Issue issue;
+    int col;
+    int row;
+  };
+  using I = ImportPlan::Issue;
+  const Case cases[] = {
+      {"point number with point separator", '.', Rows({{"12.5", "600", "2", "A"}}), I::None, 0, 0},
+      {"point number with comma separator", ',', Rows({{"12.5", "600", "2", "A"}}), I::BadLength, 1, 1},
+      {"comma number with comma separator", ',', Rows({{"12,5", "600,25", "2", "A"}}), I::None, 0, 0},
+      {"comma number with point separator", '.', Rows({{"600", "12,5", "2", "A"}}), I::BadLength, 2, 1},
+      {"zero and negative pass", '.', Rows({{"0", "-4", "-4", "A"}, {"-4", "0", "0", "B"}}), I::None, 0, 0},
+      {"quantity with decimals", '.', Rows({{"1", "1", "3.0", ""}}), I::BadQuantity, 3, 1},
+      {"quantity with comma", '.', Rows({{"1", "1", "2,5", ""}}), I::BadQuantity, 3, 1},
+      {"quantity beyond 32 bits", '.', Rows({{"1", "1", "2147483648", ""}}), I::BadQuantity, 3, 1},
+      {"empty length", '.', Rows({{"1", "1", "1", ""}, {"", "1", "1", ""}}), I::BadLength, 1, 2},
+      {"empty quantity", '.', Rows({{"1", "1", "", "x"}}), I::BadQuantity, 3, 1},
+      {"empty description is fine", '.', Rows({{"1", "1", "1", ""}}), I::None, 0, 0},
+      {"fractional inches", '.', Rows({{"1 1/2", "1", "1", ""}}), I::BadLength, 1, 1},
+      {"feet and inches", '.', Rows({{"1", "3'6\"", "1", ""}}), I::BadLength, 2, 1},
+      {"column 1 is checked completely first", '.',
+       Rows({{"1", "1", "x", ""}, {"1", "1", "1", ""}, {"bad", "1", "1", ""}}), I::BadLength, 1, 3},
+      {"column 2 before column 3", '.', Rows({{"1", "1", "x", ""}, {"1", "y", "1", ""}}), I::BadLength, 2, 2},
+  };
+  for (const Case& c : cases) {
+    const ImportPlan plan = PlanImport(ImportList::Sheets, c.rows, 0, 0, {}, WithSeparator(c.separator));
+    EXPECT_EQ(plan.issue, c.issue) << c.name;
+    EXPECT_EQ(plan.col, c.col) << c.name;
+    EXPECT_EQ(plan.row, c.row) << c.name;
+    EXPECT_EQ(plan.rows.empty(), c.issue != I::None) << c.name;
+  }
+}
+
+TEST(ExcelImportPlan, BuildsSheetRowsAsTheyStand) {
+  const ImportPlan plan =
+      PlanImport(ImportList::Sheets, Rows({{"2800", "2070", "3", "Oak"}, {"1,5", "2", "-1", ""}}), 3, 10,
+                 {"101", "0.4", "a"}, WithSeparator(','));
+  ASSERT_EQ(plan.issue, ImportPlan::Issue::None);
+  ASSERT_EQ(plan.rows.size(), 2u);
+  EXPECT_EQ(plan.rows[0], QStringList({"2800", "2070", "3", "Oak"}));
+  EXPECT_EQ(plan.rows[1], QStringList({"1,5", "2", "-1", ""}));
+  EXPECT_EQ(plan.quantitySum, 2);
+}
+
+TEST(ExcelImportPlan, PartsAreRotatableWithTheFirstBandTypeOnEveryEdge) {
+  const ImportPlan plan = PlanImport(ImportList::Parts, Rows({{"600", "400", "2", "AB"}}), 0, 0,
+                                     {"101", "0.4", "a"}, WithSeparator('.'));
+  ASSERT_EQ(plan.rows.size(), 1u);
+  EXPECT_EQ(plan.rows[0], QStringList({"600", "400", "2", "AB", "0", "101", "101", "101", "101", "0.4", "0.4",
+                                       "0.4", "0.4", "a", "a", "a", "a"}));
+  const ImportPlan noBands =
+      PlanImport(ImportList::Parts, Rows({{"600", "400", "2", "AB"}}), 0, 0, {}, WithSeparator('.'));
+  EXPECT_EQ(noBands.rows[0].mid(4), QStringList({"0", "", "", "", "", "", "", "", "", "", "", "", ""}));
+}
+
+TEST(ExcelImportPlan, NoRowsIsNothingToDo) {
+  const ImportPlan plan = PlanImport(ImportList::Parts, {}, 5, 7, {}, WithSeparator('.'));
+  EXPECT_EQ(plan.issue, ImportPlan::Issue::None);
+  EXPECT_TRUE(plan.rows.empty());
+  EXPECT_EQ(plan.quantitySum, 0);
+}
+
+TEST(ExcelImportPlan, RefusesWhatTheListCannotHold) {
+  const auto two = Rows({{"1", "1", "1", ""}, {"1", "1", "1", ""}});
+  const int32_t maxInt = std::numeric_limits<int32_t>::max();
+  struct Case {
+    const char* name;
+    ImportList list;
+    int32_t rowsBefore;
+    int32_t totalBefore;
+    std::vector<PreviewRow> rows;
+    ImportPlan::Issue issue;
+  };
+  using I = ImportPlan::Issue;
+  const Case cases[] = {
+      {"sheets up to the last row", ImportList::Sheets, MaxSheetRows - 2, 0, two, I::None},
+      {"sheets one row too many", ImportList::Sheets, MaxSheetRows - 1, 0, two, I::TooManyRows},
+      {"parts one row too many", ImportList::Parts, MaxPartRows - 1, 0, two, I::TooManyRows},
+      {"total up to the largest", ImportList::Parts, 0, maxInt - 2, two, I::None},
+      {"total beyond the largest", ImportList::Parts, 0, maxInt - 1, two, I::TotalTooLarge},
+      {"large quantities add up past 32 bits", ImportList::Sheets, 0, 0,
+       Rows({{"1", "1", "2147483647", ""}, {"1", "1", "2", ""}}), I::TotalTooLarge},
+      {"negative total below the smallest", ImportList::Sheets, 0, std::numeric_limits<int32_t>::min(),
+       Rows({{"1", "1", "-1", ""}}), I::TotalTooLarge},
+  };
+  for (const Case& c : cases) {
+    const ImportPlan plan = PlanImport(c.list, c.rows, c.rowsBefore, c.totalBefore, {}, WithSeparator('.'));
+    EXPECT_EQ(plan.issue, c.issue) << c.name;
+    EXPECT_EQ(plan.rows.empty(), c.issue != I::None) << c.name;
+  }
+  // A bad cell is named before the list is found too small.
+  const ImportPlan bad =
+      PlanImport(ImportList::Sheets, Rows({{"x", "1", "1", ""}}), MaxSheetRows, 0, {}, WithSeparator('.'));
+  EXPECT_EQ(bad.issue, I::BadLength);
+}
+
+TEST(ExcelCommas, OnlyWithTheOptionAndOnlyCommas) {
+  EXPECT_EQ(ConvertCommas("1,2,3", true), "1.2.3");
+  EXPECT_EQ(ConvertCommas("1,2,3", false), "1,2,3");
+  EXPECT_EQ(ConvertCommas("Plain text; 7", true), "Plain text; 7");
+}
