@@ -14,6 +14,37 @@
 #include <cstdio>
 
 namespace Dialogs {
+
+// "Name|*.a;*.b|..." becomes "Name (*.a *.b *.A *.B);;...". File names on
+// this system are case sensitive, so each pattern also stands in upper case:
+// a job saved as PLAN.LMJ elsewhere must still be listed.
+QString ToQtFilter(const QString& filter) {
+  if (!filter.contains('|'))
+    return filter;
+  const QStringList parts = filter.split('|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString name = parts[i].trimmed();
+    QStringList patterns;
+    for (const QString& p : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
+      const QString pattern = p.trimmed();
+      if (pattern.isEmpty())
+        continue;
+      if (!patterns.contains(pattern))
+        patterns << pattern;
+      const QString upper = pattern.toUpper();
+      if (!patterns.contains(upper))
+        patterns << upper;
+    }
+    // Qt reads the patterns from the last bracket of the name: drop a
+    // bracket the caller wrote so the full list is the one that counts.
+    if (name.endsWith(')') && name.contains('('))
+      name = name.left(name.lastIndexOf('(')).trimmed();
+    out << name + " (" + patterns.join(' ') + ")";
+  }
+  return out.join(";;");
+}
+
 namespace {
 Responder currentResponder;
 std::vector<Request> history;
@@ -41,22 +72,6 @@ Response Ask(const Request& request) {
   }
   r.result = mrNone;  // the caller shows the real dialog
   return r;
-}
-
-QString ToQtFilter(const QString& filter) {
-  if (!filter.contains('|'))
-    return filter;
-  const QStringList parts = filter.split('|');
-  QStringList out;
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    QString name = parts[i];
-    QString pattern = parts[i + 1];
-    pattern.replace(';', ' ');
-    if (!name.contains('('))
-      name += " (" + pattern + ")";
-    out << name;
-  }
-  return out.join(";;");
 }
 
 int RealMessage(const Request& request) {

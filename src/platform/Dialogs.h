@@ -84,6 +84,9 @@ struct FileDialogOptions {
   QString fileName;
 };
 // Returns false when cancelled.
+// The platform filter "Name|*.a;*.b|Other|*.c" as Qt's file dialogs take it.
+QString ToQtFilter(const QString& filter);
+
 bool OpenFile(const FileDialogOptions& options, QString& fileName);
 bool SaveFile(const FileDialogOptions& options, QString& fileName);
 bool ChooseFont(QFont& font);
