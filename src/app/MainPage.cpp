@@ -1,6 +1,7 @@
 // The input page: the sheet entry row and list on the left, the part entry
 // row and list on the right, the calculation and statistics below them.
 #include "app/MainImages.h"
+#include "platform/MakeWidget.h"
 #include "app/lmoxMain.h"
 #include "platform/KeyEvents.h"
 #include "platform/StringGrid.h"
@@ -24,17 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-template <class T>
-T* Make(QWidget* parent, const char* name) {
-  T* w = new T(parent);
-  w->setObjectName(name);
-  return w;
-}
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption) {
-  QLabel* l = Make<QLabel>(parent, name);
-  l->setText(QString::fromUtf8(caption));
-  return l;
-}
 QLineEdit* MakeEdit(QWidget* parent, const char* name, int maxLength, const char* text) {
   QLineEdit* e = Make<QLineEdit>(parent, name);
   e->setMaxLength(maxLength);

@@ -1,4 +1,5 @@
 #include "export/dlgExportDXF.h"
+#include "platform/MakeWidget.h"
 
 #include "app/lmoxMain.h"
 #include "export/lmoxdxfv1.h"
@@ -26,17 +27,6 @@ TExportDXF* ExportDXF = nullptr;
 QString DxfPath;
 
 namespace {
-template <class T>
-T* Make(QWidget* parent, const QString& name) {
-  T* w = new T(parent);
-  w->setObjectName(name);
-  return w;
-}
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption) {
-  QLabel* label = Make<QLabel>(parent, QString::fromLatin1(name));
-  label->setText(QString::fromUtf8(caption));
-  return label;
-}
 // Event handlers let no failure through: it is shown as the platform shows
 // an error, and the dialog stays as the failure left it.
 template <class F>

@@ -1,4 +1,5 @@
 #include "import/dlgImpExcel.h"
+#include "platform/MakeWidget.h"
 
 #include "app/lmoxMain.h"
 #include "import/ExcelImport.h"
@@ -32,17 +33,6 @@ void Guarded(F&& handler) {
   }
 }
 
-template <class T>
-T* Make(QWidget* parent, const char* name) {
-  T* w = new T(parent);
-  w->setObjectName(name);
-  return w;
-}
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption) {
-  QLabel* label = Make<QLabel>(parent, name);
-  label->setText(QString::fromUtf8(caption));
-  return label;
-}
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
   QPushButton* button = Make<QPushButton>(parent, name);
   button->setText(QString::fromUtf8(caption));

@@ -1,4 +1,5 @@
 #include "labels/dlgCustomLabel.h"
+#include "platform/MakeWidget.h"
 
 #include "app/lmoxMain.h"
 #include "labels/CSpinButton.h"
@@ -23,17 +24,6 @@
 TcstLabel* cstLabel = nullptr;
 
 namespace {
-template <class T>
-T* Make(QWidget* parent, const char* name) {
-  T* w = new T(parent);
-  w->setObjectName(name);
-  return w;
-}
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption) {
-  QLabel* label = Make<QLabel>(parent, name);
-  label->setText(QString::fromUtf8(caption));
-  return label;
-}
 QComboBox* MakeUnitCombo(QWidget* parent, const char* name) {
   QComboBox* combo = Make<QComboBox>(parent, name);
   combo->addItems({QStringLiteral("mm"), QStringLiteral("cm"), QStringLiteral("inch")});

@@ -1,4 +1,5 @@
 #include "labels/dlgLabelPrint.h"
+#include "platform/MakeWidget.h"
 
 #include "app/lmoxMain.h"
 
@@ -15,18 +16,6 @@
 TfrmLabelPrint* frmLabelPrint = nullptr;
 
 namespace {
-template <class T>
-T* Make(QWidget* parent, const char* name) {
-  T* w = new T(parent);
-  w->setObjectName(name);
-  return w;
-}
-template <class T>
-T* Make(QWidget* parent, const char* name, const char* caption) {
-  T* w = Make<T>(parent, name);
-  w->setText(QString::fromUtf8(caption));
-  return w;
-}
 QFrame* MakeBevel(QWidget* parent, const char* name) {
   auto* frame = Make<QFrame>(parent, name);
   frame->setFrameShape(QFrame::StyledPanel);

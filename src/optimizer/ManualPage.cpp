@@ -2,6 +2,7 @@
 // preview of the chosen candidate filling the rest, the run's figures in the
 // window's status bar.
 #include "app/lmoxMain.h"
+#include "platform/MakeWidget.h"
 #include "platform/Canvas.h"
 #include "platform/PaintBox.h"
 
@@ -18,19 +19,6 @@
 #include <functional>
 
 namespace {
-template <class T>
-T* Make(QWidget* parent, const char* name) {
-  T* w = new T(parent);
-  w->setObjectName(name);
-  return w;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption) {
-  QLabel* l = Make<QLabel>(parent, name);
-  l->setText(QString::fromUtf8(caption));
-  return l;
-}
-
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const char* text) {
   QLineEdit* e = Make<QLineEdit>(parent, name);
   e->setText(QString::fromUtf8(text));

@@ -1,4 +1,5 @@
 #include "project/dlgProperties.h"
+#include "platform/MakeWidget.h"
 
 #include "app/lmoxMain.h"
 
@@ -21,11 +22,6 @@
 TPrProp* PrProp = nullptr;
 
 namespace {
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption) {
-  auto* label = new QLabel(QString::fromUtf8(caption), parent);
-  label->setObjectName(name);
-  return label;
-}
 QLineEdit* MakeEdit(QWidget* parent, const char* name, int maxLength) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(name);

@@ -2,6 +2,7 @@
 // filling of the controls each time it opens. The handlers are in
 // SettingsHandlers.cpp.
 #include "settings/dlgSettings.h"
+#include "platform/MakeWidget.h"
 
 #include "app/Dimension_tools.h"
 #include "app/lmoxMain.h"
@@ -83,17 +84,6 @@ QAbstractButton* TSettingsRadioGroup::Item(int index) const {
 // --- Construction --------------------------------------------------------------
 
 namespace {
-template <class T>
-T* Make(QWidget* parent, const char* name) {
-  T* w = new T(parent);
-  w->setObjectName(name);
-  return w;
-}
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption) {
-  QLabel* l = Make<QLabel>(parent, name);
-  l->setText(QString::fromUtf8(caption));
-  return l;
-}
 QGroupBox* MakeGroup(QWidget* parent, const char* name, const char* caption) {
   QGroupBox* g = Make<QGroupBox>(parent, name);
   g->setTitle(QString::fromUtf8(caption));
