@@ -82,7 +82,22 @@ TPrnEx::TPrnEx(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindow
   layout->addWidget(GroupBox1);
   layout->addStretch();
 
+  // The boxes start from the choices the settings hold, and every change of
+  // a box (also one made by the program) is the new choice.
+  chk_print_cover->setChecked(MainForm->PrintCover);
+  chk_print_report->setChecked(MainForm->PrintReport);
+  connect(chk_print_cover, &QCheckBox::toggled, this, [this] { chk_print_coverClick(); });
+  connect(chk_print_report, &QCheckBox::toggled, this, [this] { chk_print_reportClick(); });
+
   MainForm->ApplyLanguage(8);
+}
+
+void TPrnEx::chk_print_coverClick() {
+  MainForm->PrintCover = chk_print_cover->isChecked();
+}
+
+void TPrnEx::chk_print_reportClick() {
+  MainForm->PrintReport = chk_print_report->isChecked();
 }
 
 void TPrnEx::ApplyTexts(const QString* texts) {

@@ -24,6 +24,10 @@ class TPrnEx : public QDialog {
 
   // Captions from the language texts; the form's own caption is never shown.
   void ApplyTexts(const QString* texts);
+
+  // The boxes write the main form's print choices as they change.
+  void chk_print_coverClick();
+  void chk_print_reportClick();
 };
 
 extern TPrnEx* PrnEx;

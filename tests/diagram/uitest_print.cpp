@@ -315,6 +315,28 @@ TEST_F(PrintTest, DialogDocksThePanelAndGivesItBack) {
   EXPECT_FALSE(PrnEx->isVisible());
 }
 
+// The cover and report boxes start from the settings and write the choice
+// back as the user ticks them; the choice lasts to the next start.
+TEST_F(PrintTest, CoverAndReportBoxesFollowAndSetTheChoices) {
+  EXPECT_FALSE(PrnEx->chk_print_cover->isChecked());
+  EXPECT_FALSE(PrnEx->chk_print_report->isChecked());
+  PrnEx->show();
+  PrnEx->chk_print_cover->click();
+  EXPECT_TRUE(MainForm->PrintCover);
+  EXPECT_FALSE(MainForm->PrintReport);
+  PrnEx->chk_print_report->click();
+  PrnEx->chk_print_cover->click();
+  EXPECT_FALSE(MainForm->PrintCover);
+  EXPECT_TRUE(MainForm->PrintReport);
+  MainForm->close();
+  StopProgram();
+  StartProgram();
+  ASSERT_NE(PrnEx, nullptr);
+  EXPECT_FALSE(PrnEx->chk_print_cover->isChecked());
+  EXPECT_TRUE(PrnEx->chk_print_report->isChecked());
+  EXPECT_TRUE(MainForm->PrintReport);
+}
+
 TEST_F(PrintTest, ListPrintoutsWriteTheListsIntoTheScratchText) {
   TMainForm& f = *MainForm;
   f.DimStyle = 0;
