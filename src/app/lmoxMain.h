@@ -2,6 +2,7 @@
 // The main window. It owns the whole job: the two lists, the result tables,
 // the settings, the language texts and the edge-band types. Its methods live
 // in the folder of the subsystem they belong to.
+#include "app/ProjectDetails.h"
 #include "optimizer/ResultTables.h"
 #include "platform/Dialogs.h"
 #include "platform/FormatSettingsFwd.h"
@@ -296,6 +297,10 @@ public:
   QString ClientAddress3;
   QString ClientPhone;
   QString ClientNote;
+  ProjectDetails Details() const {
+    return {CoverTitle, Author, ClientName, ClientSurname, ClientAddress1,
+            ClientAddress2, ClientAddress3, ClientPhone, ClientNote};
+  }
   QString ProjectPath;
   QString DefFont;
   int32_t StatFontSize = 0;

@@ -76,15 +76,7 @@ PrintJobData TMainForm::MakePrintJobData() const {
   data.CompanyName = CompanyName;
   data.CompanyDetails = CompanyDetails;
   data.DateFormat = DateFormat;
-  data.CoverTitle = CoverTitle;
-  data.Author = Author;
-  data.ClientName = ClientName;
-  data.ClientSurname = ClientSurname;
-  data.ClientAddress1 = ClientAddress1;
-  data.ClientAddress2 = ClientAddress2;
-  data.ClientAddress3 = ClientAddress3;
-  data.ClientPhone = ClientPhone;
-  data.ClientNote = ClientNote;
+  data.Details = Details();
   data.ProjectPath = ProjectPath;
   data.Now = QDateTime::currentDateTime();
   return data;

@@ -205,7 +205,7 @@ bool DrawPrintedLayout(TCanvas& canvas, const PrintJobData& data, int32_t j, int
   OpaqueWhiteText(canvas);
   canvas.Font.Size = 12;
   canvas.TextOut(0, 8 * P,
-                 PrintJobId(data.PrnCounter) + " " + data.ClientName + " " + data.ClientSurname + " " +
+                 PrintJobId(data.PrnCounter) + " " + data.Details.ClientName + " " + data.Details.ClientSurname + " " +
                      data.CompanyName + " " + data.CompanyDetails + QString::number(pageNumber) + " -" +
                      ProjectFileName(data.ProjectPath));
   canvas.Font.Size = 8;
@@ -273,7 +273,7 @@ void PrintCoverPage(TPrintSurface& surface, const PrintJobData& data) {
   canvas.Font.Size = 18;
   canvas.Font.Style = FontStyle::Bold;
   int h = 18 * ppi / 72;
-  canvas.TextOut(labelX, int(y), data.CoverTitle);
+  canvas.TextOut(labelX, int(y), data.Details.CoverTitle);
 
   canvas.Font.Size = 12;
   canvas.Font.Style = 0;
@@ -285,19 +285,19 @@ void PrintCoverPage(TPrintSurface& surface, const PrintJobData& data) {
     canvas.TextOut(valueX, int(y), value);
   };
   const auto step = [&](double lines) { y = int(y + lines * h); };
-  line(TextOf(data, 264) + ":", data.ClientName + " " + data.ClientSurname);
+  line(TextOf(data, 264) + ":", data.Details.ClientName + " " + data.Details.ClientSurname);
   step(2);
-  line(TextOf(data, 259) + ":", data.ClientAddress1);
+  line(TextOf(data, 259) + ":", data.Details.ClientAddress1);
   step(1.3);
-  line({}, data.ClientAddress2);
+  line({}, data.Details.ClientAddress2);
   step(1.3);
-  line({}, data.ClientAddress3);
+  line({}, data.Details.ClientAddress3);
   step(2);
-  line(TextOf(data, 260) + ":", data.ClientPhone);
+  line(TextOf(data, 260) + ":", data.Details.ClientPhone);
   step(2);
-  line(TextOf(data, 261) + ":", data.ClientNote);
+  line(TextOf(data, 261) + ":", data.Details.ClientNote);
   y = int64_t(H) * 3 / 4;
-  line(TextOf(data, 255) + ":", data.Author);
+  line(TextOf(data, 255) + ":", data.Details.Author);
   step(2);
   line(TextOf(data, 266) + ":", data.CompanyName);
   step(2);

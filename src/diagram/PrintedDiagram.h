@@ -4,6 +4,7 @@
 // header, date line and footer; the diagram document puts one, two or four
 // layouts on a page; the cover page shows the project details. Everything is
 // drawn in device pixels on a print surface, so tests can record the pages.
+#include "app/ProjectDetails.h"
 #include "optimizer/ResultTables.h"
 #include "platform/PrintSurface.h"
 
@@ -40,15 +41,7 @@ struct PrintJobData {
   QString CompanyDetails;
   QString DateFormat;
 
-  QString CoverTitle;
-  QString Author;
-  QString ClientName;
-  QString ClientSurname;
-  QString ClientAddress1;
-  QString ClientAddress2;
-  QString ClientAddress3;
-  QString ClientPhone;
-  QString ClientNote;
+  ProjectDetails Details;
   QString ProjectPath;
 
   // The moment the job prints (date lines).

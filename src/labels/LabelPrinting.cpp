@@ -143,24 +143,24 @@ std::vector<LabelLine> LabelLines(const PlannedLabel& label, const LabelPrintJob
           add(f, f.Text + job.CompanyName);
           break;
         case LabelField::Project:
-          add(f, f.Text + job.CoverTitle);
+          add(f, f.Text + job.Details.CoverTitle);
           break;
         case LabelField::Author:
-          add(f, f.Text + job.Author);
+          add(f, f.Text + job.Details.Author);
           break;
         case LabelField::Client:
-          add(f, f.Text + job.ClientName + QStringLiteral(" ") + job.ClientSurname);
+          add(f, f.Text + job.Details.ClientName + QStringLiteral(" ") + job.Details.ClientSurname);
           break;
         case LabelField::Address:
-          add(f, f.Text + job.ClientAddress1);
-          add(f, QStringLiteral(" ") + job.ClientAddress2);
-          add(f, QStringLiteral(" ") + job.ClientAddress3);
+          add(f, f.Text + job.Details.ClientAddress1);
+          add(f, QStringLiteral(" ") + job.Details.ClientAddress2);
+          add(f, QStringLiteral(" ") + job.Details.ClientAddress3);
           break;
         case LabelField::Phone:
-          add(f, f.Text + job.ClientPhone);
+          add(f, f.Text + job.Details.ClientPhone);
           break;
         case LabelField::Note:
-          add(f, f.Text + job.ClientNote);
+          add(f, f.Text + job.Details.ClientNote);
           break;
         case LabelField::Date:
           add(f, f.Text + FormatDateTime(job.DateFormat + QStringLiteral(" ' - ' hh:mm "), job.Now));

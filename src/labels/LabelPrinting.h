@@ -2,6 +2,7 @@
 // Label printing: which labels a result gives (every piece of every part
 // row, every sheet cut with each layout, every offcut of usable size), in
 // which cell of which page each lands, and what it carries.
+#include "app/ProjectDetails.h"
 #include "labels/LabelFile.h"
 #include "labels/LabelLayout.h"
 #include "optimizer/ResultTables.h"
@@ -41,15 +42,7 @@ struct LabelPrintJob {
   int32_t UsableOffcutMinWidth = 0;
   int32_t DimStyle = 0;
   QString CompanyName;
-  QString CoverTitle;
-  QString Author;
-  QString ClientName;
-  QString ClientSurname;
-  QString ClientAddress1;
-  QString ClientAddress2;
-  QString ClientAddress3;
-  QString ClientPhone;
-  QString ClientNote;
+  ProjectDetails Details;
   QString DateFormat;
   QDateTime Now;         // the time printed on the labels
   QString BandNames[4];  // the headings of the four band columns

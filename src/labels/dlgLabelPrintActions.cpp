@@ -175,15 +175,7 @@ LabelPrintJob TfrmLabelPrint::MakeLabelPrintJob() const {
   job.UsableOffcutMinWidth = m.UsableOffcutMinWidth;
   job.DimStyle = m.DimStyle;
   job.CompanyName = m.CompanyName;
-  job.CoverTitle = m.CoverTitle;
-  job.Author = m.Author;
-  job.ClientName = m.ClientName;
-  job.ClientSurname = m.ClientSurname;
-  job.ClientAddress1 = m.ClientAddress1;
-  job.ClientAddress2 = m.ClientAddress2;
-  job.ClientAddress3 = m.ClientAddress3;
-  job.ClientPhone = m.ClientPhone;
-  job.ClientNote = m.ClientNote;
+  job.Details = m.Details();
   job.DateFormat = m.DateFormat;
   job.Now = QDateTime::currentDateTime();
   for (int e = 0; e < 4; ++e)

@@ -3,6 +3,7 @@
 // document (document element lmox_root). The main form copies itself into a
 // ProjectJob to save, and takes the ProjectJob a reader returns; nothing
 // here knows a widget.
+#include "app/ProjectDetails.h"
 #include "optimizer/ResultTables.h"
 #include "platform/FormatSettingsFwd.h"
 
@@ -22,18 +23,6 @@ constexpr int SheetColumns = 5;
 constexpr int PartColumns = 18;
 using SheetRowCells = std::array<QString, SheetColumns>;
 using PartRowCells = std::array<QString, PartColumns>;
-
-struct ProjectDetails {
-  QString CoverTitle;
-  QString Author;
-  QString ClientName;
-  QString ClientSurname;
-  QString ClientAddress1;
-  QString ClientAddress2;
-  QString ClientAddress3;
-  QString ClientPhone;
-  QString ClientNote;
-};
 
 // The statistics captions in file order: parts to place (Label34), parts
 // placed (Label33), sheets cut (Label32), part area (Label31), average

@@ -14,8 +14,7 @@
 
 ProjectJob TMainForm::ProjectSnapshot() const {
   ProjectJob job;
-  job.Details = {CoverTitle,     Author,         ClientName,  ClientSurname, ClientAddress1,
-                 ClientAddress2, ClientAddress3, ClientPhone, ClientNote};
+  job.Details = Details();
   job.CompanyName = CompanyName;
   job.Price1 = Price1;
   job.Price2 = Price2;

@@ -38,8 +38,8 @@ class PrintedDiagram : public ::testing::Test {
     data.CompanyName = "Zelvor Ltd";
     data.CompanyDetails = "Street 1";
     data.DateFormat = "dd/mm/yyyy";
-    data.ClientName = "Ann";
-    data.ClientSurname = "Smith";
+    data.Details.ClientName = "Ann";
+    data.Details.ClientSurname = "Smith";
     data.ProjectPath = "C:\\Jobs\\job.lmj";
     data.Now = QDateTime(QDate(2026, 12, 10), QTime(14, 5));
     texts[189] = "Printed";
@@ -306,11 +306,11 @@ TEST_F(PrintedDiagram, CoverPagePrintsEveryLabelAlsoWithoutDetails) {
   texts[261] = "Note";
   texts[264] = "Client";
   texts[266] = "Company";
-  data.CoverTitle = "Kitchen";
-  data.ClientAddress1 = "Road 5";
-  data.ClientAddress2 = "Town";
-  data.ClientName.clear();
-  data.ClientSurname.clear();
+  data.Details.CoverTitle = "Kitchen";
+  data.Details.ClientAddress1 = "Road 5";
+  data.Details.ClientAddress2 = "Town";
+  data.Details.ClientName.clear();
+  data.Details.ClientSurname.clear();
   data.CompanyName.clear();
   PrintCoverPage(surface, Data());
   EXPECT_EQ(Joined(surface.Texts(0)),
