@@ -16,20 +16,6 @@
 namespace {
 const QString NothingToPrint = QStringLiteral("Nothing to print!");
 
-// A document that an exception leaves open is dropped, so the printer is
-// free for the next job.
-class OpenDocumentGuard {
- public:
-  explicit OpenDocumentGuard(TPrinter& printer) : printer(printer) {}
-  ~OpenDocumentGuard() {
-    if (printer.Printing())
-      printer.Abort();
-  }
-
- private:
-  TPrinter& printer;
-};
-
 // Prints one document drawn by `draw`; false (after saying why) when the
 // printer failed.
 template <class Draw>

@@ -23,20 +23,6 @@ void ReportFailure(const QString& what, const Exception& e) {
   Dialogs::MessageDlg(what + QStringLiteral("\n") + e.Message, Dialogs::Kind::Error, Dialogs::mbOK);
 }
 
-// A document that an exception leaves open is dropped, so the printer is
-// free for the next print.
-class OpenDocumentGuard {
- public:
-  explicit OpenDocumentGuard(TPrinter& printer) : printer(printer) {}
-  ~OpenDocumentGuard() {
-    if (printer.Printing())
-      printer.Abort();
-  }
-
- private:
-  TPrinter& printer;
-};
-
 int Bounded(int32_t count, int capacity) {
   return std::clamp(count, 0, capacity);
 }

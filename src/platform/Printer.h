@@ -80,6 +80,22 @@ class TPrinter : public TPrintSurface {
 // The program's printer, made on first use.
 TPrinter* Printer();
 
+// A document that an exception leaves open is dropped, so the printer is
+// free for the next print.
+class OpenDocumentGuard {
+ public:
+  explicit OpenDocumentGuard(TPrinter& printer) : printer(printer) {}
+  ~OpenDocumentGuard() {
+    if (printer.Printing())
+      printer.Abort();
+  }
+  OpenDocumentGuard(const OpenDocumentGuard&) = delete;
+  OpenDocumentGuard& operator=(const OpenDocumentGuard&) = delete;
+
+ private:
+  TPrinter& printer;
+};
+
 // The platform's print dialog over the program's printer, answered through
 // the dialog layer (tests script it and never wait).
 class TPrintDialog : public QPrintDialog {
