@@ -206,13 +206,12 @@ void TMainForm::PartListMouseDown(Qt::MouseButton button, int x, int y) {
 
 namespace {
 // Rows below `row` move up by one in columns first to last; the row that
-// was last in use is emptied.
+// was last in use takes the row after it, so what stood in the first free
+// row (a grain flag clicked there, say) stays the first free row's.
 void RemoveRow(TStringGrid* grid, int row, int count, int first, int last) {
-  for (int r = row; r < count; ++r)
+  for (int r = row; r <= count; ++r)
     for (int c = first; c <= last; ++c)
       grid->SetCell(c, r, grid->Cells(c, r + 1));
-  for (int c = first; c <= last; ++c)
-    grid->SetCell(c, count, QString());
 }
 }  // namespace
 

@@ -93,10 +93,12 @@ void TMainForm::TableMinusClick() {
       row[2] = QString::number(s.Quantities[size_t(k)]);
     texts << row;
   }
+  // Rows that were removed move the rest up; the rows they leave behind
+  // take what stood in the first row past the list.
   const int oldCount = SheetRowCount;
   for (int r = 1; r <= oldCount; ++r)
     for (int c = 1; c <= 4; ++c)
-      TableList->SetCell(c, r, r <= texts.size() ? texts[r - 1][c - 1] : QString());
+      TableList->SetCell(c, r, r <= texts.size() ? texts[r - 1][c - 1] : TableList->Cells(c, oldCount + 1));
   SheetRowCount = int(texts.size());
   int64_t sum = 0;
   for (int k : s.Kept)

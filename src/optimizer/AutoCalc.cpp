@@ -10,7 +10,6 @@
 #include "platform/Exception.h"
 #include "platform/FormatSettings.h"
 #include "platform/StringGrid.h"
-#include "settings/SettingsCore.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -119,9 +118,9 @@ bool TMainForm::BuildOptimizerInput() {
 
   for (const BandWarning& w : input.BandWarnings) {
     const int col = w.WidthEdges ? 12 : 10;
-    Dialogs::MessageDlg(
-        BandDataWarningText(PartList->Cells(col, w.Row), PartList->Cells(1, w.Row), PartList->Cells(2, w.Row)),
-        Dialogs::Kind::Error, Dialogs::mbOK);
+    Dialogs::MessageDlg(BandDataWarningText(PartList->Cells(col, w.Row), PartList->Cells(1, w.Row),
+                                            PartList->Cells(2, w.Row)),
+                        Dialogs::Kind::Error, Dialogs::mbOK);
   }
   return false;
 }
@@ -129,6 +128,7 @@ bool TMainForm::BuildOptimizerInput() {
 void TMainForm::BStartAutoCalculationClick() {
   if (CalculationRunning)
     return;
+  PartList->SetEditable(true);  // a calculation always leaves the part list editable
   if (BuildOptimizerInput())
     return;
   CalculationRunning = true;
@@ -143,8 +143,7 @@ void TMainForm::BStartAutoCalculationClick() {
     wndProgress->Bar1->setValue(position);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   });
-  static const int trialsOf[] = {100, 300, 500};
-  const int trials = trialsOf[EffectiveAutoParam(autoparam)];
+  const int32_t trials = AutoTrialCount(autoparam);
 
   try {
     optimizer->Init(OptimizerRows, UsedSheets, OptimizerRowCount, UsedSheetCount, trials);
@@ -154,43 +153,40 @@ void TMainForm::BStartAutoCalculationClick() {
     CalculationRunning = false;
     return;
   }
-  bool ran = true;
   try {
     optimizer->Run();
   } catch (...) {
-    ran = false;
+    // What the run left is still copied and shown.
     Dialogs::ShowMessage("Error executing auto algorithm");
   }
   wndProgress->hide();
 
   const AutoResult& best = optimizer->Result();
   PlacedPartCount = 0;
-  if (ran) {
-    for (const PlacedPartRecord& placed : best.PlacedParts) {
-      if (PlacedPartCount >= MaxPlacedParts)
-        break;  // the input check keeps the pieces within the table
-      if (placed.SheetNo < 1 || placed.SheetNo > UsedSheetCount || placed.PartId < 1 ||
-          placed.PartId > OptimizerRowCount)
-        continue;
-      PlacedPartRecord& rec = PlacedParts[PlacedPartCount];
-      rec.SheetNo = placed.SheetNo;
-      rec.X = placed.X;
-      rec.Y = placed.Y;
-      rec.X1 = placed.X1;
-      rec.Y1 = placed.Y1;
-      rec.Rotated = placed.Rotated ? 1 : 0;
-      rec.PartId = placed.PartId;
-      --PartTypes[placed.PartId - 1].Quantity;
-      ++PlacedPartCount;
+  for (const PlacedPartRecord& placed : best.PlacedParts) {
+    if (PlacedPartCount >= MaxPlacedParts)
+      break;  // the input check keeps the pieces within the table
+    if (placed.SheetNo < 1 || placed.SheetNo > UsedSheetCount || placed.PartId < 1 ||
+        placed.PartId > OptimizerRowCount)
+      continue;
+    PlacedPartRecord& rec = PlacedParts[PlacedPartCount];
+    rec.SheetNo = placed.SheetNo;
+    rec.X = placed.X;
+    rec.Y = placed.Y;
+    rec.X1 = placed.X1;
+    rec.Y1 = placed.Y1;
+    rec.Rotated = placed.Rotated ? 1 : 0;
+    rec.PartId = placed.PartId;
+    --PartTypes[placed.PartId - 1].Quantity;
+    ++PlacedPartCount;
+  }
+  OffcutCount = 0;
+  for (const OffcutRecord& offcut : best.Offcuts) {
+    if (OffcutCount >= MaxOffcuts) {
+      Dialogs::ShowMessage(QString("Only the first %1 offcuts of this result are kept.").arg(MaxOffcuts));
+      break;
     }
-    OffcutCount = 0;
-    for (const OffcutRecord& offcut : best.Offcuts) {
-      if (OffcutCount >= MaxOffcuts) {
-        Dialogs::ShowMessage(QString("Only the first %1 offcuts of this result are kept.").arg(MaxOffcuts));
-        break;
-      }
-      Offcuts[OffcutCount++] = offcut;
-    }
+    Offcuts[OffcutCount++] = offcut;
   }
   optimizer.reset();
   CalculationRunning = false;

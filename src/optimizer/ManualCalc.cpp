@@ -238,6 +238,11 @@ void TMainForm::BtGototManualCalculationClick() {
   ManualRunning = false;
   // O.K. needs a run on this sheet first.
   BtMnCalcAccept->setEnabled(false);
+  // The preview keeps its picture between paints; one left by a calculation
+  // that another command's results closed is no candidate of this one, and
+  // neither is its notice that the sheet's run has finished.
+  Panel3->hide();
+  ClearPreview(*this);
 }
 
 void TMainForm::BtMnCalcStartClick() {
@@ -268,9 +273,19 @@ void TMainForm::BtMnCalcStartClick() {
   ManualPoolSerial = 0;
   NovaSolver->SetCallbacks(*ManualCallbacks);
   NovaSolver->SetStopFlag(&StopRequested);
-  if (!NovaSolver->Init(OptimizerRows, uint32_t(std::clamp(OptimizerRowCount, 0, MaxPartRows)),
-                        uint32_t(MaxCombinations), Alpha, ManualSheetLength, ManualSheetWidth,
-                        uint32_t(TargetPercent))) {
+  bool seeded = false;
+  try {
+    seeded = NovaSolver->Init(OptimizerRows, uint32_t(std::clamp(OptimizerRowCount, 0, MaxPartRows)),
+                              uint32_t(MaxCombinations), Alpha, ManualSheetLength, ManualSheetWidth,
+                              uint32_t(TargetPercent));
+  } catch (const std::exception& e) {
+    // Running out of memory while seeding: give the memory back and say so
+    // instead of letting the failure take the program down.
+    NovaSolver->Reset();
+    Application->ShowException(&e);
+    return;
+  }
+  if (!seeded) {
     Dialogs::ShowMessage(QStringLiteral("Algorithm initialisation error!"));
     return;
   }

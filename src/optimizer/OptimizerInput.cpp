@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/Exception.h"
+#include "settings/SettingsCore.h"
 
 namespace {
 
@@ -41,6 +42,11 @@ std::vector<int32_t> SheetAreaOrder(const std::vector<uint64_t>& areas) {
 
 std::vector<int32_t> PartAreaOrder(const std::vector<uint64_t>& areas) {
   return ExchangeOrder(areas, false);
+}
+
+int32_t AutoTrialCount(int32_t autoparam) {
+  static const int32_t trials[] = {100, 300, 500};
+  return trials[EffectiveAutoParam(autoparam)];
 }
 
 QString BandDataWarningText(const QString& bandText, const QString& lengthText, const QString& widthText) {

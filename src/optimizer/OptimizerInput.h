@@ -68,3 +68,7 @@ std::vector<int32_t> PartAreaOrder(const std::vector<uint64_t>& areas);
 // The warning for an unreadable pair of band cells, quoting the first cell
 // of the pair and the part's length and width as the grid shows them.
 QString BandDataWarningText(const QString& bandText, const QString& lengthText, const QString& widthText);
+
+// The automatic optimiser's number of trials for the autoparam setting:
+// 100, 300 or 500; a value the settings file should not hold gives 500.
+int32_t AutoTrialCount(int32_t autoparam);

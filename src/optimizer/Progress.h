@@ -6,11 +6,11 @@ class QProgressBar;
 
 class TwndProgress : public QDialog {
   Q_OBJECT
-public:
+ public:
   explicit TwndProgress(QWidget* owner);
   QProgressBar* Bar1 = nullptr;
 
-protected:
+ protected:
   void showEvent(QShowEvent* event) override;
 };
 

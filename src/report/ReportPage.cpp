@@ -14,10 +14,9 @@ void TMainForm::BuildReportPage() {
   Panel5->setObjectName("Panel5");
   RichEdit1 = new QTextEdit(pag4);
   RichEdit1->setObjectName("RichEdit1");
-  RichEdit1->setReadOnly(true);
   RichEdit2 = new QTextEdit(pag4);
   RichEdit2->setObjectName("RichEdit2");
-  RichEdit2->setReadOnly(true);
+  // Both boxes stay editable: users touch up the report and the bill before printing them.
   // The report aligns its columns with blanks: a fixed-pitch face keeps them.
   const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   RichEdit1->setFont(fixed);

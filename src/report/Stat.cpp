@@ -154,9 +154,13 @@ void ReportWriter::ListLayoutParts() {
     }
     const ReportPartRow& row = input.PartRows[size_t(r - 1)];
     // Band thickness per pair of edges; a pair with an unreadable text counts 0.
+    // An empty cell is an edge without band, as the optimiser input reads it.
+    auto thickness = [&](const QString& text) -> int32_t {
+      return text.trimmed().isEmpty() ? 0 : DimensionTextToInternal(unit, text);
+    };
     auto pair = [&](int first) -> int64_t {
-      const int32_t a = DimensionTextToInternal(unit, row.BandThickness[first]);
-      const int32_t b = DimensionTextToInternal(unit, row.BandThickness[first + 1]);
+      const int32_t a = thickness(row.BandThickness[first]);
+      const int32_t b = thickness(row.BandThickness[first + 1]);
       return (a == -1 || b == -1) ? 0 : int64_t(a) + b;
     };
     // Net sizes: the length loses the width-edge bands, the width the length-edge bands.

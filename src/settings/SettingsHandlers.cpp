@@ -165,7 +165,9 @@ bool TFSettings::ConvertShownLengths(int oldUnit, int newUnit) {
   // grid, the lists and the unit as they were.
   if (Bands) {
     TStringGrid* bandGrid = Bands->StringGrid1;
-    const int lastBandRow = std::min(Bands->BandRowCount - 1, MaxBandTypes + 1);
+    // Every row the save writes: a row left out here would reach the file
+    // in the old unit.
+    const int lastBandRow = Bands->BandRowCount - 1;
     std::vector<QString> before;
     for (int row = 2; row <= lastBandRow; ++row)
       for (int col : {1, 3})

@@ -186,6 +186,7 @@ TEST_F(ListsGridTest, DeleteRowDeletesTheRowClicked) {
   AddPart("10", "20", "1", "A");
   AddPart("30", "40", "2", "B");
   AddPart("50", "60", "4", "C");
+  ClickCell(f->PartList, 5, 4);  // a grain flag in the first free row
   ClickCell(f->PartList, 1, 1);
   ClickCell(f->PartList, 2, 2, Qt::RightButton);
   EXPECT_TRUE(f->PopupMenu1->isVisible());
@@ -195,8 +196,9 @@ TEST_F(ListsGridTest, DeleteRowDeletesTheRowClicked) {
   EXPECT_EQ(f->PartRowCount, 2);
   EXPECT_EQ(Row(f->PartList, 1, 1, 4), QStringList({"10", "20", "1", "A"}));
   EXPECT_EQ(Row(f->PartList, 2, 1, 4), QStringList({"50", "60", "4", "C"}));
+  // The first free row moves up with the list, flag and all.
   for (int c = 1; c <= 17; ++c)
-    EXPECT_EQ(f->PartList->Cells(c, 3), "") << c;
+    EXPECT_EQ(f->PartList->Cells(c, 3), c == 5 ? "0" : "") << c;
   EXPECT_EQ(f->PartListTotal, 5);
   EXPECT_EQ(f->Label21->text(), f->LanguageTexts[131] + " (5)");
   // Below the list there is nothing to delete.

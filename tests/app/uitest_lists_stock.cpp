@@ -91,8 +91,11 @@ TEST_F(ListsStockTest, UsedSheetsComeOffTheStock) {
   f->TableList->SetCell(3, 4, "-1");
   f->TableList->SetCell(4, 4, "negative");
   f->SheetRowCount = 4;
-  // Rows now: 2800x2070 x1, 2800x2070 x3, 2440x1220 x0, 1000x500 x-1.
+  // Rows now: 2800x2070 x1, 2800x2070 x3, 2440x1220 x0, 1000x500 x-1; the
+  // row past them holds the blanks a cleared list leaves.
   EXPECT_EQ(Row(f->TableList, 2, 1, 4), QStringList({"2800", "2070", "3", "second"}));
+  for (int c = 1; c <= 4; ++c)
+    f->TableList->SetCell(c, 5, " ");
   MakeResult();
   f->UsedSheetCount = 3;
   f->UsedSheets[2] = {28000, 20700, 2, 3, 1};
@@ -104,7 +107,9 @@ TEST_F(ListsStockTest, UsedSheetsComeOffTheStock) {
   ASSERT_EQ(f->SheetRowCount, 2);
   EXPECT_EQ(Row(f->TableList, 1, 1, 4), QStringList({"2800", "2070", "2", "second"}));
   EXPECT_EQ(Row(f->TableList, 2, 1, 4), QStringList({"1000", "500", "-1", "negative"}));
-  EXPECT_EQ(Row(f->TableList, 3, 1, 4), QStringList({"", "", "", ""}));
+  // The rows left behind take what stood past the list, as a deletion does.
+  for (int r = 3; r <= 5; ++r)
+    EXPECT_EQ(Row(f->TableList, r, 1, 4), QStringList({" ", " ", " ", " "})) << r;
   EXPECT_FALSE(f->TableMinus->isEnabled());
   EXPECT_EQ(f->SheetListTotal, 1);
 

@@ -93,7 +93,10 @@ TEST(LayoutGrouping, UnusedSheetsInBetweenAreSkippedAndOrderIsKept) {
   job.Part(3, 2);
   job.Part(4, 1);
   EXPECT_EQ(job.Group(true).first, Groups({{1, 2}, {3, 1}}));
-  EXPECT_EQ(job.Group(true).second, std::vector<int>({1, 1, 1}));
+  EXPECT_EQ(job.Group(false).first, Groups({{1, 1}, {3, 1}, {4, 1}}));
+  // Only the sheets that carry parts count, whether layouts are merged or not.
+  for (bool dup : {false, true})
+    EXPECT_EQ(job.Group(dup).second, std::vector<int>({1, 1, 1})) << dup;
 }
 
 TEST(LayoutGrouping, RecordsPointingOutsideTheTablesAreIgnored) {

@@ -71,6 +71,12 @@ TEST_F(DiagramHoverTest, APartShowsItsSizeLessOneKerfAndClearsTheHoveredOffcut) 
   EXPECT_EQ(f->Label44->text(), SizeText("999.6", "499.6", uint64_t(9996) * 4996));
   for (const QString& frame : FrameOps())
     EXPECT_TRUE(frame.endsWith("#000000")) << frame.toStdString();
+
+  // A part that fills the sheet to both far edges still shows one kerf less
+  // each way: unlike an offcut, it was cut there.
+  f->UsedSheets[0] = {10000, 5000, 1, 1, 1};  // scale 10: the part spans 0,0,1000,500
+  f->Image5MouseMove(200, 100);
+  EXPECT_EQ(f->Label44->text(), SizeText("999.6", "499.6", uint64_t(9996) * 4996));
 }
 
 TEST_F(DiagramHoverTest, AThinOffcutShowsWidthAndAreaZero) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "optimizer/OptimizerInput.h"
@@ -140,6 +141,12 @@ TEST(OptimizerInput, SizesNearTheInt32LimitDoNotOverflow) {
   EXPECT_THROW(MakeOptimizerInput({{100, 100, 1}}, {Part(INT32_MAX, 10, 1)}, 65535), Exception);
   const OptimizerInput in = MakeOptimizerInput({{INT32_MAX, INT32_MAX, 1}}, {Part(INT32_MAX - 4, 10, 1)}, 4);
   EXPECT_EQ(in.PartRows[0].Length, INT32_MAX);
+}
+
+TEST(OptimizerInput, TheSettingChoosesTheNumberOfTrials) {
+  const std::pair<int32_t, int32_t> cases[] = {{0, 100}, {1, 300}, {2, 500}, {-1, 500}, {3, 500}};
+  for (const auto& [autoparam, trials] : cases)
+    EXPECT_EQ(AutoTrialCount(autoparam), trials) << "autoparam " << autoparam;
 }
 
 }  // namespace

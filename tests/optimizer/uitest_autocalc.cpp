@@ -1,18 +1,23 @@
 // The automatic calculation as a user runs it: type the job, press the
 // button, and look at the result tables, the groups, the pages and commands.
 #include "app/lmoxMain.h"
+#include "optimizer/Progress.h"
 #include "platform/StringGrid.h"
 #include "support/UiFixture.h"
 
 #include <QAction>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <map>
+#include <numeric>
+#include <vector>
 
 namespace {
 void Type(QLineEdit* field, const QString& text) {
@@ -23,7 +28,7 @@ void Type(QLineEdit* field, const QString& text) {
 }  // namespace
 
 class AutoCalcTest : public UiFixture {
-protected:
+ protected:
   void SetUp() override {
     UiFixture::SetUp();
     StartProgram();
@@ -50,7 +55,9 @@ protected:
     Type(f.EPartNumber, quantity);
     QTest::keyClick(f.EPartNumber, Qt::Key_Return);
   }
-  bool TabVisible(QWidget* page) { return MainForm->PageControl1->isTabVisible(MainForm->PageControl1->indexOf(page)); }
+  bool TabVisible(QWidget* page) {
+    return MainForm->PageControl1->isTabVisible(MainForm->PageControl1->indexOf(page));
+  }
 };
 
 TEST_F(AutoCalcTest, PlacesEveryPieceAndShowsTheResult) {
@@ -113,6 +120,71 @@ TEST_F(AutoCalcTest, PlacesEveryPieceAndShowsTheResult) {
   EXPECT_TRUE(f.Print1->isEnabled());
   EXPECT_TRUE(f.ToolButton8->isEnabled());
   EXPECT_FALSE(f.RichEdit1->toPlainText().isEmpty());
+  EXPECT_FALSE(wndProgress->isVisible());
+
+  // Showing the same result again changes nothing.
+  const QString report = f.RichEdit1->toPlainText();
+  const QString bill = f.RichEdit2->toPlainText();
+  const int groups = f.LayoutGroupCount;
+  f.ShowResults();
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  EXPECT_EQ(f.RichEdit1->toPlainText(), report);
+  EXPECT_EQ(f.RichEdit2->toPlainText(), bill);
+  EXPECT_EQ(f.LayoutGroupCount, groups);
+  EXPECT_EQ(f.SheetRowUseCount[1], sheetsWithParts);
+}
+
+TEST_F(AutoCalcTest, TheProgressWindowFollowsTheTrialsAndARunCannotBeRestarted) {
+  TMainForm& f = *MainForm;
+  AddSheet("2800", "2070", "2");
+  AddPart("600", "400", "10");
+  TakeMessages();
+  wndProgress->Bar1->reset();  // below 0, so the first trial's 0 shows as a change
+  QObject watch;
+  std::vector<int> positions;
+  QObject::connect(wndProgress->Bar1, &QProgressBar::valueChanged, &watch,
+                   [&](int v) { positions.push_back(v); });
+  bool sawRun = false;
+  QTimer::singleShot(0, &watch, [&] {
+    sawRun = true;
+    EXPECT_TRUE(wndProgress->isVisible());
+    EXPECT_FALSE(wndProgress->isModal());
+    EXPECT_TRUE(f.isEnabled());
+    EXPECT_EQ(wndProgress->windowTitle(), f.LanguageTexts[17]);
+    EXPECT_LE((wndProgress->frameGeometry().center() - f.frameGeometry().center()).manhattanLength(), 2);
+    // A second start while the trials run does nothing.
+    f.BStartAutoCalculation->click();
+    f.BStartAutoCalculationClick();
+    EXPECT_TRUE(wndProgress->isVisible());
+  });
+  f.BStartAutoCalculation->click();
+  ASSERT_TRUE(sawRun);
+
+  std::vector<int> everyTrial(100);  // autoparam 0: 100 trials, never 100 %
+  std::iota(everyTrial.begin(), everyTrial.end(), 0);
+  EXPECT_EQ(positions, everyTrial);
+  EXPECT_FALSE(wndProgress->isVisible());
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  EXPECT_EQ(f.PlacedPartCount, 10);
+}
+
+TEST_F(AutoCalcTest, APieceThatOnlyFitsTurnedIsRecordedAsTurned) {
+  TMainForm& f = *MainForm;
+  AddSheet("500", "1000", "2");
+  AddPart("600", "300", "1");  // fits only across the sheet
+  AddPart("300", "600", "1");  // fits only as entered
+  f.BStartAutoCalculation->click();
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  ASSERT_EQ(f.PlacedPartCount, 2);
+  for (int i = 0; i < 2; ++i) {
+    const PlacedPartRecord& p = f.PlacedParts[i];
+    const bool across = f.PartList->Cells(1, p.PartId) == "600";
+    SCOPED_TRACE(across ? "600 x 300" : "300 x 600");
+    EXPECT_EQ(p.Rotated, across ? 1 : 0);
+    const PartTypeRecord& t = f.PartTypes[p.PartId - 1];
+    EXPECT_EQ(p.X1 - p.X, across ? t.Width : t.Length);
+    EXPECT_EQ(p.Y1 - p.Y, across ? t.Length : t.Width);
+  }
 }
 
 TEST_F(AutoCalcTest, SameSeedGivesTheSameResult) {
@@ -143,6 +215,12 @@ TEST_F(AutoCalcTest, APartLargerThanEverySheetShowsText20AndStops) {
   EXPECT_EQ(f.PlacedPartCount, 2);
   EXPECT_EQ(f.PartsToPlace, 3);
   EXPECT_EQ(f.PartTypes[0].Quantity, 1);  // the large part comes first
+  EXPECT_EQ(f.PartTypes[1].Quantity, 0);
+  for (int i = 0; i < f.PlacedPartCount; ++i) {
+    EXPECT_EQ(f.PlacedParts[i].PartId, 2);
+    EXPECT_GE(f.PlacedParts[i].SheetNo, 1);
+    EXPECT_LE(f.PlacedParts[i].SheetNo, f.UsedSheetCount);
+  }
   EXPECT_FALSE(TabVisible(f.pag3));
   EXPECT_FALSE(f.Print1->isEnabled());
   EXPECT_FALSE(f.BAddSurplus->isEnabled());

@@ -319,6 +319,109 @@ TEST_F(ManualPageTest, PrekiniKeepsTheAcceptedSheetsAndLeavesNothingToAccept) {
   EXPECT_EQ(f->PlacedPartCount, 0);
 }
 
+TEST_F(ManualPageTest, MovingOnSkipsASheetThePartFitsOnlyTurnedAndTheLastSheetSaysSo) {
+  AddSheet("2500", "500", "1");
+  AddSheet("450", "2500", "1");  // takes the long part only turned
+  AddSheet("1000", "1000", "1");
+  AddPart("900", "900", "1");
+  AddPart("2000", "400", "1");
+  f->BtGototManualCalculation->click();
+  ASSERT_EQ(f->Label37->text(), "1");  // the square sheet, sorted first
+  f->BtMnCalcStart->click();
+  f->BtMnCalcAccept->click();
+  ASSERT_TRUE(PageOpen());
+  EXPECT_EQ(f->Label37->text(), "3");
+  EXPECT_EQ(f->Label38->text(), "2500");
+  EXPECT_EQ(f->Label4->text(), "500");
+  EXPECT_TRUE(TakeMessages().isEmpty());
+
+  f->BtMnCalcStart->click();
+  f->BtMnCalcAccept->click();
+  EXPECT_EQ(TakeMessages(), QStringList{"Last sheet filled."});
+  EXPECT_FALSE(PageOpen());
+  EXPECT_EQ(f->PageControl1->currentWidget(), f->TabMain);
+  ASSERT_EQ(f->PlacedPartCount, 2);
+  EXPECT_EQ(f->PlacedParts[0].SheetNo, 1);
+  EXPECT_EQ(f->PlacedParts[1].SheetNo, 3);
+}
+
+TEST_F(ManualPageTest, EqualSheetsAreCopiedOnlyWithManualDuplicate) {
+  struct Case {
+    bool duplicate;
+    QStringList messages;
+    int placed;
+    bool pageOpen;
+  };
+  // One piece per sheet, more pieces than sheets.
+  const Case cases[] = {{true, {"Last sheet filled.", "Not all placed."}, 3, false}, {false, {}, 1, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.duplicate);
+    f->SheetRowCount = 0;
+    f->PartRowCount = 0;
+    f->ManualDuplicate = k.duplicate;
+    AddSheet("1000", "1000", "3");
+    AddPart("600", "600", "5");
+    f->BtGototManualCalculation->click();
+    f->BtMnCalcStart->click();
+    f->BtMnCalcAccept->click();
+    EXPECT_EQ(TakeMessages(), k.messages);
+    EXPECT_EQ(PageOpen(), k.pageOpen);
+    ASSERT_EQ(f->PlacedPartCount, k.placed);
+    for (int i = 0; i < k.placed; ++i)
+      EXPECT_EQ(f->PlacedParts[i].SheetNo, i + 1);
+    EXPECT_EQ(f->PartTypes[0].Quantity, 5 - k.placed);
+    if (k.pageOpen) {
+      EXPECT_EQ(f->Label37->text(), "2");  // calculated anew
+      f->Prekini->click();
+    }
+  }
+}
+
+TEST_F(ManualPageTest, AReopenedPageShowsNoCandidateOfTheCalculationAnotherResultClosed) {
+  AddSheet("2800", "2070", "2");
+  AddPart("500", "400", "9");
+  f->resize(1100, 760);
+  f->show();
+  // Dark pixels inside the preview's frame: the outlines of pieces.
+  const auto pieceOutlines = [this] {
+    QApplication::processEvents();
+    const QImage shot = f->Image3->grab().toImage();
+    int dark = 0;
+    for (int y = 4; y < shot.height() - 4; y += 2)
+      for (int x = 4; x < shot.width() - 4; x += 2)
+        dark += qGray(shot.pixel(x, y)) < 100 ? 1 : 0;
+    return dark;
+  };
+  f->BtGototManualCalculation->click();
+  f->BtMnCalcStart->click();
+  f->Image3->repaint();
+  ASSERT_GT(pieceOutlines(), 100);
+
+  // Another command shows a result: the page closes without Prekini.
+  f->PartsToPlace = 0;
+  f->ShowResults();
+  ASSERT_FALSE(PageOpen());
+  f->BtGototManualCalculation->click();
+  ASSERT_TRUE(PageOpen());
+  EXPECT_FALSE(f->Panel3->isVisible());
+  EXPECT_EQ(pieceOutlines(), 0);
+}
+
+TEST_F(ManualPageTest, ASheetTheOptimiserRefusesLeavesNothingToAccept) {
+  // Positions inside a candidate are 16-bit: 7000 mm is beyond them.
+  AddSheet("7000", "1000", "1");
+  AddPart("300", "300", "2");
+  f->BtGototManualCalculation->click();
+  ASSERT_TRUE(PageOpen());
+  f->BtMnCalcStart->click();
+  EXPECT_EQ(TakeMessages(), QStringList{"Algorithm initialisation error!"});
+  EXPECT_FALSE(f->BtMnCalcAccept->isEnabled());
+  EXPECT_TRUE(f->BtMnCalcStop->isEnabled());
+  EXPECT_FALSE(wndProgress->isVisible());
+  f->BtMnCalcAcceptClick();
+  EXPECT_EQ(f->PlacedPartCount, 0);
+}
+
 TEST_F(ManualPageTest, AFullResultRefusesTheLayoutBeforeWritingIt) {
   AddSheet("1000", "1000", "2");
   AddPart("300", "300", "9");

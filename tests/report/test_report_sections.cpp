@@ -115,6 +115,33 @@ TEST(ReportParts, RowsInListOrderWithNetSizes) {
   EXPECT_EQ(run.source.statistics.Label41, lmoxunittostr(int32_t(edges / 2 - 3 * (28000 + 20700)), 0, 2));
 }
 
+// Net area of one 1000 x 500 mm part by its band thickness cells (columns 10 to 13).
+TEST(ReportParts, BandPairsWithEmptyOrUnreadableCells) {
+  struct Case {
+    QString thickness[4];
+    const char* area;  // mm²
+  };
+  const Case cases[] = {
+      {{"2.0", "2.0", "0", "0"}, "496000"},  // the width loses both length-edge bands
+      {{"2.0", "", "0", "0"}, "498000"},     // an empty cell is an edge without band
+      {{"2.0", "x", "0", "0"}, "500000"},    // an unreadable cell drops its pair
+      {{"0", "0", "1.5", "1.5"}, "498500"},  // the length loses the width-edge bands
+  };
+  for (const Case& c : cases) {
+    JobBuilder job(0, 0);
+    job.SheetRow(28000, 20700, "", 1);
+    job.PartRow(10000, 5000, 1, "");
+    for (int e = 0; e < 4; ++e)
+      job.input.PartRows[0].BandThickness[e] = c.thickness[e];
+    job.UsedSheet(1);
+    job.Place(1, 1);
+    job.Group(1, 1);
+    Outcome run;
+    Build(run, job.input);
+    EXPECT_EQ(run.source.statistics.Label31, c.area) << c.thickness[1].toStdString();
+  }
+}
+
 TEST(ReportParts, WideCountAndInitialsGetNoBlank) {
   JobBuilder job(0, 0);
   job.SheetRow(28000, 20700, "", 1);

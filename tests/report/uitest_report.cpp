@@ -78,6 +78,9 @@ TEST_F(ReportFormTest, WritesBothBoxesAndTheCaptionsFromTheFormsJob) {
   EXPECT_EQ(BoxLines(f.RichEdit1).value(0), "  " + f.LanguageTexts[39]);
   EXPECT_TRUE(BoxLines(f.RichEdit1).contains("      1. 600 x 400 mm (x2)     'AB'"));
   EXPECT_TRUE(BoxLines(f.RichEdit2).contains("  " + f.LanguageTexts[190] + ": 101 4960 * 0.5 = 2480"));
+  // Users may touch up both texts before printing them.
+  EXPECT_FALSE(f.RichEdit1->isReadOnly());
+  EXPECT_FALSE(f.RichEdit2->isReadOnly());
 
   const ReportStatistics& s = expected.statistics;
   EXPECT_EQ(f.Label34->text(), "4");

@@ -474,6 +474,33 @@ TEST_F(UnitChangeTest, ABandFileThatCannotBeSavedLeavesTheUnitAndTheLists) {
   EXPECT_EQ(FSettings->testera->text(), lmoxunittostr(m.BladeWith, 0, 2));
 }
 
+TEST_F(SettingsDialogTest, AUnitChangeConvertsEveryBandRowTheSaveWrites) {
+  // A band file edited by hand may hold more band types than the table
+  // takes; the save writes them all, so all of them must change unit.
+  QVector<BandType> bands;
+  for (int i = 0; i < MaxBandTypes + 3; ++i) {
+    BandType band;
+    band.Fields = {QString::number(101 + i), "2", "", "3", "0.5"};
+    bands << band;
+  }
+  BandFile::Write(ConfigDir() + "/bands.lmb", bands);
+  StopProgram();
+  StartProgram();
+  Open();
+  ASSERT_EQ(MainForm->DimStyle, 1);  // cm
+  ASSERT_EQ(Bands->BandRowCount, MaxBandTypes + 4);
+
+  FSettings->MeasurementRadioGroup->Item(0)->click();
+  EXPECT_EQ(MainForm->DimStyle, 0);
+  const BandFile::Contents file = BandFile::Read(ConfigDir() + "/bands.lmb");
+  ASSERT_EQ(file.Bands.size(), MaxBandTypes + 3);
+  EXPECT_EQ(file.Bands[0].Fields[BandThickness], "2");  // the first band type keeps its text
+  for (qsizetype b = 1; b < file.Bands.size(); ++b) {
+    EXPECT_EQ(file.Bands[b].Fields[BandThickness], lmoxunittostr(200, 0, 2)) << b;
+    EXPECT_EQ(file.Bands[b].Fields[BandExtraLength], lmoxunittostr(300, 0, 2)) << b;
+  }
+}
+
 TEST_F(UnitChangeTest, WithAResultShownTheResultsAreRedrawnAndThePreviewTabKept) {
   TMainForm& m = *MainForm;
   m.RichEdit1->setPlainText("report\nsecond line");
