@@ -143,9 +143,9 @@ void TMainForm::BuildForm() {
   addPage(pag4, "pag4", "Izvestaji");
   addPage(Arhiva, "Arhiva", "Arhiva");
 
-  StatusBar1 = new QStatusBar(this);
+  // The status bar belongs to the manual calculation page, which places it.
+  StatusBar1 = new QStatusBar(TabManualCalc);
   StatusBar1->setObjectName("StatusBar1");
-  setStatusBar(StatusBar1);
 
   BuildMainPage();
   BuildManualPage();

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,6 +21,38 @@
 #include <memory>
 
 namespace {
+// While the trials run the windows repaint, but clicks, keys and close
+// requests are dropped: held back, they would start another run (or end
+// the program) as soon as this one is over.
+class InputBlocker : public QObject {
+ public:
+  InputBlocker() { QCoreApplication::instance()->installEventFilter(this); }
+  ~InputBlocker() override { QCoreApplication::instance()->removeEventFilter(this); }
+  InputBlocker(const InputBlocker&) = delete;
+  InputBlocker& operator=(const InputBlocker&) = delete;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::ContextMenu:
+        return true;
+      case QEvent::Close:
+        event->ignore();
+        return true;
+      default:
+        return false;
+    }
+  }
+};
+
 // An integer cell; -1 when it does not read, which the input check refuses.
 int32_t IntCell(const QString& text) {
   int32_t value = 0;
@@ -135,13 +168,12 @@ void TMainForm::BStartAutoCalculationClick() {
   auto optimizer = std::make_unique<AutoOptimizer>();
   if (AutoSeed)
     optimizer->SetSeed(*AutoSeed);
+  const InputBlocker blocker;
   wndProgress->setWindowTitle(LanguageTexts[17]);
   wndProgress->show();
-  // The window repaints while the trials run, but takes no input that
-  // could start another run.
   optimizer->SetProgress([](int32_t position) {
     wndProgress->Bar1->setValue(position);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents();
   });
   const int32_t trials = AutoTrialCount(autoparam);
 

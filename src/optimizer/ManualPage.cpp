@@ -48,9 +48,15 @@ class ClickPanel : public QFrame {
 }  // namespace
 
 void TMainForm::BuildManualPage() {
-  auto* pageLayout = new QHBoxLayout(TabManualCalc);
+  // The controls and the preview side by side, the status bar below them.
+  auto* outerLayout = new QVBoxLayout(TabManualCalc);
+  outerLayout->setContentsMargins(0, 0, 0, 0);
+  outerLayout->setSpacing(0);
+  auto* pageLayout = new QHBoxLayout;
   pageLayout->setContentsMargins(6, 6, 6, 6);
   pageLayout->setSpacing(8);
+  outerLayout->addLayout(pageLayout, 1);
+  outerLayout->addWidget(StatusBar1);
 
   auto* side = Make<QFrame>(TabManualCalc, "panManualCtrl");
   side->setFrameShape(QFrame::StyledPanel);

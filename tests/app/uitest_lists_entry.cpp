@@ -7,7 +7,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QPushButton>
-#include <QStatusBar>
+#include <QToolBar>
 #include <QTabWidget>
 
 using ListsEntryTest = ListsFixture;
@@ -374,7 +374,7 @@ TEST_F(ListsEntryTest, GrainForAllPartsToggles) {
 
 TEST_F(ListsEntryTest, EnteringThePagesForgetsThePickedOffcut) {
   f->SelectedOffcut = 3;
-  auto* outside = new QLineEdit(f->StatusBar1);
+  auto* outside = new QLineEdit(f->ToolBar1);
   outside->setFocus();
   QApplication::processEvents();
   EXPECT_EQ(f->SelectedOffcut, 3);

@@ -168,6 +168,34 @@ TEST_F(AutoCalcTest, TheProgressWindowFollowsTheTrialsAndARunCannotBeRestarted) 
   EXPECT_EQ(f.PlacedPartCount, 10);
 }
 
+// Input made while the trials run is dropped, not held for later: a click
+// on the start button does not start a second run when the first ends, and
+// the window does not close.
+TEST_F(AutoCalcTest, InputDuringARunIsDroppedNotDeferred) {
+  TMainForm& f = *MainForm;
+  f.show();
+  AddSheet("2800", "2070", "2");
+  AddPart("600", "400", "10");
+  TakeMessages();
+  int runs = 0;
+  QObject watch;
+  QObject::connect(wndProgress->Bar1, &QProgressBar::valueChanged, &watch, [&](int v) {
+    if (v == 0)
+      ++runs;
+  });
+  QTimer::singleShot(0, &watch, [&] {
+    QTest::mouseClick(f.BStartAutoCalculation, Qt::LeftButton);
+    QTest::keyClick(f.BStartAutoCalculation, Qt::Key_Space);
+    f.close();
+  });
+  wndProgress->Bar1->reset();
+  f.BStartAutoCalculation->click();
+  QApplication::processEvents();
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(f.PlacedPartCount, 10);
+}
+
 TEST_F(AutoCalcTest, APieceThatOnlyFitsTurnedIsRecordedAsTurned) {
   TMainForm& f = *MainForm;
   AddSheet("500", "1000", "2");
