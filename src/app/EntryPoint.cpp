@@ -44,5 +44,7 @@ int LumoraMain() {
   } catch (...) {
     Application->ShowException(QString());
   }
+  // The application's end: the forms go before the process does.
+  Application->DestroyForms();
   return 0;
 }

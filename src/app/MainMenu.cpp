@@ -67,6 +67,7 @@ void TMainForm::BuildMenuAndToolBar() {
   AddSeparator(File1, "N5");
   Print1 = AddItem(File1, "Print1", "Print...", QKeySequence("Ctrl+P"));
   Print1->setEnabled(false);
+  Print1->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
   PrinterSetup1 = AddItem(File1, "PrinterSetup1", "Printer Setup");
   Printlabels1 = AddItem(File1, "Printlabels1", "Print labels");
   N6 = AddSeparator(File1, "N6");
@@ -141,7 +142,7 @@ void TMainForm::BuildMenuAndToolBar() {
   // The print button keeps its own enabled state beside Print1's.
   ToolButton8 = new QToolButton(ToolBar1);
   ToolButton8->setObjectName("ToolButton8");
-  ToolButton8->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
+  ToolButton8->setIcon(Print1->icon());
   ToolButton8->setEnabled(false);
   connect(ToolButton8, &QToolButton::clicked, this, [this] { Print1Click(); });
   ToolBar1->addWidget(ToolButton8);
@@ -166,7 +167,13 @@ void TMainForm::Settings1Click() { Dialogs::ShowModal(FSettings); }
 
 void TMainForm::Kantiranje1Click() {
   Dialogs::ShowModal(Bands);
-  LoadBandTable();
+  // A band file that cannot be read is reported, not carried out of the
+  // menu's event.
+  try {
+    LoadBandTable();
+  } catch (const std::exception& e) {
+    Application->ShowException(&e);
+  }
 }
 
 // Exit closes the window the normal way, so the settings are written.

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -26,6 +27,19 @@ constexpr int DesignClientWidth = 902;
 constexpr int DesignClientHeight = 681;
 constexpr int MinWindowWidth = 795;
 constexpr int MinWindowHeight = 590;
+
+// Centres a window on the work area of the monitor that holds its top-left
+// corner: a restored position only chooses the monitor.
+void CentreOnWorkArea(QWidget& window) {
+  QScreen* screen = QGuiApplication::screenAt(window.frameGeometry().topLeft());
+  if (!screen)
+    screen = QGuiApplication::primaryScreen();
+  if (!screen)
+    return;
+  QRect frame = window.frameGeometry();
+  frame.moveCenter(screen->availableGeometry().center());
+  window.move(frame.topLeft());
+}
 }  // namespace
 
 TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
@@ -56,6 +70,10 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
     Theme = QStringLiteral("Windows");
     StyleManager::SetStyle(Theme);
   }
+
+  // The designed client area lies below the menu bar, which is part of this
+  // window here and whose height follows the style.
+  resize(DesignClientWidth, DesignClientHeight + MainMenu1->sizeHint().height());
 
   // 6. A private number format with '.' as decimal separator.
   *DotFormatSettings = FormatSettings::Current();
@@ -125,7 +143,6 @@ void TMainForm::BuildForm() {
   setObjectName("MainForm");
   setWindowTitle("Lumora");
   setMinimumSize(MinWindowWidth, MinWindowHeight);
-  resize(DesignClientWidth, DesignClientHeight);
 
   BuildMenuAndToolBar();
 
@@ -163,6 +180,10 @@ void TMainForm::RestoreWindowGeometry() {
     move(frmleft, frmtop);
     resize(qMax(frmwidth, MinWindowWidth), qMax(frmheight, MinWindowHeight));
   }
+  // A window that opens minimised or maximised is not placed when it is
+  // shown; its normal place is the centre from the start.
+  if (frmstate == 1 || frmstate == 2)
+    CentreOnWorkArea(*this);
   switch (frmstate) {
   case 1: setWindowState(Qt::WindowMinimized); break;
   case 2: setWindowState(Qt::WindowMaximized); break;
@@ -173,17 +194,8 @@ void TMainForm::RestoreWindowGeometry() {
 void TMainForm::showEvent(QShowEvent* event) {
   if (firstShow) {
     firstShow = false;
-    // Centred on the work area of the monitor that holds the window: the
-    // restored position only chooses the monitor.
-    QScreen* screen = QGuiApplication::screenAt(geometry().center());
-    if (!screen)
-      screen = QGuiApplication::primaryScreen();
-    if (screen && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
-      const QRect area = screen->availableGeometry();
-      QRect frame = frameGeometry();
-      frame.moveCenter(area.center());
-      move(frame.topLeft());
-    }
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+      CentreOnWorkArea(*this);
     FormShow();
   }
   QMainWindow::showEvent(event);

@@ -182,6 +182,13 @@ std::vector<LabelLine> LabelLines(const PlannedLabel& label, const LabelPrintJob
 }
 
 namespace {
+// The height of a font of that many points at the printer's resolution,
+// rounded half up as the font itself is sized, so that lines stand exactly
+// one font height apart.
+int FontHeight(int points, int pixelsPerInch) {
+  return int((int64_t(points) * pixelsPerInch + 36) / 72);
+}
+
 int Device(float mm, float pixelsPerMm) {
   const float px = mm * pixelsPerMm;
   constexpr float bound = 1.0e9f;
@@ -236,7 +243,7 @@ void DrawLabelPages(TCanvas& canvas, const std::function<void()>& newPage,
         canvas.TextOut(textX, textY, line.Text);
       canvas.Font.Style = 0;
       if (line.MovesDown)
-        textY += int(Round(double(line.FontSize) * metrics.LogPixelsY / 72.0));
+        textY += FontHeight(line.FontSize, metrics.LogPixelsY);
     }
   }
 }

@@ -169,6 +169,9 @@ class TcstLabel : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Escape does not close the editor: its edits are dropped only by Cancel
+  // or the close box.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void AlignRowCaptions();

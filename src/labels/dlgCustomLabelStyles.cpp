@@ -166,7 +166,7 @@ TcstLabel::TSaveResult TcstLabel::SaveLabelStyle(int index) {
     const float top = marginMm(txtMarginTop);
     if (minimumLeft > left || minimumTop > top)
       raise = Dialogs::MessageDlg(QStringLiteral("Margins are oversized"), Dialogs::Kind::Confirmation,
-                                  Dialogs::mbOK | Dialogs::mbCancel) == Dialogs::mrOk;
+                                  Dialogs::mbOK | Dialogs::mbIgnore) == Dialogs::mrOk;
     if (raise && minimumLeft > left)
       raiseTo(txtMarginLeft, minimumLeft);
     style->Set_MarginLeft(txtMarginLeft->text());

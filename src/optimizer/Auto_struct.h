@@ -100,15 +100,24 @@ inline bool AutoRanksBefore(const AutoRankKey& a, const AutoRankKey& b) {
   return a.Trial < b.Trial;
 }
 
-// Yield percent of a sheet: placed area over a hundredth of the sheet's area,
-// truncated. Sheets under 100 square tenths get the exact percentage instead
-// of a division by zero.
+// Yield percent of a sheet: placed area over a hundredth of the sheet's area
+// (whole square tenths), truncated. The placed area is rounded to single
+// precision before the division, which is part of how trials are ranked: a
+// sheet just short of a whole percent can count as reaching it. The division
+// itself is exact. Sheets under 100 square tenths get the exact percentage
+// instead of a division by zero.
 inline int32_t AutoSheetFactor(uint64_t partArea, int32_t length, int32_t width) {
   const uint64_t area = uint64_t(uint32_t(length)) * uint64_t(uint32_t(width));
   if (area == 0)
     return 0;
   const uint64_t q = area / 100;
-  const uint64_t f = q > 0 ? partArea / q : partArea * 100 / area;
+  uint64_t f = 0;
+  if (q == 0) {
+    f = partArea * 100 / area;
+  } else {
+    const float single = float(partArea);
+    f = (single >= 18446744073709551616.0f ? UINT64_MAX : uint64_t(single)) / q;
+  }
   return f > uint64_t(INT32_MAX) ? INT32_MAX : int32_t(f);
 }
 

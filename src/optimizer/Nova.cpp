@@ -395,10 +395,9 @@ int32_t NovaOptimizer::Combine(const NovaSolution& a, const NovaSolution& b, boo
 }
 
 int32_t NovaOptimizer::Generate() {
-  // A stop asked for while the last generation was merged ends the run
-  // before anything more is built.
-  if (StopRequested())
-    return 0;
+  // A stop already asked for is not looked at here: the generation is built
+  // until the next chance to let messages through, and if it ends the run
+  // before that, its ending stands.
   const std::size_t poolSize = Pool.size();
   const std::size_t newestSize = Newest.size();
   const uint32_t sheetL = static_cast<uint32_t>(SheetLength);
@@ -530,7 +529,7 @@ int32_t NovaOptimizer::addPartialSolutions() {
       result = ResultMax2;
       break;
     }
-    // A stop asked for here is seen by the next generation.
+    // A stop asked for here is seen while the next generation is built.
     if (Work >= WorkPerClockRead)
       PollMessages();
   }

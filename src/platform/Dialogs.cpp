@@ -89,11 +89,13 @@ int RealMessage(const Request& request) {
   QAbstractButton* no = nullptr;
   QAbstractButton* ok = nullptr;
   QAbstractButton* cancel = nullptr;
+  QAbstractButton* ignore = nullptr;
   if (request.buttons & mbYes) yes = box.addButton(QMessageBox::Yes);
   if (request.buttons & mbNo) no = box.addButton(QMessageBox::No);
   if (request.buttons & mbOK) ok = box.addButton(QMessageBox::Ok);
   if (request.buttons & mbCancel) cancel = box.addButton(QMessageBox::Cancel);
-  if (!yes && !no && !ok && !cancel)
+  if (request.buttons & mbIgnore) ignore = box.addButton(QMessageBox::Ignore);
+  if (!yes && !no && !ok && !cancel && !ignore)
     ok = box.addButton(QMessageBox::Ok);
   if (request.hasPos)
     box.move(request.pos);
@@ -103,7 +105,8 @@ int RealMessage(const Request& request) {
   if (clicked == no && no) return mrNo;
   if (clicked == ok && ok) return mrOk;
   if (clicked == cancel && cancel) return mrCancel;
-  return cancel ? mrCancel : (no ? mrNo : mrOk);
+  if (clicked == ignore && ignore) return mrIgnore;
+  return cancel ? mrCancel : (no ? mrNo : (ignore ? mrIgnore : mrOk));
 }
 
 int Message(Request request) {

@@ -31,7 +31,7 @@ enum class Kind {
 enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
 
 // Buttons of a message dialog.
-enum Button { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8 };
+enum Button { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8, mbIgnore = 16 };
 
 struct Request {
   Kind kind = Kind::Plain;

@@ -300,16 +300,18 @@ Decimal ToDecimal(double value, int precision, int decimals) {
     return d;
   }
   d.negative = value < 0;
+  precision = std::clamp(precision, 1, 18);
+  // Straight from the binary value: rounding a longer expansion first would
+  // round twice (10.28740157480314998 would end in ...032, not ...031).
+  const int taken = std::max(precision, 15);
   char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 17);
-  const std::string text(buffer, result.ptr);  // d.ddddddddddddddddde+xx
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                    std::chars_format::scientific, taken - 1);
+  const std::string text(buffer, result.ptr);  // d.ddd...de+xx
   const size_t e = text.find('e');
   d.digits = text.substr(0, 1) + text.substr(2, e - 2);
   d.exponent = std::stoi(text.substr(e + 1)) + 1;
   StripTrailingZeros(d);
-  precision = std::clamp(precision, 1, 18);
-  RoundDigits(d, std::max(precision, 15));
   if (!d.IsZero()) {
     RoundDigits(d, std::min(precision, decimals >= 9999 ? precision : d.exponent + decimals));
   }

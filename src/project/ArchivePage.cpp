@@ -229,6 +229,10 @@ void TMainForm::BitBtn17Click() {
   QStringList unreadable;
   try {
     for (const QString& name : FileListBox1->Items()) {
+      // The list's patterns match in either case; an extension in mixed
+      // case names no kind of file the archive reads, so it is passed over.
+      if (ArchiveKindOf(name) == ArchiveFileKind::None)
+        continue;
       const QString path = folder.filePath(name);
       const ArchiveRead read = ReadArchiveFile(path);
       if (read.Ok)

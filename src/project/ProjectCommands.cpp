@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -19,7 +20,9 @@
 #include <QTemporaryFile>
 #include <QTextEdit>
 #include <QToolButton>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -281,6 +284,12 @@ void TMainForm::SaveProject(bool saveAs, bool asXml) {
   }
   ProjectPath = target;
 
+  // A write-protected project stays as it is, as a copy over it would fail.
+  if (QFileInfo::exists(target) && !QFileInfo(target).isWritable()) {
+    Dialogs::ShowMessage(LanguageTexts[29]);
+    return;
+  }
+
   // The template is copied beside the target and filled there; only a
   // complete file takes the target's place, so a failed save leaves the
   // previous file as it was.
@@ -296,22 +305,18 @@ void TMainForm::SaveProject(bool saveAs, bool asXml) {
     return;
   }
   temp.close();
-  try {
-    SaveToFileLMOX(temp.fileName());
-  } catch (const std::exception& e) {
-    Application->ShowException(&e);
-    return;
-  }
+  // A failed write goes to the exception display through the command, whose
+  // later steps (the recent files, the print command) then do not run.
+  SaveToFileLMOX(temp.fileName());
   const QFileDevice::Permissions permissions = QFileInfo::exists(target)
                                                    ? QFile::permissions(target)
                                                    : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                          QFileDevice::ReadGroup | QFileDevice::ReadOther;
   QFile::setPermissions(temp.fileName(), permissions);
-  if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) !=
-      0) {
-    Dialogs::ShowMessage(LanguageTexts[29]);
-    return;
-  }
+  if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
+    throw EFileError(
+        QStringLiteral("Cannot save %1: %2")
+            .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(std::strerror(errno))));
   temp.setAutoRemove(false);  // it is the target now
 }
 

@@ -9,8 +9,26 @@
 
 #include <QDateTime>
 #include <QLabel>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <algorithm>
+
+namespace {
+// Stored lines go in as they stand: a line that looks like markup is still
+// one line of text.
+void AppendPlainLines(QTextEdit* box, const QStringList& lines) {
+  QTextCursor cursor(box->document());
+  cursor.movePosition(QTextCursor::End);
+  bool first = box->document()->isEmpty();
+  for (const QString& line : lines) {
+    if (!first)
+      cursor.insertBlock();
+    first = false;
+    cursor.insertText(line);
+  }
+}
+}  // namespace
 
 ProjectJob TMainForm::ProjectSnapshot() const {
   ProjectJob job;
@@ -98,10 +116,8 @@ int TMainForm::TakeProjectRead(bool append, const ProjectRead& read) {
   if (read.ClearsReport)
     RichEdit1->clear();
   if (read.HasReport) {
-    for (const QString& line : read.ReportLines)
-      RichEdit1->append(line);
-    for (const QString& line : read.BillLines)
-      RichEdit2->append(line);
+    AppendPlainLines(RichEdit1, read.ReportLines);
+    AppendPlainLines(RichEdit2, read.BillLines);
   }
   return job.Measure;
 }

@@ -7,6 +7,7 @@
 #include "platform/PaintBox.h"
 #include "platform/Shell.h"
 #include "platform/StringGrid.h"
+#include "settings/dlgSettings.h"
 #include "support/UiFixture.h"
 
 #include <QAbstractButton>
@@ -32,7 +33,7 @@ static void PrintTo(const QString& text, std::ostream* out) {
 
 namespace {
 
-enum class Prop { Caption, Hint, Header, Title };
+enum class Prop { Caption, Hint, Header, Title, Item };
 
 // One write of a window's table: form, component (empty: the window's own
 // caption), what is written, and the text number (with ":" appended where
@@ -41,7 +42,7 @@ struct Entry {
   const char* form;
   const char* component;
   Prop prop;
-  int column;  // Header only
+  int column;  // Header: the column; Item: the item
   int text;
   bool colon = false;
 };
@@ -164,6 +165,85 @@ const Entry Entries[] = {
     {"MainForm", "Label63", C, 0, 152},
     {"MainForm", "Label64", C, 0, 153},
     {"MainForm", "Label65", C, 0, 154},
+
+    // Settings.
+    {"FSettings", "", C, 0, 91},
+    {"FSettings", "TabSheet1", C, 0, 249},
+    {"FSettings", "TabSheet2", C, 0, 250},
+    {"FSettings", "TabSheet3", C, 0, 251},
+    {"FSettings", "TabSheet4", C, 0, 252},
+    {"FSettings", "Button1", C, 0, 247},
+    {"FSettings", "MeasurementRadioGroup", C, 0, 164},
+    {"FSettings", "MeasurementRadioGroup", Prop::Item, 0, 297},
+    {"FSettings", "MeasurementRadioGroup", Prop::Item, 1, 298},
+    {"FSettings", "MeasurementRadioGroup", Prop::Item, 2, 299},
+    {"FSettings", "MeasurementRadioGroup", Prop::Item, 3, 300},
+    {"FSettings", "MeasurementRadioGroup", Prop::Item, 4, 301},
+    {"FSettings", "MeasurementRadioGroup", Prop::Item, 5, 302},
+    {"FSettings", "areastyle_combo", Prop::Item, 0, 306},
+    {"FSettings", "areastyle_combo", Prop::Item, 1, 307},
+    {"FSettings", "areastyle_combo", Prop::Item, 2, 308},
+    {"FSettings", "areastyle_combo", Prop::Item, 3, 309},
+    {"FSettings", "areastyle_combo", Prop::Item, 4, 310},
+    {"FSettings", "areastyle_combo", Prop::Item, 5, 311},
+    {"FSettings", "GroupBox6", C, 0, 145},
+    {"FSettings", "GroupBox7", C, 0, 224},
+    {"FSettings", "GroupBox5", C, 0, 195},
+    {"FSettings", "Label10", C, 0, 106},
+    {"FSettings", "Label12", C, 0, 107},
+    {"FSettings", "GroupBox10", C, 0, 136},
+    {"FSettings", "areastyle", C, 0, 303},
+    {"FSettings", "GroupBox4", C, 0, 267},
+    {"FSettings", "CheckBox1", C, 0, 271},
+    {"FSettings", "Label2", C, 0, 165},
+    {"FSettings", "Label3", C, 0, 166},
+    {"FSettings", "zvuk", C, 0, 146},
+    {"FSettings", "chk_manual_duplicate", C, 0, 313},
+    {"FSettings", "kantiranje", C, 0, 144},
+    {"FSettings", "GroupBox9", C, 0, 142},
+    {"FSettings", "Label61", C, 0, 143},
+    {"FSettings", "GroupBox11", C, 0, 225},
+    {"FSettings", "GroupBox12", C, 0, 226},
+    {"FSettings", "Label1", C, 0, 227},
+    {"FSettings", "Label18", C, 0, 227},
+    {"FSettings", "Label11", C, 0, 228},
+    {"FSettings", "Label19", C, 0, 228},
+    {"FSettings", "Label14", C, 0, 229},
+    {"FSettings", "Label21", C, 0, 229},
+    {"FSettings", "Label16", C, 0, 230},
+    {"FSettings", "Label20", C, 0, 230},
+    {"FSettings", "Label15", C, 0, 231},
+    {"FSettings", "Label22", C, 0, 231},
+    {"FSettings", "Label17", C, 0, 232},
+    {"FSettings", "Label23", C, 0, 232},
+    {"FSettings", "GroupBox1", C, 0, 197},
+    {"FSettings", "LoadReport", C, 0, 198},
+    {"FSettings", "LoadSema", C, 0, 199},
+    {"FSettings", "CheckBox2", C, 0, 212},
+    {"FSettings", "CheckBox3", C, 0, 240},
+    {"FSettings", "RadioGroup1", C, 0, 218},
+    {"FSettings", "RadioGroup1", Prop::Item, 0, 214},
+    {"FSettings", "GroupBox2", C, 0, 222},
+    {"FSettings", "GroupBox8", C, 0, 137},
+    {"FSettings", "Label50", C, 0, 138},
+    {"FSettings", "Label42", C, 0, 139},
+    {"FSettings", "GroupBox3", C, 0, 200},
+    {"FSettings", "Label6", C, 0, 201},
+    {"FSettings", "Label7", C, 0, 202},
+    {"FSettings", "Label8", C, 0, 203},
+    {"FSettings", "Label13", C, 0, 204},
+    {"FSettings", "Button2", C, 0, 67},
+    {"FSettings", "chk_print_duplicate", C, 0, 312},
+
+    // Edge-band types.
+    {"Bands", "", C, 0, 304},
+    {"Bands", "StringGrid1", Prop::Header, 0, 190},
+    {"Bands", "StringGrid1", Prop::Header, 1, 191},
+    {"Bands", "StringGrid1", Prop::Header, 2, 192},
+    {"Bands", "StringGrid1", Prop::Header, 3, 193},
+    {"Bands", "StringGrid1", Prop::Header, 4, 194},
+    {"Bands", "Deleterow1", C, 0, 291},
+    {"Bands", "Newbandtype1", C, 0, 292},
 
     // Excel import.
     {"ImportExcel", "", C, 0, 219},
@@ -290,9 +370,12 @@ const Entry Entries[] = {
     {"LabelNew", "btnCancel", C, 0, 383},
 };
 
-// The codes of the windows whose tables are checked here; the settings and
-// edge-band dialogs have their own tests.
-const int Codes[] = {1, 5, 6, 7, 8, 10, 11, 12, 13};
+// The code of each window and the form it writes.
+const std::pair<int, const char*> Codes[] = {
+    {1, "MainForm"},           {2, "FSettings"},      {5, "ImportExcel"}, {6, "PrProp"},
+    {7, "ExportDXF"},          {8, "PrnEx"},          {9, "Bands"},       {10, "cstLabel"},
+    {11, "frmLabelItemSetup"}, {12, "frmLabelPrint"}, {13, "LabelNew"},
+};
 
 QWidget* Form(const QString& name) {
   for (QWidget* form : Application->Forms())
@@ -325,6 +408,16 @@ QString CaptionOf(QObject* o) {
   return {};
 }
 
+std::string Where(const Entry& e) {
+  std::string where =
+      std::string(e.form) + "." + (*e.component ? e.component : "(form)") + " text " + std::to_string(e.text);
+  if (e.prop == Prop::Header)
+    where += " column " + std::to_string(e.column);
+  if (e.prop == Prop::Item)
+    where += " item " + std::to_string(e.column);
+  return where;
+}
+
 // What the entry shows now, or why it cannot be read.
 QString Shown(const Entry& e, QString& problem) {
   QWidget* form = Form(e.form);
@@ -352,15 +445,22 @@ QString Shown(const Entry& e, QString& problem) {
       return qobject_cast<QWidget*>(o)->toolTip();
     case Prop::Header:
       return qobject_cast<TStringGrid*>(o)->Cells(e.column, 0);
+    case Prop::Item:
+      // Items are replaced in place: the list keeps its length.
+      if (auto* group = qobject_cast<TSettingsRadioGroup*>(o)) {
+        EXPECT_EQ(group->ItemCount(), e.component == QStringLiteral("RadioGroup1") ? 1 : 6) << Where(e);
+        return group->ItemText(e.column);
+      }
+      if (auto* combo = qobject_cast<QComboBox*>(o)) {
+        EXPECT_EQ(combo->count(), 6) << Where(e);
+        return combo->itemText(e.column);
+      }
+      problem = "no item list";
+      break;
     case Prop::Title:
       break;
   }
   return {};
-}
-
-std::string Where(const Entry& e) {
-  return std::string(e.form) + "." + (*e.component ? e.component : "(form)") + " text " +
-         std::to_string(e.text) + (e.prop == Prop::Header ? " column " + std::to_string(e.column) : "");
 }
 
 // Everything a language could have written, over all forms, for telling
@@ -389,9 +489,10 @@ std::map<QString, QString> Snapshot() {
       if (auto* c = qobject_cast<QComboBox*>(o))
         for (int i = 0; i < c->count(); ++i)
           s[k + "item" + QString::number(i)] = c->itemText(i);
+      // A page's caption is its tab's text, kept under the page's name.
       if (auto* t = qobject_cast<QTabWidget*>(o))
         for (int i = 0; i < t->count(); ++i)
-          s[k + "tab" + QString::number(i)] = t->tabText(i);
+          s[f + t->widget(i)->objectName() + "@tab/caption"] = t->tabText(i);
       if (auto* g = qobject_cast<TStringGrid*>(o))
         for (int c = 0; c < g->ColCount(); ++c)
           s[k + "header" + QString::number(c)] = g->Cells(c, 0);
@@ -401,9 +502,9 @@ std::map<QString, QString> Snapshot() {
       }
     }
   }
-  s["MainForm/open"] = MainForm->OpenDialog1.title;
-  s["MainForm/save"] = MainForm->SaveDialog1.title;
-  s["MainForm/printer font"] = MainForm->PrinterFontName;
+  s["MainForm/OpenDialog1@/title"] = MainForm->OpenDialog1.title;
+  s["MainForm/SaveDialog1@/title"] = MainForm->SaveDialog1.title;
+  s["MainForm/PrinterFontName@/font"] = MainForm->PrinterFontName;
   return s;
 }
 
@@ -517,17 +618,29 @@ TEST_F(LanguageTest, CodesWithoutAWindowChangeNothing) {
   EXPECT_EQ(Differences(before, Snapshot()), QStringList());
 }
 
-TEST_F(LanguageTest, EachCodeWritesOnlyItsOwnWindow) {
+// A code writes the components of its table and nothing else: going from
+// one shipped language to the other, only they change.
+TEST_F(LanguageTest, EachCodeWritesItsOwnTableAndNothingElse) {
   MainForm->LoadLanguageFile("English");
   ApplyEveryCode();
   MainForm->LoadLanguageFile("Espanol");
-  for (int code : Codes) {
+  for (auto [code, form] : Codes) {
+    QSet<QString> listed;
+    for (const Entry& e : Entries)
+      if (QString::fromLatin1(e.form) == form)
+        listed << QString::fromLatin1(e.component);
     const auto before = Snapshot();
     MainForm->ApplyLanguage(code);
-    QSet<QString> forms;
-    for (const QString& key : Differences(before, Snapshot()))
-      forms << key.section('/', 0, 0);
-    EXPECT_EQ(forms.size(), 1) << "code " << code << " wrote " << forms.values().join(", ").toStdString();
+    QStringList others;
+    for (const QString& key : Differences(before, Snapshot())) {
+      const QString owner = key.section('/', 0, 0);
+      const QString component = key.section('/', 1, 1).section('@', 0, 0);
+      // Unnamed objects are the platform's own parts (a menu's item, a tab
+      // bar), which follow the component they belong to.
+      if (owner != form || !(key == owner + "/title" || component.isEmpty() || listed.contains(component)))
+        others << key.section('@', 0, 0) + "/" + key.section('/', -1);
+    }
+    EXPECT_EQ(others, QStringList()) << "code " << code;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QToolButton>
 
 namespace {
@@ -97,6 +98,11 @@ TEST_F(MenuTest, EachCommandOpensWhatItShould) {
     ASSERT_FALSE(shown.isEmpty()) << name;
     EXPECT_TRUE(shown.front().startsWith(QString::number(int(Dialogs::Kind::OpenFile)))) << name;
   }
+  // The save commands on an empty job say there is nothing to save.
+  const QString nothingToSave =
+      QString::number(int(Dialogs::Kind::Plain)) + ":" + MainForm->LanguageTexts[29];
+  for (const char* name : {"Sacuvaj1", "SacuvajKao1", "toXML"})
+    EXPECT_EQ(Trigger(name), QStringList({nothingToSave})) << name;
   // New job on an empty job leaves it empty.
   Trigger("Pocninovo1");
   EXPECT_EQ(MainForm->SheetRowCount, 0);
@@ -131,4 +137,48 @@ TEST_F(MenuTest, HelpThatCannotBeOpenedGivesText205) {
   const QStringList shown = Trigger("Ref1");
   ASSERT_EQ(shown.size(), 1);
   EXPECT_EQ(Dialogs::History().front().text, MainForm->LanguageTexts[205]);
+}
+
+// A tool button runs its menu item and shows the item's image.
+TEST_F(MenuTest, ToolButtonsRunTheirMenuItems) {
+  TMainForm& f = *MainForm;
+  struct Case {
+    QToolButton* button;
+    QAction* item;
+  } cases[] = {{f.ToolButton1, f.Pocninovo1}, {f.ToolButton2, f.Ucitaj1},     {f.ToolButton7, f.Dodaj1},
+               {f.ToolButton4, f.Sacuvaj1},   {f.ToolButton5, f.SacuvajKao1}, {f.ToolButton13, f.Detalji1},
+               {f.ToolButton10, f.Settings1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button->objectName().toStdString());
+    EXPECT_FALSE(c.item->icon().isNull());
+    EXPECT_EQ(c.button->icon().cacheKey(), c.item->icon().cacheKey());
+    QSignalSpy ran(c.item, &QAction::triggered);
+    c.button->click();
+    EXPECT_EQ(ran.count(), 1);
+  }
+  // The print button follows Print1, which a shown result enables.
+  EXPECT_FALSE(f.Print1->icon().isNull());
+  EXPECT_EQ(f.ToolButton8->icon().cacheKey(), f.Print1->icon().cacheKey());
+  f.Print1->setEnabled(true);
+  f.ToolButton8->setEnabled(true);
+  TakeMessages();
+  f.ToolButton8->click();
+  EXPECT_EQ(TakeMessages(), QStringList({"Nothing to print!"}));
+}
+
+// The edge-band dialog is followed by a reload of the band file, whatever
+// the dialog returned; a file that cannot be read is reported.
+TEST_F(MenuTest, EdgeBandCommandReloadsTheBandFile) {
+  TMainForm& f = *MainForm;
+  WriteFile("Config/bands.lmb", "X9\r\n1\r\n0\r\n0\r\n0\r\n");
+  EXPECT_EQ(Trigger("Kantiranje1").size(), 1);
+  EXPECT_EQ(f.BandTable[0][0], "X9");
+  EXPECT_EQ(f.BandTable[1][0], "");
+
+  ASSERT_TRUE(QFile::remove(ProgramDir() + "/Config/bands.lmb"));
+  QStringList shown;
+  EXPECT_NO_THROW(shown = Trigger("Kantiranje1"));
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_EQ(Dialogs::History().back().kind, Dialogs::Kind::Error);
+  EXPECT_EQ(f.BandTable[0][0], "X9");
 }

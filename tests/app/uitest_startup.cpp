@@ -9,9 +9,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 using StartupTest = UiFixture;
@@ -104,6 +108,36 @@ TEST_F(StartupTest, AnExceptionInTheConstructorEndsTheProgramWithItsMessageAndNo
   EXPECT_FALSE(QDir(ProgramDir() + "/nowhere").exists());
 }
 
+// The whole road: the loop shows the main window, File > Exit ends the loop
+// with the settings written, and the forms are gone before the entry
+// point returns.
+TEST_F(StartupTest, TheLoopShowsTheMainWindowAndExitEndsIt) {
+  Application->SetArguments({QCoreApplication::applicationFilePath()});
+  bool shown = false;
+  QTimer::singleShot(0, [&shown] {
+    shown = MainForm && MainForm->isVisible();
+    MainForm->CompanyName = "Written on exit";
+    MainForm->Exit1->trigger();
+  });
+  // A loop that Exit does not end is stopped, and the test fails.
+  bool stuck = false;
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&stuck] {
+    stuck = true;
+    Application->Terminate();
+  });
+  guard.start(10000);
+
+  EXPECT_EQ(LumoraMain(), 0);
+  EXPECT_FALSE(stuck);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(MainForm, nullptr);
+  EXPECT_TRUE(Application->Forms().empty());
+  EXPECT_TRUE(ReadFile("Config/lmox_settings.ini").contains("\nCompanyName=Written on exit\n"));
+  EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
 TEST_F(StartupTest, FileExitWritesTheSettingsFile) {
   StartProgram();
   ASSERT_NE(MainForm, nullptr);
@@ -114,4 +148,49 @@ TEST_F(StartupTest, FileExitWritesTheSettingsFile) {
   EXPECT_TRUE(file.contains("\nCompanyName=Written on exit\n")) << file.toStdString();
   EXPECT_TRUE(file.contains("\nDimStyle=3\n")) << file.toStdString();
   EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+// The window as the stored geometry asks, and centred on the work area when
+// it is shown; the stored position only chooses the monitor.
+TEST_F(StartupTest, WindowGeometryAtStart) {
+  struct Case {
+    int frmpos, frmstate, frmwidth, frmheight;
+    QSize size;  // below the menu bar; empty: the designed client area
+    Qt::WindowStates state;
+  } cases[] = {
+      {0, 0, 850, 640, {}, Qt::WindowNoState},         {1, 0, 0, 0, {795, 590}, Qt::WindowNoState},
+      {1, 0, 850, 640, {850, 640}, Qt::WindowNoState}, {1, 7, 850, 640, {850, 640}, Qt::WindowNoState},
+      {1, 2, 850, 640, {}, Qt::WindowMaximized},       {1, 1, 850, 640, {850, 640}, Qt::WindowMinimized},
+  };
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const Case& c : cases) {
+    const QString settings = QString(
+                                 "[General]\nfrmpos=%1\nfrmstate=%2\nfrmleft=30\nfrmtop=40\nfrmwidth=%3\n"
+                                 "frmheight=%4\n")
+                                 .arg(c.frmpos)
+                                 .arg(c.frmstate)
+                                 .arg(c.frmwidth)
+                                 .arg(c.frmheight);
+    SCOPED_TRACE(settings.toStdString());
+    WriteFile("Config/lmox_settings.ini", settings.toUtf8());
+    StartProgram();
+    ASSERT_NE(MainForm, nullptr);
+    TMainForm& f = *MainForm;
+    f.show();
+    EXPECT_EQ(f.windowState(), c.state);
+    // Minimised and maximised windows keep their normal place for later;
+    // it was chosen before the window frame was known.
+    const bool normal = c.state == Qt::WindowNoState;
+    const QRect client = normal ? f.geometry() : f.normalGeometry();
+    const QRect placed = normal ? f.frameGeometry() : client;
+    const int slack = normal ? 1 : 1 + (f.frameGeometry().width() - f.geometry().width()) / 2;
+    if (c.size.isEmpty())
+      EXPECT_EQ(QSize(client.width(), client.height() - f.MainMenu1->sizeHint().height()), QSize(902, 681));
+    else
+      EXPECT_EQ(client.size(), c.size);
+    EXPECT_LE(std::abs(placed.center().x() - area.center().x()), slack);
+    EXPECT_LE(std::abs(placed.center().y() - area.center().y()), slack);
+    EXPECT_TRUE(TakeMessages().isEmpty());
+    StopProgram();
+  }
 }

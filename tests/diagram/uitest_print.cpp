@@ -157,7 +157,10 @@ TEST_F(PrintTest, CoverReportAndDiagramsOfARealResult) {
   f.CoverTitle = "Kitchen cabinets";
   f.ClientName = "Ann";
   f.ClientSurname = "Smith";
+  f.PrnCounter = 42;
   choose = [this](QPrintDialog& dialog) {
+    // Page numbers and the selection only: no print-to-file box.
+    EXPECT_EQ(dialog.options(), QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection);
     // All layouts are offered, from the first; the options panel is there.
     EXPECT_EQ(dialog.minPage(), 1);
     EXPECT_EQ(dialog.maxPage(), MainForm->LayoutGroupCount);
@@ -174,6 +177,8 @@ TEST_F(PrintTest, CoverReportAndDiagramsOfARealResult) {
   EXPECT_GE(PdfPages(Numbered(out, 2)), 1);
   EXPECT_EQ(PdfPages(Numbered(out, 3)), f.LayoutGroupCount);
   EXPECT_EQ(Printer()->Orientation(), TPrinterOrientation::Landscape);
+  // The job number is printed, never advanced by printing.
+  EXPECT_EQ(f.PrnCounter, 42);
 }
 
 TEST_F(PrintTest, RangeSelectionModeAndCopiesDecideThePages) {
@@ -229,9 +234,12 @@ TEST_F(PrintTest, PrintCommandStartsAtTheFirstLayoutAndSelectionPrintsIt) {
 TEST_F(PrintTest, CancelPrintsNothing) {
   CalculateJob();
   MainForm->PrintCover = true;
+  MainForm->DefFont = "Courier New";
   cancel = true;
   MainForm->Print1Click();
   EXPECT_FALSE(QFile::exists(out));
+  // The printer takes the diagram font before the dialog is even answered.
+  EXPECT_EQ(Printer()->Canvas().Font.Name, "Courier New");
   MainForm->BitBtn1->click();
   MainForm->Stampaj->click();
   EXPECT_FALSE(QFile::exists(out));

@@ -265,6 +265,25 @@ TEST(LabelPrinting, BordersMarginsAndFontsOnThePrinter) {
   EXPECT_EQ(texts[1].font.Style, 0);
 }
 
+TEST(LabelPrinting, LinesStandOneFontHeightApart) {
+  // At 300 pixels per inch 15 points are 62.5 pixels: the font is sized 63
+  // high, and the next line starts 63 lower; 8 points are 33.3, so 33.
+  LabelPrintJob job = BaseJob();
+  job.PartRows = {Part("600", "400", "1", "A")};
+  LabelKindContent content = SizeOnly();
+  content.Fields[int(LabelField::Size)].FontSize = 15;
+  content.Fields[int(LabelField::Name)] = {true, 8, false, ""};
+  content.Fields[int(LabelField::Company)] = {true, 8, false, ""};
+  const LabelKindContent kinds[3] = {content, content, content};
+  const Printout p = Print(PlanLabels(job, true, false, false), job, Sheet(1, 1), kinds, {300, 300, 0, 0});
+  ASSERT_EQ(p.texts.size(), 4u);
+  const int first = int(11 * (300 / 25.4f));  // 1 mm below the row at 10 mm
+  EXPECT_EQ(p.texts[0].y, first);
+  EXPECT_EQ(p.texts[1].y, first + 63);            // the band line, 9 points: 37.5, so 38
+  EXPECT_EQ(p.texts[2].y, first + 63 + 38);       // the name
+  EXPECT_EQ(p.texts[3].y, first + 63 + 38 + 33);  // the company
+}
+
 // --- The style and content as the print reads them ---
 
 QByteArray TwoStyles() {

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -163,7 +164,7 @@ TEST_F(LabelEditorTest, OkRaisesMarginsThePrinterCannotReach) {
       EXPECT_EQ(StoredStyle(doc, 0)->Get_MarginLeft(), c.raised);
       // Rounded to 3 decimals it stays a little below: asked again; the
       // second answer keeps the margin and closes.
-      replies = {Dialogs::mrCancel};
+      replies = {Dialogs::mrIgnore};
       e->Button1->click();
       EXPECT_EQ(TakeMessages(), QStringList({"Margins are oversized"}));
       EXPECT_EQ(e->result(), QDialog::Accepted);
@@ -222,6 +223,17 @@ TEST_F(LabelEditorTest, FieldsAreCheckedWhenLeft) {
       e->txtSizeLength->setFocus();  // left
       EXPECT_EQ(e->txtSizeWidth->text(), c.left) << c.typed;
     }
+  });
+}
+
+TEST_F(LabelEditorTest, EscapeDoesNotCloseTheEditor) {
+  Run(e, [&] {
+    QApplication::setActiveWindow(e);
+    e->txtSizeWidth->setFocus();
+    e->txtSizeWidth->setText("55");
+    QTest::keyClick(e->txtSizeWidth, Qt::Key_Escape);
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(e->txtSizeWidth->text(), "55");
   });
 }
 

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -197,8 +198,8 @@ TEST_F(LabelPrintTest, NothingToPrintAndACancelledPrintDialogClose) {
 }
 
 // Prints parts, used sheets and offcuts of a small job to a PDF of two
-// pages; the test leaves the file in the build folder to be looked at
-// (labels.pdf).
+// pages; the test leaves the file in its working folder (the tests folder
+// of the build) to be looked at: labels.pdf.
 TEST_F(LabelPrintTest, LabelsPrintToAPdfFile) {
   MakeJob();
   QByteArray file = LabelFile();
@@ -231,7 +232,7 @@ TEST_F(LabelPrintTest, LabelsPrintToAPdfFile) {
   const QByteArray bytes = in.readAll();
   EXPECT_TRUE(bytes.startsWith("%PDF"));
   EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 2);
-  const QString kept = QStringLiteral(LUMORA_SOURCE_DIR "/build-labels/labels.pdf");
+  const QString kept = QDir::current().filePath(QStringLiteral("labels.pdf"));
   QFile::remove(kept);
   QFile::copy(pdf, kept);
 }

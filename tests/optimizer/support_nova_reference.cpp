@@ -18,6 +18,13 @@ bool ReferenceNova::Init(const OptimizerPartRow* rows, uint32_t typeCount, uint3
   SheetLength = sheetLength;
   SheetWidth = sheetWidth;
   TargetPercent = targetPercent;
+  // Positions are 16-bit, and every size must be above zero.
+  if (sheetLength <= 0 || sheetWidth <= 0 || sheetLength > 65535 || sheetWidth > 65535)
+    return false;
+  for (uint32_t i = 0; i < typeCount; ++i) {
+    if (rows[i].Length <= 0 || rows[i].Width <= 0)
+      return false;
+  }
   SheetArea = static_cast<uint64_t>(static_cast<uint32_t>(sheetLength) * static_cast<uint32_t>(sheetWidth));
   Availability.assign(typeCount, 0);
 
@@ -252,13 +259,19 @@ int32_t ReferenceNova::addPartialSolutions() {
 
 int32_t ReferenceNova::GenSol() {
   Generation = 0;
+  bool stopRequested = false;
   for (;;) {
     ++Generation;
+    if (Generation == StopAtGeneration)
+      stopRequested = true;
     int32_t r = Generate();
     if (r == OptimalReached || r == AllPartsUsed || r == Max1) {
       addPartialSolutions();
       return Result = r;
     }
+    // The generation just built is not merged.
+    if (stopRequested)
+      return Result = ManualStop;
     if (UnderConstruction.empty())
       return Result = AllSolutionsCreated;
     r = addPartialSolutions();

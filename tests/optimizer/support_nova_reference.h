@@ -39,8 +39,8 @@ struct Candidate {
 
 class ReferenceNova {
  public:
-  static constexpr int32_t AllSolutionsCreated = 1, OptimalReached = 2, AllPartsUsed = 3, Max1 = -2,
-                           Max2 = -3;
+  static constexpr int32_t AllSolutionsCreated = 1, OptimalReached = 2, AllPartsUsed = 3, ManualStop = -1,
+                           Max1 = -2, Max2 = -3;
 
   bool Init(const OptimizerPartRow* rows, uint32_t typeCount, uint32_t maxCombinations, float alpha,
             int32_t sheetLength, int32_t sheetWidth, uint32_t targetPercent);
@@ -51,6 +51,9 @@ class ReferenceNova {
   int32_t Result = 0;
   int32_t Generation = 0;
   float Alpha = 0;
+  // Stop is pressed while the progress of this generation is shown, that
+  // is before it is built; 0: never.
+  int32_t StopAtGeneration = 0;
 
  private:
   int32_t Generate();

@@ -265,10 +265,18 @@ TEST(AutoOptimizer, TrialsRankByPlacedPiecesThenSheetsFactorCutLengthAndTrial) {
   EXPECT_FALSE(AutoRanksBefore(base, base));
 }
 
-TEST(AutoOptimizer, TheYieldOfATinySheetIsNoDivisionByZero) {
-  EXPECT_EQ(AutoSheetFactor(40, 7, 9), 63);  // 40 of 63 square tenths
+TEST(AutoOptimizer, TheYieldOfASheet) {
+  EXPECT_EQ(AutoSheetFactor(40, 7, 9), 63);  // tiny sheet: 40 of 63 square tenths, no division by zero
   EXPECT_EQ(AutoSheetFactor(2500, 100, 50), 50);
-  EXPECT_EQ(AutoSheetFactor(uint64_t(2000000000) * 2000000000, 2000000000, 2000000000), 100);
+  // 2800 x 2070 mm: a hundredth of the area is 5,796,000. The placed area
+  // is rounded to single precision first, so 463,679,999 (79.99999 %)
+  // counts as 463,680,000, and 463,679,967 (a step of 32 below) does not.
+  EXPECT_EQ(AutoSheetFactor(463679999, 28000, 20700), 80);
+  EXPECT_EQ(AutoSheetFactor(463679967, 28000, 20700), 79);
+  // No overflow on the largest sheets.
+  const int32_t huge = int32_t(1) << 30;
+  EXPECT_EQ(AutoSheetFactor(uint64_t(1) << 60, huge, huge), 100);
+  EXPECT_EQ(AutoSheetFactor(uint64_t(1) << 59, huge, huge), 50);
 }
 
 struct BadInput {

@@ -419,6 +419,43 @@ TEST_F(NovaTest, StopBetweenGenerations) {
   ExpectPoolOrdered();
 }
 
+TEST_F(NovaTest, StopPressedBeforeAGenerationIsBuiltLetsItEndTheRunFirst) {
+  // Stop pressed while generation 1's progress is shown: the generation is
+  // still built. Its one combination (pi 98) passes target 92 and ends the
+  // run; against target 100 the run ends after it, the seeds in Init order.
+  struct Case {
+    uint32_t Target;
+    int32_t Result;
+    std::size_t PoolSize;
+  };
+  const Case cases[] = {{92, NovaOptimizer::ResultOptimalReached, 3},
+                        {100, NovaOptimizer::ResultManualStop, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Target);
+    Job job;
+    job.Rows = {Row(499, 990, 1, 1, 1), Row(498, 990, 1, 2, 1), Row(10, 1001, 1, 3, 1)};
+    job.SheetLength = 1000;
+    job.SheetWidth = 1000;
+    job.TargetPercent = c.Target;
+    bool stop = false;
+    NovaCallbacks callbacks;
+    callbacks.GenerationStarted = [&](int32_t, std::size_t, int32_t) { stop = true; };
+    Nova.SetCallbacks(callbacks);
+    Nova.SetStopFlag(&stop);
+    Nova.SetClock([] { return int64_t{0}; });  // no messages inside the generation
+    ASSERT_TRUE(Init(job));
+    EXPECT_EQ(Nova.GenSol(), c.Result);
+    EXPECT_EQ(Nova.GetGeneration(), 1);
+    ASSERT_EQ(Nova.GetPool().size(), c.PoolSize);
+    if (c.Result == NovaOptimizer::ResultManualStop) {
+      EXPECT_EQ(Nova.GetPool()[0].Parts[0].PartId, 1);
+      EXPECT_EQ(Nova.GetPool()[1].Parts[0].PartId, 2);
+    } else {
+      EXPECT_EQ(Nova.GetPool()[0].Parts.size(), 2u);
+    }
+  }
+}
+
 TEST_F(NovaTest, StopWhileAGenerationIsBuilt) {
   // A clock that moves a second per read lets messages through at every
   // check; the first call inside generation 1 presses Stop.

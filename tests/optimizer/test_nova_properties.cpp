@@ -2,6 +2,7 @@
 
 #include <map>
 #include <random>
+#include <sstream>
 #include <vector>
 
 #include "optimizer/Nova.h"
@@ -169,35 +170,67 @@ TEST(NovaRandomRuns, EveryPoolMemberIsASoundLayout) {
   EXPECT_GT(checked, 1000);
 }
 
+void ExpectSameList(const std::vector<NovaSolution>& list, const std::vector<novaref::Candidate>& ref,
+                    std::size_t rows, const char* name) {
+  SCOPED_TRACE(name);
+  ASSERT_EQ(list.size(), ref.size());
+  for (std::size_t k = 0; k < ref.size(); ++k) {
+    SCOPED_TRACE(k);
+    ExpectSame(list[k], ref[k], rows);
+    if (::testing::Test::HasFatalFailure())
+      return;
+  }
+}
+
+// Runs one job on the optimiser and on the reference and expects the same
+// ending and the same three lists. stopAt: Stop is pressed while the
+// progress of that generation is shown (0: never). Returns the result.
+int32_t RunBoth(NovaOptimizer& nova, const RandomJob& job, int32_t stopAt,
+                int32_t* stopGeneration = nullptr) {
+  const uint32_t rows = static_cast<uint32_t>(job.Rows.size());
+  bool stop = false;
+  NovaCallbacks callbacks;
+  callbacks.GenerationStarted = [&](int32_t g, std::size_t, int32_t) {
+    if (g == stopAt)
+      stop = true;
+  };
+  nova.SetCallbacks(callbacks);
+  nova.SetStopFlag(&stop);
+  novaref::ReferenceNova ref;
+  ref.StopAtGeneration = stopAt;
+  // The page resets the one optimiser before every run.
+  nova.Reset();
+  const bool ok = nova.Init(job.Rows.data(), rows, job.MaxCombinations, job.Alpha, job.SheetLength,
+                            job.SheetWidth, job.TargetPercent);
+  EXPECT_EQ(ok, ref.Init(job.Rows.data(), rows, job.MaxCombinations, job.Alpha, job.SheetLength,
+                         job.SheetWidth, job.TargetPercent));
+  if (!ok)
+    return 0;
+  const int32_t result = nova.GenSol();
+  nova.SetStopFlag(nullptr);
+  nova.SetCallbacks({});
+  EXPECT_EQ(result, ref.GenSol());
+  EXPECT_EQ(nova.GetGeneration(), ref.Generation);
+  EXPECT_EQ(nova.GetAlpha(), ref.Alpha);
+  ExpectSameList(nova.GetPool(), ref.Pool, rows, "pool");
+  ExpectSameList(nova.GetNewest(), ref.Newest, rows, "newest");
+  ExpectSameList(nova.GetUnderConstruction(), ref.UnderConstruction, rows, "under construction");
+  if (stopGeneration != nullptr)
+    *stopGeneration = ref.Generation;
+  return result;
+}
+
 TEST(NovaRandomRuns, MatchesTheReference) {
   int results[4] = {};
+  // One optimiser for all jobs, as the program keeps one for its lifetime.
+  NovaOptimizer nova;
+  std::ostringstream diag;
+  nova.SetDiagnostics(&diag);
   for (uint32_t seed = 1; seed <= RandomJobs; ++seed) {
     SCOPED_TRACE(seed);
-    const RandomJob job = MakeJob(seed);
-    const uint32_t rows = static_cast<uint32_t>(job.Rows.size());
-    NovaOptimizer nova;
-    std::ostringstream diag;
-    nova.SetDiagnostics(&diag);
-    novaref::ReferenceNova ref;
-    const bool ok = nova.Init(job.Rows.data(), rows, job.MaxCombinations, job.Alpha, job.SheetLength,
-                              job.SheetWidth, job.TargetPercent);
-    ASSERT_EQ(ok, ref.Init(job.Rows.data(), rows, job.MaxCombinations, job.Alpha, job.SheetLength,
-                           job.SheetWidth, job.TargetPercent));
-    if (!ok)
-      continue;
-    const int32_t result = nova.GenSol();
-    ASSERT_EQ(result, ref.GenSol());
-    ASSERT_EQ(nova.GetGeneration(), ref.Generation);
-    ASSERT_EQ(nova.GetAlpha(), ref.Alpha);
-    ASSERT_EQ(nova.GetPool().size(), ref.Pool.size());
-    for (std::size_t k = 0; k < ref.Pool.size(); ++k) {
-      SCOPED_TRACE(k);
-      ExpectSame(nova.GetPool()[k], ref.Pool[k], rows);
-      if (::testing::Test::HasFatalFailure())
-        return;
-    }
-    ASSERT_EQ(nova.GetNewest().size(), ref.Newest.size());
-    ASSERT_EQ(nova.GetUnderConstruction().size(), ref.UnderConstruction.size());
+    const int32_t result = RunBoth(nova, MakeJob(seed), 0);
+    if (::testing::Test::HasFailure())
+      return;
     if (result == NovaOptimizer::ResultAllSolutionsCreated)
       ++results[0];
     if (result == NovaOptimizer::ResultOptimalReached || result == NovaOptimizer::ResultAllPartsUsed)
@@ -210,6 +243,32 @@ TEST(NovaRandomRuns, MatchesTheReference) {
   // The random jobs reach every kind of ending.
   for (int count : results)
     EXPECT_GT(count, 0);
+}
+
+TEST(NovaRandomRuns, StopsAsTheReference) {
+  // Stop pressed while the progress of generation 1, 2 or 3 is shown: that
+  // generation is still built, and it may end the run first; otherwise the
+  // run ends after it without merging it. A clock that stands still keeps
+  // messages to the once-per-generation point, as in the reference.
+  NovaOptimizer nova;
+  std::ostringstream diag;
+  nova.SetDiagnostics(&diag);
+  nova.SetClock([] { return int64_t{0}; });
+  int stopped = 0, endedFirst = 0;
+  for (uint32_t seed = 1; seed <= RandomJobs; ++seed) {
+    SCOPED_TRACE(seed);
+    const int32_t stopAt = static_cast<int32_t>(1 + seed % 3);
+    int32_t generation = 0;
+    const int32_t result = RunBoth(nova, MakeJob(seed), stopAt, &generation);
+    if (::testing::Test::HasFailure())
+      return;
+    if (result == NovaOptimizer::ResultManualStop)
+      ++stopped;
+    else if (generation == stopAt)
+      ++endedFirst;
+  }
+  EXPECT_GT(stopped, 0);
+  EXPECT_GT(endedFirst, 0);
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ TEST(FormatSettingsWrite, FloatToStrIsGeneralWithFifteenDigits) {
   const WriteCase cases[] = {
       {12345 / 254.0, "48.6023622047244"},
       {8 / 254.0, "0.031496062992126"},
+      {2613 / 254.0, "10.2874015748031"},  // rounded once, from the binary value
       {0.1 + 0.2, "0.3"},
       {0, "0"},
       {-2.5, "-2.5"},

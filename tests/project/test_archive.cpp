@@ -64,7 +64,15 @@ QByteArray CrLf(const QStringList& lines) {
 // A folder of one project of each kind and a damaged one: every readable
 // file gives its row, the damaged one is not read (and so adds nothing).
 TEST_F(ArchiveTest, TotalsOverAFolderOfStoredProjects) {
-  const QStringList names = ListFolderFiles(ArchiveData, ArchivePatterns(QString()));
+  // A writable copy: the archive reads only files it could write, and a
+  // checkout may be read-only.
+  QTemporaryDir copy;
+  const QString folder = copy.path();
+  for (const QString& name : QDir(ArchiveData).entryList(QDir::Files)) {
+    ASSERT_TRUE(QFile::copy(QDir(ArchiveData).filePath(name), QDir(folder).filePath(name)));
+    QFile::setPermissions(QDir(folder).filePath(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  }
+  const QStringList names = ListFolderFiles(folder, ArchivePatterns(QString()));
   ASSERT_EQ(names,
             QStringList({"abc_hall.lmj", "broken.lmj", "kitchen.lmj", "kitchen_legacy.lmj", "workshop.pel"}));
 
@@ -84,7 +92,7 @@ TEST_F(ArchiveTest, TotalsOverAFolderOfStoredProjects) {
   QStringList amounts;
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.name);
-    const ArchiveRead read = ReadArchiveFile(QDir(ArchiveData).filePath(e.name));
+    const ArchiveRead read = ReadArchiveFile(QDir(folder).filePath(e.name));
     ASSERT_TRUE(read.Ok) << read.Error.toStdString();
     EXPECT_EQ(read.Totals.Area, e.area);
     const ArchiveRow row = MakeArchiveRow(e.name, read.Totals, AreaUnit::SquareMetre);
@@ -94,7 +102,7 @@ TEST_F(ArchiveTest, TotalsOverAFolderOfStoredProjects) {
     EXPECT_EQ(row.Amount, e.amount);
     amounts << row.Amount;
   }
-  EXPECT_FALSE(ReadArchiveFile(QDir(ArchiveData).filePath("broken.lmj")).Ok);
+  EXPECT_FALSE(ReadArchiveFile(QDir(folder).filePath("broken.lmj")).Ok);
   EXPECT_EQ(ArchiveTotalText(SumArchiveAmounts(amounts)), "695.95");
 }
 
@@ -149,9 +157,9 @@ TEST_F(ArchiveTest, ProjectDocumentValuesAreChecked) {
 }
 
 TEST_F(ArchiveTest, OlderTextProjects) {
-  const QStringList spec = {"LUMORA 1.5", "JEDMERE", "1",   "CENA1", "2.5", "TABLA1", "1",
+  const QStringList legacyLines = {"LUMORA 1.5", "JEDMERE", "1",   "CENA1", "2.5", "TABLA1", "1",
                             "tab_1",      "1",       "280", "207",   "3",   "Oak",    "0"};
-  ArchiveRead read = ReadArchiveLegacyLines(spec);
+  ArchiveRead read = ReadArchiveLegacyLines(legacyLines);
   ASSERT_TRUE(read.Ok);
   EXPECT_EQ(read.Totals.Area, 28000ull * 20700ull * 3ull);
   EXPECT_DOUBLE_EQ(read.Totals.Price, 2.5);
@@ -163,7 +171,7 @@ TEST_F(ArchiveTest, OlderTextProjects) {
   EXPECT_EQ(read.Totals.Price, 0.0);
 
   auto with = [&](int index, const QString& value) {
-    QStringList lines = spec;
+    QStringList lines = legacyLines;
     lines[index] = value;
     return lines;
   };
@@ -174,7 +182,7 @@ TEST_F(ArchiveTest, OlderTextProjects) {
   EXPECT_FALSE(ReadArchiveLegacyLines(with(11, "three")).Ok) << "quantity not a number";
   EXPECT_FALSE(ReadArchiveLegacyLines({"LUMORA 1.5", "JEDMERE"}).Ok) << "key on the last line";
   // A description that reads "tab_1" further down adds no sheets of its own.
-  QStringList twice = spec;
+  QStringList twice = legacyLines;
   twice << "tab_1"
         << "2"
         << "100"

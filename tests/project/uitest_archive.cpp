@@ -107,6 +107,8 @@ class ArchivePageTest : public UiFixture {
 };
 
 TEST_F(ArchivePageTest, FolderListsItsProjectsWithTotals) {
+  // Listed by the name filter, but read as no kind of file: passed over.
+  QFile::copy(folder + "/kitchen.lmj", folder + "/mixed.Lmj");
   OpenArchive();
   EXPECT_EQ(Row(0), QStringList({"abc_hall.lmj", QString::fromUtf8("12.5 m\u00B2"), "20.00", "250.00"}));
   EXPECT_EQ(Row(1), QStringList({"kitchen.lmj", QString::fromUtf8("12.092 m\u00B2"), "12.50", "151.15"}));

@@ -48,9 +48,10 @@ QByteArray OldProject(const QString& unit = "1") {
     << "1"
     << "1";
   l << "xxStat1"
-    << "2"
+    << "3"
     << "Old report"
-    << "second line"
+    << ""
+    << "<b>second</b> line"
     << "xxStat2"
     << "1"
     << "Old bill";
@@ -76,7 +77,7 @@ TEST_F(OlderFilesTest, AnOlderTextProjectOpensByItsFirstLetter) {
   EXPECT_EQ(f->Label33->text(), "3");
   EXPECT_EQ(f->Label34->text(), "0");
   EXPECT_EQ(f->PlacedPartCount, 0);  // the layout was not read: no stale records count
-  EXPECT_EQ(f->RichEdit1->toPlainText(), "Old report\nsecond line");
+  EXPECT_EQ(f->RichEdit1->toPlainText(), "Old report\n\n<b>second</b> line");
   EXPECT_EQ(f->RichEdit2->toPlainText(), "Old bill");
   EXPECT_EQ(f->windowTitle(), "Lumora - old");
   EXPECT_EQ(f->PartListTotal, 3);

@@ -108,6 +108,16 @@ TEST_F(ProjectCommandsTest, SavingNeverDestroysThePreviousFile) {
   EXPECT_EQ(Shown().size(), 1);
   EXPECT_EQ(Bytes(path), good);
 
+  // A failed write ends Save As: the new name is not written, nor put in the
+  // recent files, and the print command stays as it was.
+  f->Print1->setEnabled(true);
+  SaveAs(Project("other.lmj"));
+  EXPECT_EQ(Shown().size(), 1);
+  EXPECT_FALSE(QFileInfo::exists(Project("other.lmj")));
+  EXPECT_EQ(Recent().front(), path);
+  EXPECT_TRUE(f->Print1->isEnabled());
+  f->ProjectPath = path;
+
   // No template: "cannot be saved".
   QFile::remove(templatePath);
   f->Sacuvaj1Click();
@@ -405,8 +415,18 @@ TEST_F(ProjectCommandsTest, AReadOnlyProjectIsRefused) {
   EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[31]}));
   EXPECT_EQ(f->SheetRowCount, 0);
   EXPECT_EQ(f->ProjectPath, "");
-  // A folder that cannot be written keeps no part of a save.
+  // A write-protected project is not replaced by a save.
   MakeJob();
+  f->ProjectPath = path;
+  const QByteArray stored = Bytes(path);
+  f->Sacuvaj1Click();
+  EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[29]}));
+  EXPECT_EQ(Bytes(path), stored);
+  SaveAs(path);  // after the replace question
+  EXPECT_EQ(Shown(), QStringList({path + " " + f->LanguageTexts[27], f->LanguageTexts[29]}));
+  EXPECT_EQ(Bytes(path), stored);
+  EXPECT_EQ(QFile::permissions(path) & QFileDevice::WriteOwner, 0);
+  // A folder that cannot be written keeps no part of a save.
   const QString locked = ProgramDir() + "/locked";
   QDir().mkpath(locked);
   QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
