@@ -1,4 +1,5 @@
 #include "project/LegacyProject.h"
+#include "project/ProjectReadGuard.h"
 
 #include "app/Dimension_tools.h"
 #include "platform/FormatSettings.h"
@@ -9,9 +10,7 @@
 #include <limits>
 
 namespace {
-struct ReadFailure {
-  QString Reason;
-};
+using ReadFailure = ProjectReadFailure;
 
 int32_t ReadInt(const QString& text, const QString& what) {
   int32_t value = 0;
@@ -209,23 +208,6 @@ void ReadLegacy(const QStringList& lines, const ProjectReadLimits& limits, bool 
   }
 }
 
-template <class F>
-ProjectRead Guard(F&& read) {
-  ProjectRead out;
-  try {
-    read(out);
-    out.Ok = true;
-    return out;
-  } catch (const ReadFailure& f) {
-    out.Error = f.Reason;
-  } catch (const std::exception& e) {
-    out.Error = QString::fromLocal8Bit(e.what());
-  }
-  ProjectRead failed;
-  failed.Error = out.Error;
-  return failed;
-}
-
 constexpr int MaxPieces = 10000;
 constexpr int PieceLength = 20;
 
@@ -263,17 +245,17 @@ QString ReadLegacyValue(const QStringList& lines, const QString& key) {
 
 ProjectRead ReadLegacyProject(const QStringList& lines, const ProjectReadLimits& limits, bool readLayout,
                               bool readReport) {
-  return Guard([&](ProjectRead& out) { ReadLegacy(lines, limits, readLayout, readReport, out); });
+  return GuardedRead([&](ProjectRead& out) { ReadLegacy(lines, limits, readLayout, readReport, out); });
 }
 
 ProjectRead ReadLegacyProjectAt(const QString& path, const ProjectReadLimits& limits, bool readLayout,
                                 bool readReport) {
-  return Guard(
+  return GuardedRead(
       [&](ProjectRead& out) { ReadLegacy(TextFile::ReadLines(path), limits, readLayout, readReport, out); });
 }
 
 ProjectRead ReadJobFile(const QByteArray& bytes, const ProjectReadLimits& limits) {
-  return Guard([&](ProjectRead& out) {
+  return GuardedRead([&](ProjectRead& out) {
     const QStringList pieces = Pieces(bytes);
     ProjectJob& job = out.Job;
     job.Measure = DimensionUnit::Centimetre;

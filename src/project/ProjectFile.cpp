@@ -1,4 +1,5 @@
 #include "project/ProjectFile.h"
+#include "project/ProjectReadGuard.h"
 
 #include "app/Dimension_tools.h"
 #include "platform/FormatSettings.h"
@@ -20,10 +21,7 @@ void RemoveItems(IXMLNodeCollection& list) {
     list.Delete(i);
 }
 
-// A failed check ends the read with its reason.
-struct ReadFailure {
-  QString Reason;
-};
+using ReadFailure = ProjectReadFailure;
 
 int32_t ReadInt(const QString& text, const char* what) {
   int32_t value = 0;
@@ -301,22 +299,11 @@ void ReadInto(TXMLDocument& document, const ProjectReadLimits& limits, QChar sep
 
 ProjectRead ReadProjectDocument(TXMLDocument& document, const ProjectReadLimits& limits,
                                 QChar decimalSeparator) {
-  ProjectRead out;
-  try {
+  return GuardedRead([&](ProjectRead& out) {
     ReadInto(document, limits, decimalSeparator, out);
-    out.Ok = true;
     out.HasResult = limits.Result;
     out.ClearsReport = true;
-    return out;
-  } catch (const ReadFailure& f) {
-    out.Error = f.Reason;
-  } catch (const std::exception& e) {
-    // Missing items (EListError), an unreadable document, no memory.
-    out.Error = QString::fromLocal8Bit(e.what());
-  }
-  ProjectRead failed;
-  failed.Error = out.Error;
-  return failed;
+  });
 }
 
 ProjectRead ReadProjectFile(const QString& path, const ProjectReadLimits& limits, QChar decimalSeparator) {
