@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 TImportExcel* ImportExcel = nullptr;
@@ -394,7 +395,7 @@ void TImportExcel::PreviewSelection(const HalfBinding& half) {
       Dialogs::ShowMessage(Text(242));
       return;
     case SelectionPreview::Outcome::TooManyColumns:
-      Dialogs::MessageDlg(Text(238), Dialogs::Kind::Information, Dialogs::mbOK);
+      Dialogs::MessageDlgTitled(Text(163), Text(238), Dialogs::Kind::Information, Dialogs::mbOK);
       return;
     case SelectionPreview::Outcome::Read:
       break;
@@ -489,6 +490,11 @@ void TImportExcel::ImportHalf(const HalfBinding& half) {
 
 void TImportExcel::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // A window restored from being minimised gets a spontaneous show event;
+  // reading the stored choices again then would throw away this run's links
+  // and previews.
+  if (event->spontaneous())
+    return;
   Guarded([this] { FormShow(); });
 }
 

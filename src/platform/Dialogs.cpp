@@ -153,6 +153,15 @@ int MessageDlg(const QString& text, Kind kind, int buttons) {
   return Message(r);
 }
 
+int MessageDlgTitled(const QString& caption, const QString& text, Kind kind, int buttons) {
+  Request r;
+  r.kind = kind;
+  r.caption = caption;
+  r.text = text;
+  r.buttons = buttons;
+  return Message(r);
+}
+
 int MessageDlgPos(const QString& text, Kind kind, int buttons, int x, int y) {
   Request r;
   r.kind = kind;

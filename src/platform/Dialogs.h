@@ -72,6 +72,8 @@ void ShowMessage(const QString& text);
 void ShowMessagePos(const QString& text, int x, int y);
 // Message dialog of a kind with buttons; returns the modal result.
 int MessageDlg(const QString& text, Kind kind, int buttons);
+// The same with a title of the caller's in place of the program's name.
+int MessageDlgTitled(const QString& caption, const QString& text, Kind kind, int buttons);
 int MessageDlgPos(const QString& text, Kind kind, int buttons, int x, int y);
 // Error box with a caption (the application's exception display).
 void ShowError(const QString& text, const QString& caption);

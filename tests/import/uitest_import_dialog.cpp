@@ -118,6 +118,7 @@ TEST_F(ImportFixture, PreviewRefusalsLeaveTheGridAsItWas) {
   Select(2, 2, 2, 5);
   d->btnPreviewElementItems->click();
   ASSERT_EQ(Kinds(), std::vector<Dialogs::Kind>({Dialogs::Kind::Information}));
+  EXPECT_EQ(Dialogs::History().back().caption, T(163));
   EXPECT_EQ(TakeMessages(), QStringList({T(238)}));
 
   SelectParts();
@@ -187,6 +188,25 @@ TEST_F(ImportFixture, ClosingRemembersTheChoicesAndLetsGoOfTheApplication) {
   QApplication::processEvents();
   EXPECT_FALSE(d->isVisible());
   EXPECT_EQ(TakeMessages(), QStringList({"Error closing Excel"}));
+  EXPECT_EQ(Stored("wbtable"), book);
+}
+
+// Restoring the minimised dialog is no new showing: this run's link and
+// preview stay, and the stored choices are not read over them.
+TEST_F(ImportFixture, RestoringTheMinimisedDialogKeepsThisRunsLinks) {
+  Show();
+  LinkAndPreviewSheets();
+  TakeMessages();
+  d->setWindowState(Qt::WindowMinimized);
+  QApplication::processEvents();
+  d->setWindowState(Qt::WindowNoState);
+  QApplication::processEvents();
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  EXPECT_EQ(d->TableWorkbookPath, book);
+  EXPECT_EQ(d->TableColumnRanges[1], "$B$2:$B$3");
+  EXPECT_EQ(d->StringGrid1->Cells(1, 1), "2800");
+  EXPECT_TRUE(d->ImportTableData->isEnabled());
+  Done();
   EXPECT_EQ(Stored("wbtable"), book);
 }
 
