@@ -4,6 +4,7 @@
 
 #include "app/Dimension_tools.h"
 #include "platform/FormatSettings.h"
+#include "support/RegionalFormat.h"
 
 // Readable QString values in failure messages.
 static void PrintTo(const QString& text, std::ostream* out) {
@@ -20,15 +21,6 @@ constexpr int32_t Int32Min = std::numeric_limits<int32_t>::min();
 // in place. Imperial texts carry no separator.
 class DimensionTools : public ::testing::TestWithParam<char> {
  protected:
-  void SetUp() override {
-    saved = FormatSettings::Current();
-    TFormatSettings s;
-    s.DecimalSeparator = GetParam();
-    s.ThousandSeparator = GetParam() == '.' ? ',' : '.';
-    FormatSettings::SetCurrent(s);
-  }
-  void TearDown() override { FormatSettings::SetCurrent(saved); }
-
   QString R(const char* dotText) const {
     QString text = QString::fromUtf8(dotText);
     return GetParam() == '.' ? text : text.replace('.', ',');
@@ -39,7 +31,7 @@ class DimensionTools : public ::testing::TestWithParam<char> {
     return GetParam() == '.' ? text.replace('.', ',') : text;
   }
 
-  TFormatSettings saved;
+  RegionalFormat region{QChar::fromLatin1(GetParam())};
 };
 
 INSTANTIATE_TEST_SUITE_P(Separators, DimensionTools, ::testing::Values('.', ','),

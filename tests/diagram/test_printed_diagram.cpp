@@ -5,6 +5,7 @@
 
 #include "app/Dimension_tools.h"
 #include "diagram/RecordingPrintSurface.h"
+#include "support/RegionalFormat.h"
 #include "platform/FormatSettings.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@
 namespace {
 class PrintedDiagram : public ::testing::Test {
  protected:
-  TFormatSettings saved;
+  RegionalFormat point{'.'};
   std::vector<UsedSheetRecord> sheets;
   std::vector<PlacedPartRecord> parts;
   std::vector<OffcutRecord> offcuts;
@@ -26,9 +27,7 @@ class PrintedDiagram : public ::testing::Test {
   RecordingPrintSurface surface;
 
   void SetUp() override {
-    saved = FormatSettings::Current();
-    FormatSettings::SetCurrent(TFormatSettings());  // "." as decimal separator
-    surface.canvas.Ppi = 144;                       // point step 2
+    surface.canvas.Ppi = 144;  // point step 2
     data.DimStyle = 0;                              // mm
     data.AreaStyle = 2;                             // m²
     data.BladeWith = 4;
@@ -44,7 +43,6 @@ class PrintedDiagram : public ::testing::Test {
     data.Now = QDateTime(QDate(2026, 12, 10), QTime(14, 5));
     texts[189] = "Printed";
   }
-  void TearDown() override { FormatSettings::SetCurrent(saved); }
 
   // The data as the print job hands it over.
   const PrintJobData& Data() {

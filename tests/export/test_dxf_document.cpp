@@ -3,6 +3,7 @@
 #include "app/Dimension_tools.h"
 #include "export/dxf.h"
 #include "platform/FormatSettings.h"
+#include "support/RegionalFormat.h"
 #include "support_dxf.h"
 
 #include <gtest/gtest.h>
@@ -118,20 +119,6 @@ std::vector<Text> Texts(const QStringList& doc, int item) {
 QString R(float value) {
   return DxfReal(value);
 }
-
-class DecimalComma {
- public:
-  DecimalComma() : saved(FormatSettings::Current()) {
-    TFormatSettings comma = saved;
-    comma.DecimalSeparator = ',';
-    comma.ThousandSeparator = '.';
-    FormatSettings::SetCurrent(comma);
-  }
-  ~DecimalComma() { FormatSettings::SetCurrent(saved); }
-
- private:
-  TFormatSettings saved;
-};
 
 }  // namespace
 
@@ -349,7 +336,7 @@ TEST(DxfDocument, DrawingUnitFollowsTheDisplayUnit) {
 }
 
 TEST(DxfDocument, RealValuesKeepThePointUnderADecimalComma) {
-  DecimalComma comma;
+  RegionalFormat comma(',');
   Job job;
   job.Row(1);
   job.Group(job.Sheet(28000, 20705));

@@ -2,6 +2,7 @@
 // handles per record, the exact groups of each form, numbers and handles.
 #include "export/dxf.h"
 #include "platform/FormatSettings.h"
+#include "support/RegionalFormat.h"
 #include "support_dxf.h"
 
 #include <gtest/gtest.h>
@@ -32,20 +33,6 @@ QStringList Pairs(std::initializer_list<std::pair<int, const char*>> groups) {
   return lines;
 }
 
-// Regional settings for one test.
-class DecimalComma {
- public:
-  DecimalComma() : saved(FormatSettings::Current()) {
-    TFormatSettings comma = saved;
-    comma.DecimalSeparator = ',';
-    comma.ThousandSeparator = '.';
-    FormatSettings::SetCurrent(comma);
-  }
-  ~DecimalComma() { FormatSettings::SetCurrent(saved); }
-
- private:
-  TFormatSettings saved;
-};
 }  // namespace
 
 TEST(DxfRecords, LinesAndHandlesPerReleaseAndWriter) {
@@ -223,7 +210,7 @@ TEST(DxfRecords, NumbersAndHandles) {
   EXPECT_EQ(lines[3], "10000");
 
   // Reals are the float's own value to 15 digits, always with a point.
-  DecimalComma comma;
+  RegionalFormat comma(',');
   EXPECT_EQ(DxfReal(123.4f), "123.400001525879");
   EXPECT_EQ(DxfReal(2801.4f), "2801.39990234375");
   EXPECT_EQ(DxfReal(2800), "2800");

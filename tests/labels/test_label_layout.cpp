@@ -4,6 +4,7 @@
 #include "labels/LabelSample.h"
 #include "platform/Canvas.h"
 #include "platform/FormatSettings.h"
+#include "support/RegionalFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -16,21 +17,6 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 QT_END_NAMESPACE
 
 namespace {
-
-// The regional format for one test.
-class RegionalFormat {
- public:
-  explicit RegionalFormat(QChar decimal) : saved(FormatSettings::Current()) {
-    TFormatSettings s;
-    s.DecimalSeparator = decimal;
-    s.ThousandSeparator = decimal == ',' ? '.' : ',';
-    FormatSettings::SetCurrent(s);
-  }
-  ~RegionalFormat() { FormatSettings::SetCurrent(saved); }
-
- private:
-  TFormatSettings saved;
-};
 
 struct ConversionCase {
   const char* text;

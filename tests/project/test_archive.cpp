@@ -4,6 +4,7 @@
 #include "app/Dimension_tools.h"
 #include "platform/FormatSettings.h"
 #include "platform/Xml.h"
+#include "support/RegionalFormat.h"
 #include "project/Archive.h"
 
 #include <gtest/gtest.h>
@@ -19,18 +20,7 @@ const QString ArchiveData = QStringLiteral(LUMORA_TEST_DATA "/archive");
 // Every test runs in a region with a known decimal separator.
 class ArchiveTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved = FormatSettings::Current();
-    UseSeparator('.');
-  }
-  void TearDown() override { FormatSettings::SetCurrent(saved); }
-  static void UseSeparator(QChar separator) {
-    TFormatSettings format;
-    format.DecimalSeparator = separator;
-    format.ThousandSeparator = separator == '.' ? ',' : '.';
-    FormatSettings::SetCurrent(format);
-  }
-  TFormatSettings saved;
+  RegionalFormat point{'.'};
 };
 
 void Touch(const QString& path, const QByteArray& bytes = "x") {
@@ -107,7 +97,7 @@ TEST_F(ArchiveTest, TotalsOverAFolderOfStoredProjects) {
 }
 
 TEST_F(ArchiveTest, RegionalSeparatorInPricesAndAmounts) {
-  UseSeparator(',');
+  const RegionalFormat comma(',');
   const ArchiveRead read = ReadXml(ProjectXml("0", "12,5", "1", {"2800|2070|2"}));
   ASSERT_TRUE(read.Ok);
   const ArchiveRow row = MakeArchiveRow("a.lmj", read.Totals, AreaUnit::SquareMetre);

@@ -4,6 +4,7 @@
 #include "app/Dimension_tools.h"
 #include "app/lmoxMain.h"
 #include "platform/FormatSettings.h"
+#include "support/RegionalFormat.h"
 #include "platform/Printer.h"
 #include "platform/StringGrid.h"
 #include "project/ArchiveBrowse.h"
@@ -37,11 +38,6 @@ class ArchivePageTest : public UiFixture {
  protected:
   void SetUp() override {
     UiFixture::SetUp();
-    savedFormat = FormatSettings::Current();
-    TFormatSettings format;
-    format.DecimalSeparator = '.';
-    format.ThousandSeparator = ',';
-    FormatSettings::SetCurrent(format);
     StartProgram();
     ASSERT_NE(MainForm, nullptr);
     f = MainForm;
@@ -60,11 +56,6 @@ class ArchivePageTest : public UiFixture {
       QFile::copy(ArchiveData + "/" + name, folder + "/" + name);
     TakeMessages();
   }
-  void TearDown() override {
-    FormatSettings::SetCurrent(savedFormat);
-    UiFixture::TearDown();
-  }
-
   // The page shown and the folder chosen, as the user would.
   void OpenArchive() {
     f->PageControl1->setCurrentWidget(f->Arhiva);
@@ -103,7 +94,7 @@ class ArchivePageTest : public UiFixture {
 
   TMainForm* f = nullptr;
   QString folder;
-  TFormatSettings savedFormat;
+  RegionalFormat point{'.'};
 };
 
 TEST_F(ArchivePageTest, FolderListsItsProjectsWithTotals) {

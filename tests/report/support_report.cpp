@@ -16,17 +16,6 @@ QStringList FakeLanguageTexts() {
   return texts;
 }
 
-DecimalSeparatorScope::DecimalSeparatorScope(QChar separator) : saved(FormatSettings::Current()) {
-  TFormatSettings settings = saved;
-  settings.DecimalSeparator = separator;
-  settings.ThousandSeparator = separator == ',' ? '.' : ',';
-  FormatSettings::SetCurrent(settings);
-}
-
-DecimalSeparatorScope::~DecimalSeparatorScope() {
-  FormatSettings::SetCurrent(saved);
-}
-
 JobBuilder::JobBuilder(int32_t dimStyle, int32_t areaStyle) {
   input.DimStyle = dimStyle;
   input.AreaStyle = areaStyle;

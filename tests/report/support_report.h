@@ -3,6 +3,7 @@
 // hand-made job, a fake language table and the two jobs of the golden tests.
 #include "platform/FormatSettings.h"
 #include "report/Stat.h"
+#include "support/RegionalFormat.h"
 
 #include <QString>
 #include <QStringList>
@@ -46,15 +47,6 @@ class TestSource : public ReportSource {
 // shipped language files.
 QStringList FakeLanguageTexts();
 
-// Makes the regional decimal separator `separator` for its lifetime.
-class DecimalSeparatorScope {
- public:
-  explicit DecimalSeparatorScope(QChar separator);
-  ~DecimalSeparatorScope();
-
- private:
-  TFormatSettings saved;
-};
 
 // Builds a job in internal units; the grid texts are written in the display
 // unit as the program writes them, with the current decimal separator.

@@ -27,7 +27,7 @@ class ReportGolden : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(ReportGolden, EveryLineOfReportBillAndCaptions) {
   const GoldenCase& c = GetParam();
-  DecimalSeparatorScope scope(c.separator);
+  RegionalFormat scope(c.separator);
   TestSource source;
   source.input = c.job(c.dimStyle, c.areaStyle);
   ReportWriter writer(source);

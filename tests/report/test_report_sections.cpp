@@ -157,7 +157,7 @@ TEST(ReportParts, WideCountAndInitialsGetNoBlank) {
 // The area column is one wider than its longest text, decimals not counted in.
 TEST(ReportOffcuts, DecimalAlignmentOnlyWithADecimalPoint) {
   for (QChar separator : {QChar('.'), QChar(',')}) {
-    DecimalSeparatorScope scope(separator);
+    RegionalFormat scope(separator);
     JobBuilder job(0, 0);
     job.SheetRow(28000, 20700, "", 1);
     job.PartRow(2000, 1000, 1, "");
