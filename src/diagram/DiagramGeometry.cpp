@@ -1,6 +1,9 @@
 #include "diagram/DiagramGeometry.h"
 
+#include "app/Dimension_tools.h"
+
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -146,4 +149,24 @@ OffcutPairResult ResplitOffcuts(OffcutRecord& picked, OffcutRecord& hovered) {
   if (int64_t(b.X) - e < a.X && a.X < int64_t(b.X1) + e && a.Y1 == b.Y)
     return SplitStacked(a, b) ? OffcutPairResult::Split : OffcutPairResult::Unchanged;
   return OffcutPairResult::NotAdjacent;
+}
+
+PartLabelTexts MakePartLabelTexts(const std::function<QString(int col)>& cell, bool rotated, int32_t dimStyle,
+                                  bool trimBandCells) {
+  const auto read = [&](int col, bool trim) -> int64_t {
+    const int32_t v = DimensionTextToInternal(dimStyle, trim ? cell(col).trimmed() : cell(col));
+    return v < 0 ? 0 : v;
+  };
+  const auto text = [&](int64_t v) {
+    return lmoxunittostr(int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)), dimStyle, 2);
+  };
+  const QString length =
+      text(read(1, true) - (read(12, trimBandCells) + read(13, trimBandCells))) + cell(14) + cell(15);
+  const QString width =
+      text(read(2, true) - (read(10, trimBandCells) + read(11, trimBandCells))) + cell(16) + cell(17);
+  PartLabelTexts texts;
+  texts.Top = rotated ? width : length;
+  texts.Side = rotated ? length : width;
+  texts.Initials = cell(4).trimmed();
+  return texts;
 }

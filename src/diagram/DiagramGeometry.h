@@ -5,7 +5,9 @@
 #include "optimizer/ResultTables.h"
 #include "platform/Canvas.h"
 
+#include <QString>
 #include <cstdint>
+#include <functional>
 
 // Sheet units (tenths of a millimetre) per pixel, so that the whole sheet
 // fits into the box from its top-left corner: the larger of length / box
@@ -53,3 +55,16 @@ enum class OffcutPairResult {
 // second the rest of the larger one. `picked` decides which is first when
 // both start at the same place. Sheet numbers are left alone.
 OffcutPairResult ResplitOffcuts(OffcutRecord& picked, OffcutRecord& hovered);
+
+// The texts a part is labelled with on a diagram: its finished sizes (less
+// the band thicknesses of the two edges across each) with their band marks,
+// along and across the sheet as the part lies, and its initials. `cell`
+// gives the part row's cell texts; a size that does not read counts as 0.
+// The printed diagrams also trim the band thickness cells, the screen does not.
+struct PartLabelTexts {
+  QString Top;   // along the part's horizontal extent on the sheet
+  QString Side;  // along its vertical extent
+  QString Initials;
+};
+PartLabelTexts MakePartLabelTexts(const std::function<QString(int col)>& cell, bool rotated, int32_t dimStyle,
+                                  bool trimBandCells);

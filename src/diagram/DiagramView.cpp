@@ -26,37 +26,6 @@ constexpr int32_t MinLabelledOffcut = 100;
 bool partErrorReported = false;
 bool partErrorQueued = false;
 
-int32_t ToLength(int64_t v) {
-  return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-// The texts that a part is labelled with.
-struct PartTexts {
-  QString top;   // along its horizontal extent on the sheet
-  QString side;  // along its vertical extent
-  QString initials;
-};
-
-PartTexts MakePartTexts(const TStringGrid& grid, int row, bool rotated, int32_t dimStyle) {
-  const auto cell = [&](int col) { return grid.Cells(col, row); };
-  // A size that does not read counts as 0, as on the printed diagrams.
-  const auto read = [&](int col, bool trim) -> int64_t {
-    const int32_t v = DimensionTextToInternal(dimStyle, trim ? cell(col).trimmed() : cell(col));
-    return v < 0 ? 0 : v;
-  };
-  // The finished size: the band thicknesses of the two edges across it come off.
-  const QString length =
-      lmoxunittostr(ToLength(read(1, true) - read(12, false) - read(13, false)), dimStyle, 2);
-  const QString width =
-      lmoxunittostr(ToLength(read(2, true) - read(10, false) - read(11, false)), dimStyle, 2);
-  const QString lengthMark = cell(14) + cell(15);
-  const QString widthMark = cell(16) + cell(17);
-  PartTexts texts;
-  texts.top = rotated ? width + widthMark : length + lengthMark;
-  texts.side = rotated ? length + lengthMark : width + widthMark;
-  texts.initials = cell(4).trimmed();
-  return texts;
-}
 }  // namespace
 
 void TMainForm::ScrollBar2Change() {
@@ -128,11 +97,12 @@ void TMainForm::Image5Paint() {
       // before rows were deleted expects; an id no row can have is refused.
       if (part.PartId < 1 || part.PartId > MaxPartRows)
         throw std::out_of_range("part row");
-      const PartTexts texts = MakePartTexts(*PartList, part.PartId, part.Rotated != 0, DimStyle);
-      canvas.TextOut(r.Left + (r.Width() - canvas.TextWidth(texts.top)) / 2, r.Top + 1, texts.top);
-      canvas.TextOut(r.Left + 1, r.Top + r.Height() / 2, texts.side);
+      const PartLabelTexts texts = MakePartLabelTexts(
+          [&](int col) { return PartList->Cells(col, part.PartId); }, part.Rotated != 0, DimStyle, false);
+      canvas.TextOut(r.Left + (r.Width() - canvas.TextWidth(texts.Top)) / 2, r.Top + 1, texts.Top);
+      canvas.TextOut(r.Left + 1, r.Top + r.Height() / 2, texts.Side);
       canvas.TextOut(SheetToPixel(int64_t(part.X) + part.X1, scale, 2),
-                     SheetToPixel(int64_t(part.Y) + part.Y1, scale, 2), texts.initials);
+                     SheetToPixel(int64_t(part.Y) + part.Y1, scale, 2), texts.Initials);
       canvas.Brush.Color = Colors::Black;
       canvas.FrameRect(r);
       canvas.Brush.Color = Colors::White;

@@ -90,20 +90,25 @@ QString PartListLine(const ListCell& cell, int row, const ListColumns& c, int32_
          PadLeft(initials.isEmpty() ? initials : "'" + initials + "'", 9) + " " + bands.join('|');
 }
 
-QStringList SheetListPrintout(const ListCell& cell, int rowCount, const QString& caption,
-                              const QString& unitCaption, int32_t dimStyle, const QString& date) {
+namespace {
+// A list printout: the title, the separator, then one line per row.
+template <class Line>
+QStringList ListPrintout(Line line, const ListCell& cell, int rowCount, const QString& caption,
+                         const QString& unitCaption, int32_t dimStyle, const QString& date) {
   const ListColumns columns = MeasureListColumns(cell, rowCount);
   QStringList lines{ListTitleLine(caption, unitCaption, dimStyle, date), ListSeparatorLine()};
   for (int row = 1; row <= rowCount; ++row)
-    lines << SheetListLine(cell, row, columns, dimStyle);
+    lines << line(cell, row, columns, dimStyle);
   return lines;
+}
+}  // namespace
+
+QStringList SheetListPrintout(const ListCell& cell, int rowCount, const QString& caption,
+                              const QString& unitCaption, int32_t dimStyle, const QString& date) {
+  return ListPrintout(SheetListLine, cell, rowCount, caption, unitCaption, dimStyle, date);
 }
 
 QStringList PartListPrintout(const ListCell& cell, int rowCount, const QString& caption,
                              const QString& unitCaption, int32_t dimStyle, const QString& date) {
-  const ListColumns columns = MeasureListColumns(cell, rowCount);
-  QStringList lines{ListTitleLine(caption, unitCaption, dimStyle, date), ListSeparatorLine()};
-  for (int row = 1; row <= rowCount; ++row)
-    lines << PartListLine(cell, row, columns, dimStyle);
-  return lines;
+  return ListPrintout(PartListLine, cell, rowCount, caption, unitCaption, dimStyle, date);
 }

@@ -27,12 +27,6 @@ QString PartCell(const PrintJobData& data, int col, int row) {
   return data.PartCell ? data.PartCell(col, row) : QString();
 }
 
-// A length cell in the display unit; a cell that does not read counts as 0.
-int64_t ReadLength(const PrintJobData& data, int col, int row) {
-  const int32_t v = DimensionTextToInternal(data.DimStyle, PartCell(data, col, row).trimmed());
-  return v < 0 ? 0 : v;
-}
-
 QString LengthText(int64_t v, int32_t dimStyle) {
   return lmoxunittostr(int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)), dimStyle, 2);
 }
@@ -157,22 +151,12 @@ bool DrawPrintedLayout(TCanvas& canvas, const PrintJobData& data, int32_t j, int
     const int left = X(part.X), top = Y(part.Y), right = X(part.X1), bottom = Y(part.Y1);
     partArea += uint64_t(std::max<int64_t>(0, int64_t(part.X1) - part.X)) *
                 uint64_t(std::max<int64_t>(0, int64_t(part.Y1) - part.Y));
-    const int row = part.PartId;
-    const QString length =
-        LengthText(ReadLength(data, 1, row) - (ReadLength(data, 12, row) + ReadLength(data, 13, row)),
-                   data.DimStyle) +
-        PartCell(data, 14, row) + PartCell(data, 15, row);
-    const QString width =
-        LengthText(ReadLength(data, 2, row) - (ReadLength(data, 10, row) + ReadLength(data, 11, row)),
-                   data.DimStyle) +
-        PartCell(data, 16, row) + PartCell(data, 17, row);
-    const QString& topText = part.Rotated != 0 ? width : length;
-    const QString& sideText = part.Rotated != 0 ? length : width;
+    const PartLabelTexts texts = MakePartLabelTexts(
+        [&](int col) { return PartCell(data, col, part.PartId); }, part.Rotated != 0, data.DimStyle, true);
     OpaqueWhiteText(canvas);
-    canvas.TextOut(left + ((right - left) - canvas.TextWidth(topText)) / 2, top + 1, topText);
-    canvas.TextOut(left + 1, top + (bottom - top) / 2, sideText);
-    canvas.TextOut(Px(right - 16.0 * ppi / 72.0), Px(bottom - 8.0 * ppi / 72.0),
-                   PartCell(data, 4, row).trimmed());
+    canvas.TextOut(left + ((right - left) - canvas.TextWidth(texts.Top)) / 2, top + 1, texts.Top);
+    canvas.TextOut(left + 1, top + (bottom - top) / 2, texts.Side);
+    canvas.TextOut(Px(right - 16.0 * ppi / 72.0), Px(bottom - 8.0 * ppi / 72.0), texts.Initials);
     BlackFrame(canvas, left, top, right, bottom);
   }
 
