@@ -78,6 +78,8 @@ void ReportWriter::Build() {
     WriteLayoutSummary();
   }
   WriteSummaryAndBill();
+  source.ReportBox().Finish();
+  source.BillBox().Finish();
 }
 
 void ReportWriter::WriteHeader() {

@@ -26,6 +26,8 @@ class ReportSink {
   virtual void Clear() = 0;
   // Appends the line as the box's new last line.
   virtual void AppendLine(const QString& line, const ReportLineStyle& style) = 0;
+  // The last line of this fill has been appended.
+  virtual void Finish() {}
 };
 
 // One TableList row as the report reads it (display texts as the grid holds them).

@@ -11,21 +11,56 @@
 
 TextEditReportSink::TextEditReportSink(QTextEdit* box) : box(box) {}
 
+TextEditReportSink::~TextEditReportSink() {
+  Finish();
+}
+
+void TextEditReportSink::BeginFill() {
+  boxPixelSize = QFontInfo(box->font()).pixelSize();
+  cursor = QTextCursor(box->document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.beginEditBlock();
+  filling = true;
+}
+
 void TextEditReportSink::Clear() {
+  Finish();
   box->clear();
+  BeginFill();
 }
 
 void TextEditReportSink::AppendLine(const QString& line, const ReportLineStyle& style) {
+  if (!filling)
+    BeginFill();
+  if (pending.isEmpty() || style.Bold != pendingStyle.Bold || style.HeightDelta != pendingStyle.HeightDelta) {
+    Flush();
+    pendingStyle = style;
+  }
+  pending += line;
+  // Like a line ending in CR LF: the box's text always ends with an empty line.
+  pending += QChar::ParagraphSeparator;
+}
+
+// Writes the lines gathered in one style as one insertion: each separator
+// starts a new block, as inserting the lines one by one does.
+void TextEditReportSink::Flush() {
+  if (pending.isEmpty())
+    return;
   QFont font = box->font();
-  font.setBold(style.Bold);
-  font.setPixelSize(std::max(1, QFontInfo(box->font()).pixelSize() + style.HeightDelta));
+  font.setBold(pendingStyle.Bold);
+  font.setPixelSize(std::max(1, boxPixelSize + pendingStyle.HeightDelta));
   QTextCharFormat format;
   format.setFont(font);
-  QTextCursor cursor(box->document());
-  cursor.movePosition(QTextCursor::End);
-  cursor.insertText(line, format);
-  // Like a line ending in CR LF: the box's text always ends with an empty line.
-  cursor.insertBlock(QTextBlockFormat(), format);
+  cursor.insertText(pending, format);
+  pending.clear();
+}
+
+void TextEditReportSink::Finish() {
+  if (!filling)
+    return;
+  filling = false;
+  Flush();
+  cursor.endEditBlock();
 }
 
 namespace {

@@ -4,19 +4,33 @@
 // statistics captions it sets.
 #include "report/Stat.h"
 
+#include <QTextCursor>
+
 class QTextEdit;
 class TMainForm;
 
 // Appends report lines to a rich-text box, each line in the attributes the
-// writer gives it (bold, font height above the box's own).
+// writer gives it (bold, font height above the box's own). A fill, from
+// Clear to Finish, is one edit of the box's document, so the box lays its
+// text out once instead of once per line.
 class TextEditReportSink : public ReportSink {
  public:
   explicit TextEditReportSink(QTextEdit* box);
+  ~TextEditReportSink() override;
   void Clear() override;
   void AppendLine(const QString& line, const ReportLineStyle& style) override;
+  void Finish() override;
 
  private:
+  void BeginFill();
+  void Flush();
+
   QTextEdit* box;
+  QTextCursor cursor;
+  int boxPixelSize = 0;
+  bool filling = false;
+  QString pending;  // lines of one style not yet in the box
+  ReportLineStyle pendingStyle;
 };
 
 // Copies what the report reads from the main form: the two lists, the result

@@ -9,6 +9,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
 
 namespace {
@@ -120,6 +121,35 @@ TEST_F(ReportFormTest, HeadingsCarryTheirAttributesAndANewDisplayStartsAfresh) {
   // The bill has no headings of its own style.
   const QFont billFont = f.RichEdit2->document()->begin().begin().fragment().charFormat().font();
   EXPECT_FALSE(billFont.bold());
+}
+
+// The box is filled in one edit; the document must be the one that
+// appending the lines one at a time gives, down to every attribute.
+TEST_F(ReportFormTest, AFillInOneEditGivesTheDocumentOfLineByLineAppends) {
+  TMainForm& f = *MainForm;
+  {
+    MainFormReport report(f);
+    ReportWriter writer(report);
+    writer.Build();
+  }
+  const TestSource expected = Expected();
+  for (auto [box, lines] : {std::pair{f.RichEdit1, &expected.report.lines}, {f.RichEdit2, &expected.bill.lines}}) {
+    QTextEdit reference;
+    reference.setFont(box->font());
+    const int base = QFontInfo(reference.font()).pixelSize();
+    for (const SunkLine& line : *lines) {
+      QFont font = reference.font();
+      font.setBold(line.style.Bold);
+      font.setPixelSize(std::max(1, base + line.style.HeightDelta));
+      QTextCharFormat format;
+      format.setFont(font);
+      QTextCursor cursor(reference.document());
+      cursor.movePosition(QTextCursor::End);
+      cursor.insertText(line.text, format);
+      cursor.insertBlock(QTextBlockFormat(), format);
+    }
+    EXPECT_EQ(box->toHtml(), reference.toHtml()) << box->objectName().toStdString();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,166 @@
+// Times the program's own commands on generated jobs, offscreen:
+//
+//   commands_bench [--trials N] [--rows R]...
+//
+// For each job of R part rows (default 100, 1,000 and 10,000; one piece
+// each, furniture sizes from a fixed seed, on 2800 x 2070 mm sheets with a
+// 4 mm blade) it times: File > Open of the job without a result, the
+// automatic calculation command, the optimiser alone on the same input, the
+// results display, File > Save of the job with its result, and File > Open
+// of that file (which shows the stored result). Each figure is the wall time
+// of one run in milliseconds; LoadSema is off so the open shows the result.
+#include "app/Dimension_tools.h"
+#include "app/EntryPoint.h"
+#include "app/lmoxMain.h"
+#include "optimizer/Auto.h"
+#include "optimizer/Progress.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
+#include "platform/StringGrid.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace {
+
+void CopyTree(const QString& from, const QString& to) {
+  QDir().mkpath(to);
+  QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString src = it.next();
+    const QString dst = to + "/" + QDir(from).relativeFilePath(src);
+    QDir().mkpath(QFileInfo(dst).absolutePath());
+    QFile::copy(src, dst);
+    QFile::setPermissions(dst, QFile::permissions(dst) | QFileDevice::WriteOwner);
+  }
+}
+
+double TimeMs(const std::function<void()>& run) {
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Fills the two lists with a job of `rows` single pieces.
+void FillJob(TMainForm& f, int rows) {
+  std::mt19937 random(20261212u + unsigned(rows));
+  auto text = [&](int32_t internal) { return lmoxunittostr(internal, f.DimStyle, 2); };
+  f.TableList->SetRowCount(101);
+  f.TableList->SetCell(1, 1, text(28000));
+  f.TableList->SetCell(2, 1, text(20700));
+  f.TableList->SetCell(3, 1, QString::number(std::min(rows, MaxUsedSheets)));
+  f.TableList->SetCell(4, 1, QStringLiteral("Board"));
+  f.SheetRowCount = 1;
+  f.PartList->SetRowCount(rows + 100);
+  for (int r = 1; r <= rows; ++r) {
+    f.PartList->SetCell(1, r, text(1500 + int32_t(random() % 10501)));
+    f.PartList->SetCell(2, r, text(1000 + int32_t(random() % 7001)));
+    f.PartList->SetCell(3, r, QStringLiteral("1"));
+    f.PartList->SetCell(4, r, QStringLiteral("P%1").arg(r));
+    f.PartList->SetCell(5, r, (random() % 100) < 15 ? QStringLiteral("1") : QStringLiteral("0"));
+  }
+  f.PartRowCount = rows;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  int trials = 0;  // the settings' 100 trials
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--trials") && i + 1 < argc) {
+      trials = std::atoi(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--rows") && i + 1 < argc) {
+      sizes.push_back(std::atoi(argv[++i]));
+    } else {
+      std::fprintf(stderr, "usage: commands_bench [--trials 100|300|500] [--rows R]...\n");
+      return 2;
+    }
+  }
+  if (sizes.empty())
+    sizes = {100, 1000, 10000};
+  const int autoparam = trials >= 500 ? 2 : trials >= 300 ? 1 : 0;
+
+  QApplication app(argc, argv);
+  QTemporaryDir dir;
+  for (const char* sub : {"Lang", "Config", "Help", "Projects"})
+    CopyTree(QString(LUMORA_RESOURCES) + "/" + sub, dir.path() + "/" + sub);
+  Shell::SetProgramDir(dir.path());
+  Shell::SetCommonAppDataDir(dir.path() + "/appdata");
+
+  QString nextFile;  // the file the next file dialog picks
+  Dialogs::SetResponder([&](const Dialogs::Request& r) {
+    Dialogs::Response response;
+    response.result = (r.buttons & Dialogs::mbYes) ? Dialogs::mrYes : Dialogs::mrOk;
+    if (r.kind == Dialogs::Kind::OpenFile || r.kind == Dialogs::Kind::SaveFile)
+      response.fileName = nextFile;
+    if (r.kind == Dialogs::Kind::Font || r.kind == Dialogs::Kind::Modal)
+      response.result = Dialogs::mrCancel;
+    return response;
+  });
+
+  std::printf("%8s %10s %10s %10s %10s %10s %10s %8s\n", "rows", "open", "calc", "optimiser", "results",
+              "save", "open+res", "placed");
+  for (int rows : sizes) {
+    Application->SetArguments({QCoreApplication::applicationFilePath()});
+    Application->Initialize();
+    Application->Title = "Lumora";
+    CreateForms();
+    TMainForm& f = *MainForm;
+    f.show();
+    f.LoadSema = false;
+    f.autoparam = autoparam;
+    f.AutoSeed = 7;
+    f.BladeWith = 40;
+
+    const QString plain = dir.path() + QStringLiteral("/Projects/job%1.lmj").arg(rows);
+    const QString withResult = dir.path() + QStringLiteral("/Projects/job%1-result.lmj").arg(rows);
+    FillJob(f, rows);
+    nextFile = plain;
+    f.SaveProject(true, false);
+
+    nextFile = plain;
+    const double open = TimeMs([&] { f.OpenProject(false, 0); });
+
+    // The optimiser alone, on the input the command builds.
+    f.BuildOptimizerInput();
+    std::vector<OptimizerPartRow> partRows(f.OptimizerRows, f.OptimizerRows + f.OptimizerRowCount);
+    std::vector<UsedSheetRecord> sheets(f.UsedSheets, f.UsedSheets + f.UsedSheetCount);
+    const double optimiser = TimeMs([&] {
+      AutoOptimizer opt;
+      opt.SetSeed(7);
+      opt.Init(partRows.data(), sheets.data(), int32_t(partRows.size()), int32_t(sheets.size()),
+               autoparam == 2 ? 500 : autoparam == 1 ? 300 : 100);
+      opt.Run();
+    });
+
+    const double calc = TimeMs([&] { f.BStartAutoCalculationClick(); });
+    const double results = TimeMs([&] { f.ShowResults(); });
+    const int placed = f.PlacedPartCount;
+    nextFile = withResult;
+    const double save = TimeMs([&] { f.SaveProject(true, false); });
+    nextFile = withResult;
+    const double openResult = TimeMs([&] { f.OpenProject(false, 0); });
+
+    std::printf("%8d %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %8d\n", rows, open, calc, optimiser, results, save,
+                openResult, placed);
+    std::fflush(stdout);
+    Application->DestroyForms();
+  }
+  Dialogs::SetResponder({});
+  return 0;
+}
