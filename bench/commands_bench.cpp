@@ -26,6 +26,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -48,10 +50,28 @@ void CopyTree(const QString& from, const QString& to) {
   }
 }
 
-double TimeMs(const std::function<void()>& run) {
+double CpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// Wall time and the process's CPU time (all threads) of one run, in ms.
+struct Timing {
+  double Wall = 0;
+  double Cpu = 0;
+};
+
+Timing TimeMs(const std::function<void()>& run) {
+  const double cpu = CpuMs();
   const auto start = std::chrono::steady_clock::now();
   run();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+          CpuMs() - cpu};
+}
+
+QByteArray Cell(const Timing& t) {
+  return QStringLiteral("%1 (%2)").arg(t.Wall, 0, 'f', 0).arg(t.Cpu, 0, 'f', 0).toLatin1();
 }
 
 // Fills the two lists with a job of `rows` single pieces.
@@ -113,7 +133,8 @@ int main(int argc, char** argv) {
     return response;
   });
 
-  std::printf("%8s %10s %10s %10s %10s %10s %10s %8s\n", "rows", "open", "calc", "optimiser", "results",
+  std::printf("wall ms (CPU ms of all threads)\n");
+  std::printf("%8s %14s %14s %14s %14s %14s %14s %8s\n", "rows", "open", "calc", "optimiser", "results",
               "save", "open+res", "placed");
   for (int rows : sizes) {
     Application->SetArguments({QCoreApplication::applicationFilePath()});
@@ -134,13 +155,13 @@ int main(int argc, char** argv) {
     f.SaveProject(true, false);
 
     nextFile = plain;
-    const double open = TimeMs([&] { f.OpenProject(false, 0); });
+    const Timing open = TimeMs([&] { f.OpenProject(false, 0); });
 
     // The optimiser alone, on the input the command builds.
     f.BuildOptimizerInput();
     std::vector<OptimizerPartRow> partRows(f.OptimizerRows, f.OptimizerRows + f.OptimizerRowCount);
     std::vector<UsedSheetRecord> sheets(f.UsedSheets, f.UsedSheets + f.UsedSheetCount);
-    const double optimiser = TimeMs([&] {
+    const Timing optimiser = TimeMs([&] {
       AutoOptimizer opt;
       opt.SetSeed(7);
       opt.Init(partRows.data(), sheets.data(), int32_t(partRows.size()), int32_t(sheets.size()),
@@ -148,16 +169,17 @@ int main(int argc, char** argv) {
       opt.Run();
     });
 
-    const double calc = TimeMs([&] { f.BStartAutoCalculationClick(); });
-    const double results = TimeMs([&] { f.ShowResults(); });
+    const Timing calc = TimeMs([&] { f.BStartAutoCalculationClick(); });
+    const Timing results = TimeMs([&] { f.ShowResults(); });
     const int placed = f.PlacedPartCount;
     nextFile = withResult;
-    const double save = TimeMs([&] { f.SaveProject(true, false); });
+    const Timing save = TimeMs([&] { f.SaveProject(true, false); });
     nextFile = withResult;
-    const double openResult = TimeMs([&] { f.OpenProject(false, 0); });
+    const Timing openResult = TimeMs([&] { f.OpenProject(false, 0); });
 
-    std::printf("%8d %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %8d\n", rows, open, calc, optimiser, results, save,
-                openResult, placed);
+    std::printf("%8d %14s %14s %14s %14s %14s %14s %8d\n", rows, Cell(open).constData(), Cell(calc).constData(),
+                Cell(optimiser).constData(), Cell(results).constData(), Cell(save).constData(),
+                Cell(openResult).constData(), placed);
     std::fflush(stdout);
     Application->DestroyForms();
   }

@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <algorithm>
 
@@ -15,23 +16,35 @@ TextEditReportSink::~TextEditReportSink() {
   Finish();
 }
 
-void TextEditReportSink::BeginFill() {
+void TextEditReportSink::BeginFill(QTextDocument* document) {
   boxPixelSize = QFontInfo(box->font()).pixelSize();
-  cursor = QTextCursor(box->document());
+  cursor = QTextCursor(document);
   cursor.movePosition(QTextCursor::End);
   cursor.beginEditBlock();
   filling = true;
 }
 
+// A new text is written into a document of its own, with the box's
+// settings, and handed to the box when it is complete: the box then lays
+// out what it shows first and the rest as it goes, instead of laying out
+// every line before the window can answer again.
 void TextEditReportSink::Clear() {
   Finish();
-  box->clear();
-  BeginFill();
+  const QTextDocument* shown = box->document();
+  fresh = new QTextDocument(box);
+  fresh->setDefaultFont(shown->defaultFont());
+  fresh->setDefaultTextOption(shown->defaultTextOption());
+  fresh->setDocumentMargin(shown->documentMargin());
+  fresh->setIndentWidth(shown->indentWidth());
+  fresh->setUseDesignMetrics(shown->useDesignMetrics());
+  fresh->setDefaultStyleSheet(shown->defaultStyleSheet());
+  fresh->setDefaultCursorMoveStyle(shown->defaultCursorMoveStyle());
+  BeginFill(fresh);
 }
 
 void TextEditReportSink::AppendLine(const QString& line, const ReportLineStyle& style) {
   if (!filling)
-    BeginFill();
+    BeginFill(box->document());
   if (pending.isEmpty() || style.Bold != pendingStyle.Bold || style.HeightDelta != pendingStyle.HeightDelta) {
     Flush();
     pendingStyle = style;
@@ -61,6 +74,16 @@ void TextEditReportSink::Finish() {
   filling = false;
   Flush();
   cursor.endEditBlock();
+  cursor = QTextCursor();
+  if (fresh) {
+    // The box deletes the document it was made with; later ones are ours.
+    QTextDocument* replaced = box->document();
+    const bool ours = replaced->parent() == box;
+    box->setDocument(fresh);
+    fresh = nullptr;
+    if (ours)
+      delete replaced;
+  }
 }
 
 namespace {

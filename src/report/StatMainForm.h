@@ -6,6 +6,7 @@
 
 #include <QTextCursor>
 
+class QTextDocument;
 class QTextEdit;
 class TMainForm;
 
@@ -22,13 +23,14 @@ class TextEditReportSink : public ReportSink {
   void Finish() override;
 
  private:
-  void BeginFill();
+  void BeginFill(QTextDocument* document);
   void Flush();
 
   QTextEdit* box;
   QTextCursor cursor;
   int boxPixelSize = 0;
   bool filling = false;
+  QTextDocument* fresh = nullptr;  // the new text until it is complete
   QString pending;  // lines of one style not yet in the box
   ReportLineStyle pendingStyle;
 };
