@@ -1,9 +1,19 @@
 #include "settings/BandFile.h"
 
 #include "platform/Exception.h"
+#include "platform/FormatSettings.h"
 #include "platform/TextFile.h"
 
 namespace BandFile {
+
+QString RegionalLengthText(const QString& text, QChar decimalSeparator) {
+  // Lengths carry no thousands separators, so either mark is the decimal one:
+  // a file written where the separator is "." reads where it is "," and back.
+  QString local = text;
+  local.replace(QLatin1Char('.'), decimalSeparator);
+  local.replace(QLatin1Char(','), decimalSeparator);
+  return local;
+}
 
 QString PathIn(const QString& configDir) {
   return configDir + QLatin1Char('/') + FileName;
@@ -17,6 +27,8 @@ Contents Parse(const QStringList& lines) {
     BandType band;
     for (int f = 0; f < LinesPerBand; ++f)
       band.Fields[f] = lines[b * LinesPerBand + f];
+    for (const int f : {int(BandThickness), int(BandExtraLength)})
+      band.Fields[f] = RegionalLengthText(band.Fields[f], FormatSettings::Current().DecimalSeparator);
     contents.Bands.append(band);
   }
   contents.IncompleteLines = int(lines.size() % LinesPerBand);

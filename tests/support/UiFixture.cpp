@@ -29,6 +29,9 @@ void UiFixture::SetUp() {
   ASSERT_TRUE(dir->isValid());
   for (const char* sub : {"Lang", "Config", "Help", "Projects"})
     CopyTree(QString(LUMORA_RESOURCES) + "/" + sub, ProgramDir() + "/" + sub);
+  // Tests start from the settings keys' own defaults; the shipped settings
+  // file has tests of its own.
+  QFile::remove(ConfigDir() + "/lmox_settings.ini");
   QDir().mkpath(ProgramDir() + "/Projects");
   Shell::SetProgramDir(ProgramDir());
   Shell::SetCommonAppDataDir(ProgramDir() + "/appdata");
