@@ -1,6 +1,7 @@
 // The label style editor's styles in the label file: load, save with the
 // printer margin test, switch, add and delete, and the dialog's buttons.
 #include "app/lmoxMain.h"
+#include "app/LanguageFile.h"
 #include "labels/LabelFile.h"
 #include "labels/dlgCustomLabel.h"
 #include "labels/dlgLabelNew.h"
@@ -69,11 +70,11 @@ bool TcstLabel::LoadLabelStyle(int index, bool reportFailure) {
     const std::shared_ptr<IXMLlmox_label_Labels> labels = file.Root().Get_Labels();
     const int count = LabelStyleCount(*labels);
     if (count == 0)
-      throw ELabelFileError(QStringLiteral("The label file holds no label style."));
+      throw ELabelFileError(LanguageText(241, QStringLiteral("The label file holds no label style.")));
     if (index == -1)
       chosen = std::max(LabelActiveIndex(*labels, count), 0);  // a file naming no style shows the first
     if (chosen < 0 || chosen >= count)
-      throw ELabelFileError(QStringLiteral("There is no label style number %1.").arg(chosen + 1));
+      throw ELabelFileError(LanguageText(270, QStringLiteral("There is no label style number %1.")).arg(chosen + 1));
     const std::shared_ptr<IXMLLabelType> style = labels->Get_Label(chosen);
     const QString name = style->Get_Name();
     s.SizeUnit = LabelStyleInteger(style->Get_SizeUnit(), "SizeUnit", name);
@@ -94,7 +95,7 @@ bool TcstLabel::LoadLabelStyle(int index, bool reportFailure) {
   } catch (const Exception& e) {
     // Nothing is shown of a style that could not be read whole.
     if (reportFailure)
-      ReportFailure(QStringLiteral("The label style cannot be shown."), e);
+      ReportFailure(LanguageText(390, QStringLiteral("The label style cannot be shown.")), e);
     return false;
   }
 
@@ -154,7 +155,7 @@ TcstLabel::TSaveResult TcstLabel::SaveLabelStyle(int index) {
     const std::shared_ptr<IXMLlmox_label_Labels> labels = file.Root().Get_Labels();
     const int count = LabelStyleCount(*labels);
     if (index < 0 || index >= count)
-      throw ELabelFileError(QStringLiteral("There is no label style number %1.").arg(index + 1));
+      throw ELabelFileError(LanguageText(270, QStringLiteral("There is no label style number %1.")).arg(index + 1));
     labels->Set_active(QString::number(index));
     const std::shared_ptr<IXMLLabelType> style = labels->Get_Label(index);
     style->Set_SizeUnit(QString::number(cmbSizeUnit->currentIndex()));
@@ -182,7 +183,7 @@ TcstLabel::TSaveResult TcstLabel::SaveLabelStyle(int index) {
     style->Set_LayoutColumns(QString::number(spnLayoutColumns->value()));
     file.Save();
   } catch (const Exception& e) {
-    ReportFailure(QStringLiteral("The label style was not saved."), e);
+    ReportFailure(LanguageText(391, QStringLiteral("The label style was not saved.")), e);
     return TSaveResult::Failed;
   }
   return raise ? TSaveResult::MarginsRaised : TSaveResult::Saved;
@@ -216,7 +217,7 @@ void TcstLabel::AddLabelStyle(const QString& name) {
     file.Save();
     added = true;
   } catch (const Exception& e) {
-    ReportFailure(QStringLiteral("The label style was not added."), e);
+    ReportFailure(LanguageText(392, QStringLiteral("The label style was not added.")), e);
   }
   LoadLabelStyle(-1, added);
 }
@@ -228,14 +229,14 @@ void TcstLabel::DeleteLabelStyle(int index) {
     const std::shared_ptr<IXMLlmox_label_Labels> labels = file.Root().Get_Labels();
     const int count = LabelStyleCount(*labels);
     if (index < 0 || index >= count)
-      throw ELabelFileError(QStringLiteral("There is no label style number %1.").arg(index + 1));
+      throw ELabelFileError(LanguageText(270, QStringLiteral("There is no label style number %1.")).arg(index + 1));
     labels->Set_count(QString::number(count - 1));
     labels->Set_active(QStringLiteral("0"));
     labels->Delete(index);
     file.Save();
     deleted = true;
   } catch (const Exception& e) {
-    ReportFailure(QStringLiteral("The label style was not deleted."), e);
+    ReportFailure(LanguageText(393, QStringLiteral("The label style was not deleted.")), e);
   }
   LoadLabelStyle(-1, deleted);
 }

@@ -1,4 +1,5 @@
 #include "settings/BandFile.h"
+#include "app/LanguageFile.h"
 
 #include "platform/Exception.h"
 #include "platform/FormatSettings.h"
@@ -52,7 +53,7 @@ Contents Read(const QString& path) {
   try {
     return Parse(TextFile::ReadLines(path));
   } catch (const EFileError& e) {
-    throw EFileError(QStringLiteral("The edge band types cannot be read. %1").arg(e.Message));
+    throw EFileError(LanguageText(398, QStringLiteral("The edge band types cannot be read. %1")).arg(e.Message));
   }
 }
 
@@ -60,7 +61,7 @@ int Write(const QString& path, const QVector<BandType>& bands) {
   try {
     return TextFile::WriteAnsiLines(path, ToLines(bands));
   } catch (const EFileError& e) {
-    throw EFileError(QStringLiteral("The edge band types cannot be saved. %1").arg(e.Message));
+    throw EFileError(LanguageText(399, QStringLiteral("The edge band types cannot be saved. %1")).arg(e.Message));
   }
 }
 
