@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QLineEdit>
 
 #include <cerrno>
@@ -93,6 +95,9 @@ TEST_F(FirstStartTest, ShippedValuesAndEveryBandTypeAtItsThicknessInMillimetres)
     EXPECT_EQ(f.Edit3->text(), "2070");
     // Keys the shipped file leaves out take the program folder's defaults.
     EXPECT_EQ(f.ProjectPath, ProgramDir() + "/Projects");
+    // Our own icon on every window.
+    EXPECT_FALSE(QGuiApplication::windowIcon().isNull());
+    EXPECT_EQ(f.windowIcon().cacheKey(), QGuiApplication::windowIcon().cacheKey());
 
     // One part of 600 x 400 banded all round with each shipped type: the
     // optimiser gets it with the kerf added and both bands of a pair taken off.
