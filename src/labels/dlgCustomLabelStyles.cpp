@@ -8,7 +8,6 @@
 #include "labels/dlgLabelPrint.h"
 #include "platform/Dialogs.h"
 #include "platform/FormatSettings.h"
-#include "platform/TextFile.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -261,9 +260,8 @@ void TcstLabel::BitBtn1Click() {
   LabelNew->move(QCursor::pos());
   if (Dialogs::ShowModal(LabelNew) != Dialogs::mrOk)
     return;
-  // Style names are kept in the ANSI code page: what it cannot hold does not
-  // survive.
-  AddLabelStyle(TextFile::DecodeWindows1252(TextFile::EncodeWindows1252(LabelNew->txtNewLabelName->text())));
+  // The label file is UTF-8: a style name keeps every character typed.
+  AddLabelStyle(LabelNew->txtNewLabelName->text());
 }
 
 void TcstLabel::BitBtn2Click() {
