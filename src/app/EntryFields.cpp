@@ -31,8 +31,12 @@ void ErrorAt(const QString& text, const QPoint& pos) {
   Dialogs::MessageDlgPos(text, Dialogs::Kind::Error, Dialogs::mbOK, pos.x(), pos.y());
 }
 
-QString SheetListFull() { return LanguageText(181, QStringLiteral("The sheet list is full: it holds at most %1 rows.")); }
-QString PartListFull() { return LanguageText(182, QStringLiteral("The part list is full: it holds at most %1 rows.")); }
+QString SheetListFull() {
+  return LanguageText(181, QStringLiteral("The sheet list is full: it holds at most %1 rows."));
+}
+QString PartListFull() {
+  return LanguageText(182, QStringLiteral("The part list is full: it holds at most %1 rows."));
+}
 const QString LengthEdgesHint = QStringLiteral(
     "0 (no edge banding on this part),1 (edge band one length),2 (edge band both lengths) are valid entries");
 const QString WidthEdgesHint = QStringLiteral(

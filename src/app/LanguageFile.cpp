@@ -99,7 +99,9 @@ namespace {
 const QString (*languageTable)[LanguageTextCount] = nullptr;
 }
 
-void SetLanguageTextTable(const QString (*table)[LanguageTextCount]) { languageTable = table; }
+void SetLanguageTextTable(const QString (*table)[LanguageTextCount]) {
+  languageTable = table;
+}
 
 QString LanguageText(int number, const QString& english) {
   if (languageTable && number >= 0 && number < LanguageTextCount && !(*languageTable)[number].isEmpty())

@@ -35,7 +35,8 @@ void TMainForm::BAddSurplusClick() {
   if (int64_t(SheetRowCount) + int64_t(usable.size()) > MaxSheetRows) {
     const QPoint pos = QCursor::pos();
     Dialogs::MessageDlgPos(
-        LanguageText(183, QStringLiteral("The offcuts do not fit in the sheet list: it holds at most %1 rows."))
+        LanguageText(183,
+                     QStringLiteral("The offcuts do not fit in the sheet list: it holds at most %1 rows."))
             .arg(MaxSheetRows),
         Dialogs::Kind::Error, Dialogs::mbOK, pos.x(), pos.y());
     return;

@@ -73,7 +73,8 @@ bool TcstLabel::LoadLabelStyle(int index, bool reportFailure) {
     if (index == -1)
       chosen = std::max(LabelActiveIndex(*labels, count), 0);  // a file naming no style shows the first
     if (chosen < 0 || chosen >= count)
-      throw ELabelFileError(LanguageText(270, QStringLiteral("There is no label style number %1.")).arg(chosen + 1));
+      throw ELabelFileError(
+          LanguageText(270, QStringLiteral("There is no label style number %1.")).arg(chosen + 1));
     const std::shared_ptr<IXMLLabelType> style = labels->Get_Label(chosen);
     const QString name = style->Get_Name();
     s.SizeUnit = LabelStyleInteger(style->Get_SizeUnit(), "SizeUnit", name);
@@ -154,7 +155,8 @@ TcstLabel::TSaveResult TcstLabel::SaveLabelStyle(int index) {
     const std::shared_ptr<IXMLlmox_label_Labels> labels = file.Root().Get_Labels();
     const int count = LabelStyleCount(*labels);
     if (index < 0 || index >= count)
-      throw ELabelFileError(LanguageText(270, QStringLiteral("There is no label style number %1.")).arg(index + 1));
+      throw ELabelFileError(
+          LanguageText(270, QStringLiteral("There is no label style number %1.")).arg(index + 1));
     labels->Set_active(QString::number(index));
     const std::shared_ptr<IXMLLabelType> style = labels->Get_Label(index);
     style->Set_SizeUnit(QString::number(cmbSizeUnit->currentIndex()));
@@ -228,7 +230,8 @@ void TcstLabel::DeleteLabelStyle(int index) {
     const std::shared_ptr<IXMLlmox_label_Labels> labels = file.Root().Get_Labels();
     const int count = LabelStyleCount(*labels);
     if (index < 0 || index >= count)
-      throw ELabelFileError(LanguageText(270, QStringLiteral("There is no label style number %1.")).arg(index + 1));
+      throw ELabelFileError(
+          LanguageText(270, QStringLiteral("There is no label style number %1.")).arg(index + 1));
     labels->Set_count(QString::number(count - 1));
     labels->Set_active(QStringLiteral("0"));
     labels->Delete(index);

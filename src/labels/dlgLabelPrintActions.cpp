@@ -198,8 +198,8 @@ bool TfrmLabelPrint::PrintLabelPages(bool parts, bool offcuts, bool usedSheets) 
     return false;
   }
   if (labels.empty()) {
-    Dialogs::MessageDlg(LanguageText(233, QStringLiteral("There are no labels to print.")), Dialogs::Kind::Information,
-                        Dialogs::mbOK);
+    Dialogs::MessageDlg(LanguageText(233, QStringLiteral("There are no labels to print.")),
+                        Dialogs::Kind::Information, Dialogs::mbOK);
     return true;
   }
 

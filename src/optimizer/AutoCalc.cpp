@@ -216,7 +216,8 @@ void TMainForm::BStartAutoCalculationClick() {
   OffcutCount = 0;
   for (const OffcutRecord& offcut : best.Offcuts) {
     if (OffcutCount >= MaxOffcuts) {
-      Dialogs::ShowMessage(LanguageText(178, QString("Only the first %1 offcuts of this result are kept.")).arg(MaxOffcuts));
+      Dialogs::ShowMessage(
+          LanguageText(178, QString("Only the first %1 offcuts of this result are kept.")).arg(MaxOffcuts));
       break;
     }
     Offcuts[OffcutCount++] = offcut;

@@ -21,7 +21,8 @@ void TApplication::Initialize() {
     // by name, and by the desktop file that opens project files.
     QIcon icon;
     for (const char* size : {"48", "256"}) {
-      const QString file = Shell::ProgramDir() + QStringLiteral("/Icons/lumora-%1.png").arg(QLatin1String(size));
+      const QString file =
+          Shell::ProgramDir() + QStringLiteral("/Icons/lumora-%1.png").arg(QLatin1String(size));
       if (QFileInfo::exists(file))
         icon.addFile(file);
     }

@@ -53,7 +53,8 @@ Contents Read(const QString& path) {
   try {
     return Parse(TextFile::ReadLines(path));
   } catch (const EFileError& e) {
-    throw EFileError(LanguageText(398, QStringLiteral("The edge band types cannot be read. %1")).arg(e.Message));
+    throw EFileError(
+        LanguageText(398, QStringLiteral("The edge band types cannot be read. %1")).arg(e.Message));
   }
 }
 
@@ -61,7 +62,8 @@ int Write(const QString& path, const QVector<BandType>& bands) {
   try {
     return TextFile::WriteAnsiLines(path, ToLines(bands));
   } catch (const EFileError& e) {
-    throw EFileError(LanguageText(399, QStringLiteral("The edge band types cannot be saved. %1")).arg(e.Message));
+    throw EFileError(
+        LanguageText(399, QStringLiteral("The edge band types cannot be saved. %1")).arg(e.Message));
   }
 }
 

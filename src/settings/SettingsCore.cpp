@@ -282,7 +282,8 @@ void FillFromShipped(const QString& shipped, const QString& user) {
     if (QFileInfo::exists(target))
       continue;
     if (QFile::copy(file.filePath(), target))
-      QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+      QFile::setPermissions(target,
+                            QFile::permissions(target) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
   }
 }
 

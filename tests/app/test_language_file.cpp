@@ -213,7 +213,9 @@ const std::pair<int, int> UsedTextRanges[] = {
     {41, 41},   {44, 46},   {48, 93},   {97, 110},  {113, 114}, {120, 139}, {142, 146}, {148, 156},
     {163, 168}, {174, 177}, {179, 179}, {184, 195}, {197, 212}, {214, 220}, {222, 232}, {234, 240},
     {242, 269}, {271, 277}, {279, 286}, {288, 319}, {321, 387}, {389, 389},
-    // Messages that the pure units fetch with LanguageText.
+};
+// Messages fetched with LanguageText.
+const std::pair<int, int> MessageTextRanges[] = {
     {158, 162}, {169, 173}, {178, 178}, {180, 183}, {196, 196}, {213, 213}, {221, 221}, {233, 233},
     {241, 241}, {270, 270}, {278, 278}, {287, 287}, {320, 320}, {388, 388}, {390, 399},
 };
@@ -221,6 +223,9 @@ const std::pair<int, int> UsedTextRanges[] = {
 std::set<int> UsedTextNumbers() {
   std::set<int> numbers;
   for (auto [first, last] : UsedTextRanges)
+    for (int n = first; n <= last; ++n)
+      numbers.insert(n);
+  for (auto [first, last] : MessageTextRanges)
     for (int n = first; n <= last; ++n)
       numbers.insert(n);
   return numbers;

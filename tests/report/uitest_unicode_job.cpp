@@ -35,7 +35,8 @@ void Type(QLineEdit* field, const QString& text) {
 // The text of a PDF file as pdftotext gives it (UTF-8).
 QString PdfText(const QString& path) {
   QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+  p.start(QStringLiteral("pdftotext"),
+          {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
   if (!p.waitForFinished(60000) || p.exitCode() != 0)
     return {};
   return QString::fromUtf8(p.readAllStandardOutput());
@@ -140,7 +141,9 @@ TEST_F(UnicodeJobTest, EveryDxfReleaseReadsBackWithEveryCharacter) {
     // The file stays in its 8-bit code page, and says which one.
     EXPECT_TRUE(bytes.contains("$DWGCODEPAGE\r\n3\r\nANSI_1252\r\n"));
     EXPECT_TRUE(bytes.contains("\\U+010C-door"));
-    EXPECT_TRUE(bytes.contains("K\xFC" "che"));
+    EXPECT_TRUE(
+        bytes.contains("K\xFC"
+                       "che"));
     const QString text = DxfText(bytes);
     EXPECT_TRUE(text.contains(Door));
     EXPECT_TRUE(text.contains(Kitchen));
