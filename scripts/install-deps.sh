@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libgl-dev libpugixml-dev
   libgtest-dev googletest libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
-  xvfb xauth imagemagick poppler-utils
+  xvfb xauth imagemagick poppler-utils desktop-file-utils
 )
 
 missing=()

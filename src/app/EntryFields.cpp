@@ -2,6 +2,7 @@
 // checking what was typed, appending rows, clearing the lists and the grain
 // flag of all parts.
 #include "app/Dimension_tools.h"
+#include "app/LanguageFile.h"
 #include "app/MainImages.h"
 #include "app/lmoxMain.h"
 #include "platform/Dialogs.h"
@@ -30,8 +31,12 @@ void ErrorAt(const QString& text, const QPoint& pos) {
   Dialogs::MessageDlgPos(text, Dialogs::Kind::Error, Dialogs::mbOK, pos.x(), pos.y());
 }
 
-const QString SheetListFull = QStringLiteral("The sheet list is full: it holds at most %1 rows.");
-const QString PartListFull = QStringLiteral("The part list is full: it holds at most %1 rows.");
+QString SheetListFull() {
+  return LanguageText(181, QStringLiteral("The sheet list is full: it holds at most %1 rows."));
+}
+QString PartListFull() {
+  return LanguageText(182, QStringLiteral("The part list is full: it holds at most %1 rows."));
+}
 const QString LengthEdgesHint = QStringLiteral(
     "0 (no edge banding on this part),1 (edge band one length),2 (edge band both lengths) are valid entries");
 const QString WidthEdgesHint = QStringLiteral(
@@ -178,7 +183,7 @@ void TMainForm::Edit4KeyPress(int key) {
     return;
   }
   if (SheetRowCount >= MaxSheetRows) {
-    ErrorAt(SheetListFull.arg(MaxSheetRows), pos);
+    ErrorAt(SheetListFull().arg(MaxSheetRows), pos);
     return;
   }
   const int r = ++SheetRowCount;
@@ -229,7 +234,7 @@ void TMainForm::EPartNumberKeyPress(int key) {
     return;
   }
   if (PartRowCount >= MaxPartRows) {
-    ErrorAt(PartListFull.arg(MaxPartRows), pos);
+    ErrorAt(PartListFull().arg(MaxPartRows), pos);
     return;
   }
   const int r = ++PartRowCount;

@@ -172,10 +172,11 @@ void TMainForm::PartListDrawCell(QPainter& canvas, int col, int row, const QRect
   const QPalette& palette = PartList->palette();
   canvas.fillRect(rect, selected ? palette.highlight() : palette.base());
   const QString flag = PartList->Cells(5, row);
+  const QColor ink = selected ? palette.highlightedText().color() : palette.text().color();
   if (flag == "0")
-    canvas.drawPixmap(rect.left() + 2, rect.top(), MainImages::ImageList2(15));
+    canvas.drawPixmap(rect.left() + 2, rect.top(), MainImages::ImageList2(15, ink));
   else if (flag == "1")
-    canvas.drawPixmap(rect.left() + 2, rect.top(), MainImages::ImageList2(14));
+    canvas.drawPixmap(rect.left() + 2, rect.top(), MainImages::ImageList2(14, ink));
 }
 
 // --- Pop-up menus and deleting rows ---

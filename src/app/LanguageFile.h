@@ -18,6 +18,13 @@ struct LanguageFileResult {
   QString Message;       // LanguageFileErrorText when not complete
 };
 
+// The text of this number in the language in force, for code that has no
+// window to ask (messages of the pure units). The main form lends its table;
+// without one, or where the file leaves the number empty, the English text
+// given stands in.
+QString LanguageText(int number, const QString& english);
+void SetLanguageTextTable(const QString (*table)[LanguageTextCount]);
+
 // <program folder>/Lang/<language>.lmt
 QString LanguageFilePath(const QString& programDir, const QString& language);
 

@@ -40,7 +40,7 @@ void CrossedCircle(QPainter& g, const QColor& color) {
 }
 }  // namespace
 
-QPixmap ImageList2(int index) {
+QPixmap ImageList2(int index, const QColor& ink) {
   QPixmap p = Blank();
   if (index != 10 && index != 11 && index != 14 && index != 15)
     return QPixmap();
@@ -54,10 +54,10 @@ QPixmap ImageList2(int index) {
       CrossedCircle(g, QColor(180, 30, 30));
       break;
     case 14:
-      CrossedCircle(g, Qt::black);
+      CrossedCircle(g, ink);
       break;
     case 15:
-      CircularArrow(g, Qt::black);
+      CircularArrow(g, ink);
       break;
   }
   return p;
@@ -107,11 +107,11 @@ QPixmap PrintListGlyph() {
   return p;
 }
 
-QPixmap TimesSign() {
+QPixmap TimesSign(const QColor& ink) {
   QPixmap p = Blank();
   QPainter g(&p);
   g.setRenderHint(QPainter::Antialiasing);
-  g.setPen(QPen(QColor(60, 60, 60), 1.5, Qt::SolidLine, Qt::RoundCap));
+  g.setPen(QPen(ink, 1.5, Qt::SolidLine, Qt::RoundCap));
   g.drawLine(QPointF(5, 5), QPointF(11, 11));
   g.drawLine(QPointF(11, 5), QPointF(5, 11));
   return p;

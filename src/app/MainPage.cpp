@@ -173,7 +173,7 @@ void TMainForm::BuildMainPage() {
   Edit6 = MakeEdit(panMainPart, "Edit6", 20, "");
   Edit16 = MakeEdit(panMainPart, "Edit16", 1, "0");
   Image13 = Make<QLabel>(panMainPart, "Image13");
-  Image13->setPixmap(MainImages::TimesSign());
+  Image13->setPixmap(MainImages::TimesSign(Image13->palette().color(QPalette::WindowText)));
   Image13->setFixedSize(16, 16);
   Edit7 = MakeEdit(panMainPart, "Edit7", 20, "");
   Edit17 = MakeEdit(panMainPart, "Edit17", 1, "0");

@@ -2,6 +2,7 @@
 // stock sheets, used sheets come off the stock. Each applies once to a
 // result.
 #include "app/Dimension_tools.h"
+#include "app/LanguageFile.h"
 #include "app/StockUpdate.h"
 #include "app/lmoxMain.h"
 #include "platform/Application.h"
@@ -34,7 +35,8 @@ void TMainForm::BAddSurplusClick() {
   if (int64_t(SheetRowCount) + int64_t(usable.size()) > MaxSheetRows) {
     const QPoint pos = QCursor::pos();
     Dialogs::MessageDlgPos(
-        QStringLiteral("The offcuts do not fit in the sheet list: it holds at most %1 rows.")
+        LanguageText(183,
+                     QStringLiteral("The offcuts do not fit in the sheet list: it holds at most %1 rows."))
             .arg(MaxSheetRows),
         Dialogs::Kind::Error, Dialogs::mbOK, pos.x(), pos.y());
     return;

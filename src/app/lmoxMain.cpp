@@ -1,6 +1,7 @@
 #include "app/lmoxMain.h"
 
 #include "app/Dimension_tools.h"
+#include "app/LanguageFile.h"
 #include "optimizer/Nova.h"
 #include "platform/Application.h"
 #include "platform/FormatSettings.h"
@@ -46,6 +47,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
   // 1. The form's design; OnCreate runs at its end.
   BuildForm();
   FormCreate();
+  SetLanguageTextTable(&LanguageTexts);
 
   // 2. Strings empty, numbers zero: the members' initialisers see to it.
   DotFormatSettings = std::make_unique<TFormatSettings>();
@@ -131,6 +133,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
 }
 
 TMainForm::~TMainForm() {
+  SetLanguageTextTable(nullptr);
   // OptimizerRows and NovaSolver stay until the process ends; SettingsIni
   // belongs to the close handler.
 }

@@ -1,7 +1,10 @@
 #include "export/dxf.h"
 
+#include "platform/TextFile.h"
+
 #include "app/Dimension_tools.h"
 #include "platform/FormatSettings.h"
+#include "platform/TextFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -486,6 +489,29 @@ class Builder {
 
 }  // namespace
 
+QString EscapeForCodePage(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      // The escape has four digits: a character beyond them cannot be kept.
+      out += QLatin1Char('?');
+      ++i;
+    } else if (c.isSurrogate()) {
+      out += QLatin1Char('?');
+    } else if (TextFile::InWindows1252(c)) {
+      out += c;
+    } else {
+      out += QStringLiteral("\\U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    }
+  }
+  return out;
+}
+
 QStringList BuildDxfDocument(const DxfJob& job, const DxfSettings& settings) {
-  return Builder(job, settings).Build();
+  QStringList lines = Builder(job, settings).Build();
+  for (QString& line : lines)
+    line = EscapeForCodePage(line);
+  return lines;
 }

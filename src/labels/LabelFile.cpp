@@ -1,4 +1,5 @@
 #include "labels/LabelFile.h"
+#include "app/LanguageFile.h"
 
 #include "platform/FormatSettings.h"
 
@@ -135,7 +136,7 @@ LabelKindContent ReadKindContent(IXMLlmox_label_Content& content, int kind, bool
                                                           "Client", "Address", "Phone",   "Note",    "Date"};
   const std::shared_ptr<IXMLLabelContentKind> element = ContentKind(content, kind);
   if (!element)
-    throw ELabelFileError(QStringLiteral("There is no label kind %1.").arg(kind));
+    throw ELabelFileError(LanguageText(278, QStringLiteral("There is no label kind %1.")).arg(kind));
   LabelKindContent out;
   int field = -1;
   try {

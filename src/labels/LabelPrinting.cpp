@@ -1,4 +1,5 @@
 #include "labels/LabelPrinting.h"
+#include "app/LanguageFile.h"
 
 #include "app/Dimension_tools.h"
 #include "platform/FormatSettings.h"
@@ -44,9 +45,10 @@ OffcutLabelSize OffcutSize(const LabelPrintJob& job, int32_t index) {
 }
 
 [[noreturn]] void TooMany(int64_t count) {
-  throw ELabelFileError(QStringLiteral("These are %1 labels; at most %2 can be printed at once.")
-                            .arg(count)
-                            .arg(MaxPrintLabels));
+  throw ELabelFileError(
+      LanguageText(196, QStringLiteral("These are %1 labels; at most %2 can be printed at once."))
+          .arg(count)
+          .arg(MaxPrintLabels));
 }
 }  // namespace
 
@@ -59,9 +61,10 @@ std::vector<PlannedLabel> PlanLabels(const LabelPrintJob& job, bool parts, bool 
     for (size_t r = 0; r < job.PartRows.size(); ++r) {
       int32_t quantity = 0;
       if (!TryStrToInt(job.PartRows[r].Quantity.trimmed(), quantity))
-        throw ELabelFileError(QStringLiteral("The quantity of part row %1 is not a whole number (\"%2\").")
-                                  .arg(r + 1)
-                                  .arg(job.PartRows[r].Quantity));
+        throw ELabelFileError(
+            LanguageText(213, QStringLiteral("The quantity of part row %1 is not a whole number ('%2')."))
+                .arg(r + 1)
+                .arg(job.PartRows[r].Quantity));
       quantities.push_back(quantity);
       total += std::max(quantity, 0);
     }

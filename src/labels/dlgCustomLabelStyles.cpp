@@ -1,13 +1,13 @@
 // The label style editor's styles in the label file: load, save with the
 // printer margin test, switch, add and delete, and the dialog's buttons.
 #include "app/lmoxMain.h"
+#include "app/LanguageFile.h"
 #include "labels/LabelFile.h"
 #include "labels/dlgCustomLabel.h"
 #include "labels/dlgLabelNew.h"
 #include "labels/dlgLabelPrint.h"
 #include "platform/Dialogs.h"
 #include "platform/FormatSettings.h"
-#include "platform/TextFile.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -69,11 +69,12 @@ bool TcstLabel::LoadLabelStyle(int index, bool reportFailure) {
     const std::shared_ptr<IXMLlmox_label_Labels> labels = file.Root().Get_Labels();
     const int count = LabelStyleCount(*labels);
     if (count == 0)
-      throw ELabelFileError(QStringLiteral("The label file holds no label style."));
+      throw ELabelFileError(LanguageText(241, QStringLiteral("The label file holds no label style.")));
     if (index == -1)
       chosen = std::max(LabelActiveIndex(*labels, count), 0);  // a file naming no style shows the first
     if (chosen < 0 || chosen >= count)
-      throw ELabelFileError(QStringLiteral("There is no label style number %1.").arg(chosen + 1));
+      throw ELabelFileError(
+          LanguageText(270, QStringLiteral("There is no label style number %1.")).arg(chosen + 1));
     const std::shared_ptr<IXMLLabelType> style = labels->Get_Label(chosen);
     const QString name = style->Get_Name();
     s.SizeUnit = LabelStyleInteger(style->Get_SizeUnit(), "SizeUnit", name);
@@ -94,7 +95,7 @@ bool TcstLabel::LoadLabelStyle(int index, bool reportFailure) {
   } catch (const Exception& e) {
     // Nothing is shown of a style that could not be read whole.
     if (reportFailure)
-      ReportFailure(QStringLiteral("The label style cannot be shown."), e);
+      ReportFailure(LanguageText(390, QStringLiteral("The label style cannot be shown.")), e);
     return false;
   }
 
@@ -154,7 +155,8 @@ TcstLabel::TSaveResult TcstLabel::SaveLabelStyle(int index) {
     const std::shared_ptr<IXMLlmox_label_Labels> labels = file.Root().Get_Labels();
     const int count = LabelStyleCount(*labels);
     if (index < 0 || index >= count)
-      throw ELabelFileError(QStringLiteral("There is no label style number %1.").arg(index + 1));
+      throw ELabelFileError(
+          LanguageText(270, QStringLiteral("There is no label style number %1.")).arg(index + 1));
     labels->Set_active(QString::number(index));
     const std::shared_ptr<IXMLLabelType> style = labels->Get_Label(index);
     style->Set_SizeUnit(QString::number(cmbSizeUnit->currentIndex()));
@@ -182,7 +184,7 @@ TcstLabel::TSaveResult TcstLabel::SaveLabelStyle(int index) {
     style->Set_LayoutColumns(QString::number(spnLayoutColumns->value()));
     file.Save();
   } catch (const Exception& e) {
-    ReportFailure(QStringLiteral("The label style was not saved."), e);
+    ReportFailure(LanguageText(391, QStringLiteral("The label style was not saved.")), e);
     return TSaveResult::Failed;
   }
   return raise ? TSaveResult::MarginsRaised : TSaveResult::Saved;
@@ -216,7 +218,7 @@ void TcstLabel::AddLabelStyle(const QString& name) {
     file.Save();
     added = true;
   } catch (const Exception& e) {
-    ReportFailure(QStringLiteral("The label style was not added."), e);
+    ReportFailure(LanguageText(392, QStringLiteral("The label style was not added.")), e);
   }
   LoadLabelStyle(-1, added);
 }
@@ -228,14 +230,15 @@ void TcstLabel::DeleteLabelStyle(int index) {
     const std::shared_ptr<IXMLlmox_label_Labels> labels = file.Root().Get_Labels();
     const int count = LabelStyleCount(*labels);
     if (index < 0 || index >= count)
-      throw ELabelFileError(QStringLiteral("There is no label style number %1.").arg(index + 1));
+      throw ELabelFileError(
+          LanguageText(270, QStringLiteral("There is no label style number %1.")).arg(index + 1));
     labels->Set_count(QString::number(count - 1));
     labels->Set_active(QStringLiteral("0"));
     labels->Delete(index);
     file.Save();
     deleted = true;
   } catch (const Exception& e) {
-    ReportFailure(QStringLiteral("The label style was not deleted."), e);
+    ReportFailure(LanguageText(393, QStringLiteral("The label style was not deleted.")), e);
   }
   LoadLabelStyle(-1, deleted);
 }
@@ -260,9 +263,8 @@ void TcstLabel::BitBtn1Click() {
   LabelNew->move(QCursor::pos());
   if (Dialogs::ShowModal(LabelNew) != Dialogs::mrOk)
     return;
-  // Style names are kept in the ANSI code page: what it cannot hold does not
-  // survive.
-  AddLabelStyle(TextFile::DecodeWindows1252(TextFile::EncodeWindows1252(LabelNew->txtNewLabelName->text())));
+  // The label file is UTF-8: a style name keeps every character typed.
+  AddLabelStyle(LabelNew->txtNewLabelName->text());
 }
 
 void TcstLabel::BitBtn2Click() {

@@ -1,4 +1,5 @@
 #include "labels/dlgLabelItemSetup.h"
+#include "app/LanguageFile.h"
 
 #include "app/lmoxMain.h"
 #include "labels/LabelFile.h"
@@ -211,7 +212,7 @@ bool TfrmLabelItemSetup::LoadLabelItems(int kind) {
     TLabelFileSession file(XMLDocument, MainForm->ConfigDir);
     content = ReadKindContent(*file.Root().Get_Content(), kind, false);
   } catch (const Exception& e) {
-    ReportFailure(QStringLiteral("The label content cannot be shown."), e);
+    ReportFailure(LanguageText(394, QStringLiteral("The label content cannot be shown.")), e);
     return false;
   }
   chkBorder->setChecked(content.Border);
@@ -230,7 +231,7 @@ bool TfrmLabelItemSetup::SaveLabelItems(int kind) {
     TLabelFileSession file(XMLDocument, MainForm->ConfigDir);
     const std::shared_ptr<IXMLLabelContentKind> element = ContentKind(*file.Root().Get_Content(), kind);
     if (!element)
-      throw ELabelFileError(QStringLiteral("There is no label kind %1.").arg(kind));
+      throw ELabelFileError(LanguageText(278, QStringLiteral("There is no label kind %1.")).arg(kind));
     const std::shared_ptr<IXMLItemType> item = element->Get_Item();
     element->Set_border(chkBorder->isChecked());
     for (int f = 0; f < LabelFieldCount; ++f) {
@@ -243,7 +244,7 @@ bool TfrmLabelItemSetup::SaveLabelItems(int kind) {
     }
     file.Save();
   } catch (const Exception& e) {
-    ReportFailure(QStringLiteral("The label content was not saved."), e);
+    ReportFailure(LanguageText(395, QStringLiteral("The label content was not saved.")), e);
     return false;
   }
   return true;

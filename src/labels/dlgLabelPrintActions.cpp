@@ -1,6 +1,7 @@
 // The label print dialog at work: its choices in the label file, the
 // editors it opens, and the printing of the labels.
 #include "app/lmoxMain.h"
+#include "app/LanguageFile.h"
 #include "labels/LabelFile.h"
 #include "labels/LabelPrinting.h"
 #include "labels/dlgCustomLabel.h"
@@ -55,7 +56,7 @@ bool TfrmLabelPrint::LoadLabelPrintSettings() {
       names << labels->Get_Label(i)->Get_Name();
     active = LabelActiveIndex(*labels, count);
   } catch (const Exception& e) {
-    ReportFailure(QStringLiteral("The label print settings cannot be shown."), e);
+    ReportFailure(LanguageText(320, QStringLiteral("The label print settings cannot be shown.")), e);
     return false;
   }
   chkPart->setChecked(output[0]);
@@ -77,7 +78,7 @@ bool TfrmLabelPrint::SaveLabelPrintSettings() {
     file.Root().Get_Labels()->Set_active(QString::number(cmbLabelStyle->currentIndex()));
     file.Save();
   } catch (const Exception& e) {
-    ReportFailure(QStringLiteral("The label print settings were not saved."), e);
+    ReportFailure(LanguageText(388, QStringLiteral("The label print settings were not saved.")), e);
     return false;
   }
   return true;
@@ -185,7 +186,7 @@ bool TfrmLabelPrint::PrintLabelPages(bool parts, bool offcuts, bool usedSheets) 
     const int count = LabelStyleCount(*styles);
     const int chosen = cmbLabelStyle->currentIndex();
     if (chosen < 0 || chosen >= count)
-      throw ELabelFileError(QStringLiteral("No label style is chosen."));
+      throw ELabelFileError(LanguageText(221, QStringLiteral("No label style is chosen.")));
     sheet = ReadPrintStyle(*styles->Get_Label(chosen));
     const bool wanted[3] = {parts, usedSheets, offcuts};
     for (int kind = 1; kind <= 3; ++kind)
@@ -193,12 +194,12 @@ bool TfrmLabelPrint::PrintLabelPages(bool parts, bool offcuts, bool usedSheets) 
         content[kind - 1] = ReadKindContent(*file.Root().Get_Content(), kind, true);
     labels = PlanLabels(job, parts, usedSheets, offcuts);
   } catch (const Exception& e) {
-    ReportFailure(QStringLiteral("The labels cannot be printed."), e);
+    ReportFailure(LanguageText(287, QStringLiteral("The labels cannot be printed.")), e);
     return false;
   }
   if (labels.empty()) {
-    Dialogs::MessageDlg(QStringLiteral("There are no labels to print."), Dialogs::Kind::Information,
-                        Dialogs::mbOK);
+    Dialogs::MessageDlg(LanguageText(233, QStringLiteral("There are no labels to print.")),
+                        Dialogs::Kind::Information, Dialogs::mbOK);
     return true;
   }
 

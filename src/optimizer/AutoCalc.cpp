@@ -1,6 +1,7 @@
 // The optimisers' input from the two lists, and the automatic calculation
 // command that runs the automatic optimiser over all stock at once.
 #include "app/Dimension_tools.h"
+#include "app/LanguageFile.h"
 #include "app/lmoxMain.h"
 #include "optimizer/Auto.h"
 #include "optimizer/OptimizerInput.h"
@@ -215,7 +216,8 @@ void TMainForm::BStartAutoCalculationClick() {
   OffcutCount = 0;
   for (const OffcutRecord& offcut : best.Offcuts) {
     if (OffcutCount >= MaxOffcuts) {
-      Dialogs::ShowMessage(QString("Only the first %1 offcuts of this result are kept.").arg(MaxOffcuts));
+      Dialogs::ShowMessage(
+          LanguageText(178, QString("Only the first %1 offcuts of this result are kept.")).arg(MaxOffcuts));
       break;
     }
     Offcuts[OffcutCount++] = offcut;

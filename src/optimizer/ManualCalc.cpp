@@ -4,6 +4,7 @@
 // sheets of the same size when ManualDuplicate is on) and the next sheet
 // that can take a remaining part becomes current.
 #include "app/Dimension_tools.h"
+#include "app/LanguageFile.h"
 #include "app/lmoxMain.h"
 #include "optimizer/Nova.h"
 #include "optimizer/Progress.h"
@@ -370,8 +371,9 @@ void TMainForm::BtMnCalcAcceptClick() {
   if (int64_t(PlacedPartCount) + int64_t(c.Parts.size()) > MaxPlacedParts ||
       int64_t(OffcutCount) + int64_t(c.WasteRects.size()) + strips > MaxOffcuts) {
     Dialogs::ShowMessage(
-        QStringLiteral("The result is full: it holds at most %1 placed parts and %2 offcuts. "
-                       "This layout cannot be added.")
+        LanguageText(180,
+                     QStringLiteral("The result is full: it holds at most %1 placed parts and %2 offcuts. "
+                                    "This layout cannot be added."))
             .arg(MaxPlacedParts)
             .arg(MaxOffcuts));
     return;

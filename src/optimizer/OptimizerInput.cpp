@@ -1,4 +1,5 @@
 #include "optimizer/OptimizerInput.h"
+#include "app/LanguageFile.h"
 
 #include <utility>
 
@@ -57,27 +58,33 @@ QString BandDataWarningText(const QString& bandText, const QString& lengthText, 
 OptimizerInput MakeOptimizerInput(const std::vector<SheetRowValues>& sheets,
                                   const std::vector<PartRowValues>& parts, uint16_t bladeWith) {
   if (sheets.empty() || parts.empty())
-    throw Exception(QStringLiteral("The sheet list or the part list is empty."));
+    throw Exception(LanguageText(173, QStringLiteral("The sheet list or the part list is empty.")));
   if (sheets.size() > size_t(MaxSheetRows))
-    throw Exception(
-        QStringLiteral("Too many stock sheet rows: %1 (at most %2).").arg(sheets.size()).arg(MaxSheetRows));
+    throw Exception(LanguageText(158, QStringLiteral("Too many stock sheet rows: %1 (at most %2)."))
+                        .arg(sheets.size())
+                        .arg(MaxSheetRows));
   if (parts.size() > size_t(MaxPartRows))
-    throw Exception(
-        QStringLiteral("Too many part rows: %1 (at most %2).").arg(parts.size()).arg(MaxPartRows));
+    throw Exception(LanguageText(159, QStringLiteral("Too many part rows: %1 (at most %2)."))
+                        .arg(parts.size())
+                        .arg(MaxPartRows));
 
   // Everything is checked before anything is built or re-ordered.
   int64_t sheetTotal = 0;
   for (size_t i = 0; i < sheets.size(); ++i) {
     const SheetRowValues& row = sheets[i];
     if (row.Length <= 0 || row.Width <= 0)
-      throw Exception(QStringLiteral("Stock sheet row %1: the length or the width is not valid.").arg(i + 1));
+      throw Exception(
+          LanguageText(162, QStringLiteral("Stock sheet row %1: the length or the width is not valid."))
+              .arg(i + 1));
     if (row.Quantity < 0)
-      throw Exception(QStringLiteral("Stock sheet row %1: the quantity is not valid.").arg(i + 1));
+      throw Exception(
+          LanguageText(169, QStringLiteral("Stock sheet row %1: the quantity is not valid.")).arg(i + 1));
     sheetTotal += row.Quantity;
   }
   if (sheetTotal > MaxUsedSheets)
-    throw Exception(
-        QStringLiteral("Too many stock sheets: %1 (at most %2).").arg(sheetTotal).arg(MaxUsedSheets));
+    throw Exception(LanguageText(160, QStringLiteral("Too many stock sheets: %1 (at most %2)."))
+                        .arg(sheetTotal)
+                        .arg(MaxUsedSheets));
 
   struct Adjusted {
     int32_t Length;
@@ -90,9 +97,11 @@ OptimizerInput MakeOptimizerInput(const std::vector<SheetRowValues>& sheets,
   for (size_t i = 0; i < parts.size(); ++i) {
     const PartRowValues& row = parts[i];
     if (row.Length <= 0 || row.Width <= 0)
-      throw Exception(QStringLiteral("Part row %1: the length or the width is not valid.").arg(i + 1));
+      throw Exception(
+          LanguageText(170, QStringLiteral("Part row %1: the length or the width is not valid.")).arg(i + 1));
     if (row.Quantity < 0)
-      throw Exception(QStringLiteral("Part row %1: the quantity is not valid.").arg(i + 1));
+      throw Exception(
+          LanguageText(171, QStringLiteral("Part row %1: the quantity is not valid.")).arg(i + 1));
     Adjusted& a = adjusted[i];
     // The kerf is added once to each extent; the bands of the two width
     // edges shorten the length and those of the two length edges the width.
@@ -102,14 +111,17 @@ OptimizerInput MakeOptimizerInput(const std::vector<SheetRowValues>& sheets,
         int64_t(bladeWith) + row.Width - BandPair(row.LengthEdgeBands, a.LengthEdgesUnreadable);
     if (length <= 0 || width <= 0 || length > INT32_MAX || width > INT32_MAX)
       throw Exception(
-          QStringLiteral("Part row %1: the size with saw kerf and less the edge bands is not valid.")
+          LanguageText(172, QStringLiteral(
+                                "Part row %1: the size with saw kerf and less the edge bands is not valid."))
               .arg(i + 1));
     a.Length = int32_t(length);
     a.Width = int32_t(width);
     pieceTotal += row.Quantity;
   }
   if (pieceTotal > MaxPlacedParts)
-    throw Exception(QStringLiteral("Too many pieces: %1 (at most %2).").arg(pieceTotal).arg(MaxPlacedParts));
+    throw Exception(LanguageText(161, QStringLiteral("Too many pieces: %1 (at most %2)."))
+                        .arg(pieceTotal)
+                        .arg(MaxPlacedParts));
 
   OptimizerInput in;
   std::vector<uint64_t> areas(sheets.size());

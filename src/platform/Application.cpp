@@ -2,16 +2,35 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
+#include "platform/Shell.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
 
 static TApplication TheApplication;
 TApplication* Application = &TheApplication;
 
 void TApplication::Initialize() {
   terminated = false;
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    // Our own icon, beside the program; an installed desktop also knows it
+    // by name, and by the desktop file that opens project files.
+    QIcon icon;
+    for (const char* size : {"48", "256"}) {
+      const QString file =
+          Shell::ProgramDir() + QStringLiteral("/Icons/lumora-%1.png").arg(QLatin1String(size));
+      if (QFileInfo::exists(file))
+        icon.addFile(file);
+    }
+    if (icon.isNull())
+      icon = QIcon::fromTheme(QStringLiteral("lumora"));
+    QGuiApplication::setWindowIcon(icon);
+    QGuiApplication::setDesktopFileName(QStringLiteral("lumora"));
+  }
 }
 
 void TApplication::FormCreated(QWidget* form, void** globalPointer) {

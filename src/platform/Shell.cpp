@@ -29,7 +29,9 @@ QString CommonAppDataDir() {
   const QString env = qEnvironmentVariable("LUMORA_APPDATA");
   if (!env.isEmpty())
     return QDir::cleanPath(env);
-  return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+  // On Linux the user's configuration folder ($XDG_CONFIG_HOME, else
+  // ~/.config) stands in for the folder shared by all users.
+  return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
 
 void SetCommonAppDataDir(const QString& dir) { appDataOverride = dir.isEmpty() ? QString() : QDir::cleanPath(dir); }

@@ -8,7 +8,8 @@ namespace Shell {
 // Folder of the program file, without a trailing separator.
 QString ProgramDir();
 void SetProgramDir(const QString& dir);  // tests
-// The common application-data folder shared by all users.
+// The application-data folder, used when the program's own Config cannot
+// keep settings: the user's configuration folder ($XDG_CONFIG_HOME).
 QString CommonAppDataDir();
 void SetCommonAppDataDir(const QString& dir);  // tests
 // Opens a file or URL with its default application; false when nothing

@@ -1,5 +1,6 @@
 #pragma once
-// Application styles by name. "Windows" is the platform's own look.
+// Application styles by name. "Windows" is the platform's own look: the
+// style the desktop gave the program, not Qt's style of that name.
 #include <QString>
 #include <QStringList>
 
@@ -8,4 +9,6 @@ namespace StyleManager {
 void SetStyle(const QString& name);
 QStringList StyleNames();
 QString ActiveStyle();
+// The desktop's own style, which "Windows" stands for.
+QString DesktopStyleName();
 }  // namespace StyleManager

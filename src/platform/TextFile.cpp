@@ -53,6 +53,10 @@ bool StartsWith(const QByteArray& bytes, std::initializer_list<unsigned char> ma
 
 }  // namespace
 
+bool InWindows1252(QChar c) {
+  return ByteFor1252(c.unicode()) >= 0;
+}
+
 QString DecodeWindows1252(const QByteArray& bytes) {
   QString text;
   text.resize(bytes.size());

@@ -30,6 +30,8 @@ QStringList ReadLines(const QString& path, Encoding* found = nullptr);
 // receives how many were.
 QString DecodeWindows1252(const QByteArray& bytes);
 QByteArray EncodeWindows1252(const QString& text, int* replaced = nullptr);
+// Whether Windows-1252 holds the character.
+bool InWindows1252(QChar c);
 
 // Writes the lines in Windows-1252 without a byte-order mark, each followed
 // by CR LF. The file is written under a temporary name and then put in place,

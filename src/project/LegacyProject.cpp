@@ -1,4 +1,5 @@
 #include "project/LegacyProject.h"
+#include "app/LanguageFile.h"
 #include "project/ProjectReadGuard.h"
 
 #include "app/Dimension_tools.h"
@@ -296,7 +297,7 @@ ProjectRead ReadJobFileAt(const QString& path, const ProjectReadLimits& limits) 
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     ProjectRead failed;
-    failed.Error = QStringLiteral("Cannot open %1").arg(path);
+    failed.Error = LanguageText(396, QStringLiteral("Cannot open %1")).arg(path);
     return failed;
   }
   return ReadJobFile(file.readAll(), limits);

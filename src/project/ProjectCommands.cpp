@@ -1,6 +1,7 @@
 // The project commands of the File menu: new, open, add, save, save as,
 // the XML export and import, and the project named on the command line.
 #include "app/Dimension_tools.h"
+#include "app/LanguageFile.h"
 #include "app/lmoxMain.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
@@ -315,7 +316,7 @@ void TMainForm::SaveProject(bool saveAs, bool asXml) {
   QFile::setPermissions(temp.fileName(), permissions);
   if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
     throw EFileError(
-        QStringLiteral("Cannot save %1: %2")
+        LanguageText(397, QStringLiteral("Cannot save %1: %2"))
             .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(std::strerror(errno))));
   temp.setAutoRemove(false);  // it is the target now
 }

@@ -2,15 +2,10 @@
 
 #include "app/Dimension_tools.h"
 #include "platform/FormatSettings.h"
-#include "platform/TextFile.h"
 
 #include <limits>
 
 namespace ReportText {
-
-QString Ansi(const QString& text) {
-  return TextFile::DecodeWindows1252(TextFile::EncodeWindows1252(text));
-}
 
 QString PadLeft(const QString& text, int width) {
   return text.rightJustified(width, ' ');

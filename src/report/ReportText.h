@@ -6,11 +6,6 @@
 
 namespace ReportText {
 
-// The text as it comes back from the ANSI code page (Windows-1252): a
-// character the code page lacks becomes '?'. Report lines and the grid
-// texts they are measured from travel this way.
-QString Ansi(const QString& text);
-
 // Blanks on the left up to `width` characters; none when already as wide.
 QString PadLeft(const QString& text, int width);
 

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 using ReportText::AlignDecimals;
-using ReportText::Ansi;
 using ReportText::DecimalsAfterPoint;
 using ReportText::PadLeft;
 using ReportText::RowLabel;
@@ -40,11 +39,11 @@ QString ReportWriter::Text(int number) const {
 }
 
 void ReportWriter::AppendReportLine(const QString& line) {
-  source.ReportBox().AppendLine(Ansi(line), reportStyle);
+  source.ReportBox().AppendLine(line, reportStyle);
 }
 
 void ReportWriter::AppendBillLine(const QString& line) {
-  source.BillBox().AppendLine(Ansi(line), billStyle);
+  source.BillBox().AppendLine(line, billStyle);
 }
 
 void ReportWriter::ClearReport() {
@@ -108,7 +107,7 @@ void ReportWriter::WriteHeader() {
       continue;
     }
     const ReportSheetRow& row = input.SheetRows[r];
-    rows.push_back({Ansi(row.Length), Ansi(row.Width), row.Description, input.SheetRowUseCount[r]});
+    rows.push_back({row.Length, row.Width, row.Description, input.SheetRowUseCount[r]});
     lengthColumn.Measure(rows.back().length);
     widthColumn.Measure(rows.back().width);
   }
@@ -140,8 +139,8 @@ void ReportWriter::ListLayoutParts() {
     }
     ++counts[size_t(placed.PartId)];
     const ReportPartRow& row = input.PartRows[size_t(placed.PartId - 1)];
-    lengthColumn.Measure(Ansi(row.Length));
-    widthColumn.Measure(Ansi(row.Width));
+    lengthColumn.Measure(row.Length);
+    widthColumn.Measure(row.Width);
   }
   LengthColumnWidth = lengthColumn.width + lengthColumn.decimals + 1;
   WidthColumnWidth = widthColumn.width + widthColumn.decimals + 1;
@@ -175,10 +174,10 @@ void ReportWriter::ListLayoutParts() {
     LayoutPartCount += int32_t(count * LayoutRepeat);
 
     QString line = Indent + RowLabel(++number);
-    line += PadLeft(AlignDecimals(Ansi(row.Length), lengthColumn.decimals), LengthColumnWidth) + " x";
-    line += PadLeft(AlignDecimals(Ansi(row.Width), widthColumn.decimals), WidthColumnWidth) + " " + suffix;
+    line += PadLeft(AlignDecimals(row.Length, lengthColumn.decimals), LengthColumnWidth) + " x";
+    line += PadLeft(AlignDecimals(row.Width, widthColumn.decimals), WidthColumnWidth) + " " + suffix;
     line += PadLeft("(x" + QString::number(count) + ")", 5);
-    line += PadLeft(row.Initials.isEmpty() ? QString() : "'" + Ansi(row.Initials) + "'", 9);
+    line += PadLeft(row.Initials.isEmpty() ? QString() : "'" + row.Initials + "'", 9);
     PartLines.append(line);
   }
 }
@@ -197,9 +196,9 @@ void ReportWriter::ListLayoutOffcuts() {
     Piece p;
     p.length = std::max<int64_t>(int64_t(offcut.X1) - offcut.X, 0);
     p.width = std::max<int64_t>(int64_t(offcut.Y1) - offcut.Y, 0);
-    p.lengthText = Ansi(ReportText::LengthText(p.length, input.DimStyle));
-    p.widthText = Ansi(ReportText::LengthText(p.width, input.DimStyle));
-    p.areaText = Ansi(AreaToText(uint64_t(p.length) * uint64_t(p.width), input.AreaStyle, false));
+    p.lengthText = ReportText::LengthText(p.length, input.DimStyle);
+    p.widthText = ReportText::LengthText(p.width, input.DimStyle);
+    p.areaText = AreaToText(uint64_t(p.length) * uint64_t(p.width), input.AreaStyle, false);
     lengthColumn.Measure(p.lengthText);
     widthColumn.Measure(p.widthText);
     areaColumn.Measure(p.areaText);

@@ -1,9 +1,20 @@
 #include "settings/BandFile.h"
+#include "app/LanguageFile.h"
 
 #include "platform/Exception.h"
+#include "platform/FormatSettings.h"
 #include "platform/TextFile.h"
 
 namespace BandFile {
+
+QString RegionalLengthText(const QString& text, QChar decimalSeparator) {
+  // Lengths carry no thousands separators, so either mark is the decimal one:
+  // a file written where the separator is "." reads where it is "," and back.
+  QString local = text;
+  local.replace(QLatin1Char('.'), decimalSeparator);
+  local.replace(QLatin1Char(','), decimalSeparator);
+  return local;
+}
 
 QString PathIn(const QString& configDir) {
   return configDir + QLatin1Char('/') + FileName;
@@ -17,6 +28,8 @@ Contents Parse(const QStringList& lines) {
     BandType band;
     for (int f = 0; f < LinesPerBand; ++f)
       band.Fields[f] = lines[b * LinesPerBand + f];
+    for (const int f : {int(BandThickness), int(BandExtraLength)})
+      band.Fields[f] = RegionalLengthText(band.Fields[f], FormatSettings::Current().DecimalSeparator);
     contents.Bands.append(band);
   }
   contents.IncompleteLines = int(lines.size() % LinesPerBand);
@@ -40,7 +53,8 @@ Contents Read(const QString& path) {
   try {
     return Parse(TextFile::ReadLines(path));
   } catch (const EFileError& e) {
-    throw EFileError(QStringLiteral("The edge band types cannot be read. %1").arg(e.Message));
+    throw EFileError(
+        LanguageText(398, QStringLiteral("The edge band types cannot be read. %1")).arg(e.Message));
   }
 }
 
@@ -48,7 +62,8 @@ int Write(const QString& path, const QVector<BandType>& bands) {
   try {
     return TextFile::WriteAnsiLines(path, ToLines(bands));
   } catch (const EFileError& e) {
-    throw EFileError(QStringLiteral("The edge band types cannot be saved. %1").arg(e.Message));
+    throw EFileError(
+        LanguageText(399, QStringLiteral("The edge band types cannot be saved. %1")).arg(e.Message));
   }
 }
 

@@ -36,7 +36,11 @@ struct Contents {
   int IncompleteLines = 0;  // lines of an unfinished last band type (0 to 4)
 };
 
+// A length line with the regional decimal separator in place of "." or ",".
+QString RegionalLengthText(const QString& text, QChar decimalSeparator);
+
 // Lines to band types; an unfinished last band type is left out and counted.
+// The two lengths are read with "." or "," and given the regional separator.
 Contents Parse(const QStringList& lines);
 // Band types to lines. A line break inside a value would shift every later
 // band type, so it becomes a blank.

@@ -5,7 +5,9 @@
 #include "platform/Registry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <cmath>
 #include <limits>
@@ -258,15 +260,53 @@ QString SettingDefaultText(const SettingKey& key, const QString& programDir) {
   return dir + key.DefaultText;
 }
 
-QString ChooseConfigDir(const QString& programDir, const QString& commonAppDataDir) {
-  const QString local = QDir::cleanPath(programDir + QStringLiteral("/Config"));
-  if (QFileInfo(local).isDir())
-    return local;
-  if (!commonAppDataDir.isEmpty()) {
-    const QString shared = QDir::cleanPath(commonAppDataDir + QStringLiteral("/Lumora/Config"));
-    if (QFileInfo(shared).isDir())
-      return shared;
+namespace {
+
+// Whether the settings can be kept in this folder: a file can be made there
+// and the settings file, if any, is not write-protected. A real probe, since
+// permission bits say nothing on a read-only mount.
+bool KeepsSettings(const QString& dir) {
+  QTemporaryFile probe(dir + QStringLiteral("/.lumora-probe-XXXXXX"));
+  if (!probe.open())
+    return false;
+  probe.close();
+  const QFileInfo settings(SettingsFilePath(dir));
+  return !settings.exists() || settings.isDir() || settings.isWritable();
+}
+
+// Copies the shipped files the user folder lacks; what the user has is kept.
+void FillFromShipped(const QString& shipped, const QString& user) {
+  const QFileInfoList files = QDir(shipped).entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
+  for (const QFileInfo& file : files) {
+    const QString target = user + QLatin1Char('/') + file.fileName();
+    if (QFileInfo::exists(target))
+      continue;
+    if (QFile::copy(file.filePath(), target))
+      QFile::setPermissions(target,
+                            QFile::permissions(target) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
   }
+}
+
+}  // namespace
+
+QString ChooseConfigDir(const QString& programDir, const QString& userConfigDir) {
+  const QString local = QDir::cleanPath(programDir + QStringLiteral("/Config"));
+  const bool shipped = QFileInfo(local).isDir();
+  if (shipped && KeepsSettings(local))
+    return local;
+  if (!userConfigDir.isEmpty()) {
+    const QString user = QDir::cleanPath(userConfigDir + QStringLiteral("/Lumora"));
+    // The user folder is made only from shipped files; without them there is
+    // nothing to start from.
+    if (shipped && QDir().mkpath(user))
+      FillFromShipped(local, user);
+    if (QFileInfo(user).isDir())
+      return user;
+  }
+  // The program's own folder still gives its values; the write error tells
+  // the user that changes will not be kept.
+  if (shipped)
+    return local;
   throw Exception(ConfigDirMissingMessage);
 }
 

@@ -110,10 +110,13 @@ inline const QString ConfigDirMissingMessage =
 // Shown by the main window when the save at close fails.
 inline const QString SettingsSaveErrorMessage = QStringLiteral("Error writting data to config file");
 
-// "<programDir>/Config" when that folder exists, else
-// "<commonAppDataDir>/Lumora/Config" when that one exists; otherwise throws
-// Exception(ConfigDirMissingMessage). No folder is created.
-QString ChooseConfigDir(const QString& programDir, const QString& commonAppDataDir);
+// "<programDir>/Config" when that folder exists and the settings can be
+// written there. Otherwise (an installed program, a shared folder) the
+// user's own folder "<userConfigDir>/Lumora", made when missing and given the
+// shipped files of the program's Config that it lacks; without shipped files
+// it serves only when it exists. Throws Exception(ConfigDirMissingMessage)
+// when neither folder can serve.
+QString ChooseConfigDir(const QString& programDir, const QString& userConfigDir);
 QString SettingsFilePath(const QString& configDir);
 
 // --- Older registry settings ----------------------------------------------

@@ -214,10 +214,18 @@ const std::pair<int, int> UsedTextRanges[] = {
     {163, 168}, {174, 177}, {179, 179}, {184, 195}, {197, 212}, {214, 220}, {222, 232}, {234, 240},
     {242, 269}, {271, 277}, {279, 286}, {288, 319}, {321, 387}, {389, 389},
 };
+// Messages fetched with LanguageText.
+const std::pair<int, int> MessageTextRanges[] = {
+    {158, 162}, {169, 173}, {178, 178}, {180, 183}, {196, 196}, {213, 213}, {221, 221}, {233, 233},
+    {241, 241}, {270, 270}, {278, 278}, {287, 287}, {320, 320}, {388, 388}, {390, 399},
+};
 
 std::set<int> UsedTextNumbers() {
   std::set<int> numbers;
   for (auto [first, last] : UsedTextRanges)
+    for (int n = first; n <= last; ++n)
+      numbers.insert(n);
+  for (auto [first, last] : MessageTextRanges)
     for (int n = first; n <= last; ++n)
       numbers.insert(n);
   return numbers;
@@ -287,4 +295,65 @@ TEST(ShippedLanguageFiles, CoverEveryNumberTheSourcesRead) {
           << language << " lacks text " << n << " used in " << where.toStdString();
     }
   }
+}
+
+// Messages given as LanguageText(number, English text): each shipped file
+// sets the number, the English file with exactly the text the source falls
+// back to, every language with the same placeholders.
+TEST(ShippedLanguageFiles, MessagesOfThePureUnitsInEveryLanguage) {
+  const QRegularExpression call(
+      QStringLiteral(R"re(LanguageText\((\d+),\s*QString(?:Literal)?\(((?:\s*"(?:[^"\\]|\\.)*")+)\s*\))re"));
+  const QRegularExpression piece(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
+  const QRegularExpression placeholder(QStringLiteral("%\\d"));
+  std::map<int, QString> english;  // number -> the source's text
+  QDirIterator it(QStringLiteral(LUMORA_SOURCE_DIR "/src"), {u"*.cpp"_s, u"*.h"_s}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    QFile file(it.next());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString source = QString::fromUtf8(file.readAll());
+    for (auto m = call.globalMatch(source); m.hasNext();) {
+      const QRegularExpressionMatch found = m.next();
+      QString text;
+      for (auto p = piece.globalMatch(found.captured(2)); p.hasNext();)
+        text += p.next().captured(1);
+      text.replace(u"\\\""_s, u"\""_s).replace(u"\\\\"_s, u"\\"_s);
+      const int n = found.captured(1).toInt();
+      const auto [at, fresh] = english.emplace(n, text);
+      EXPECT_EQ(at->second, text) << "text " << n << " has two English forms";
+    }
+  }
+  ASSERT_GE(english.size(), 35u);
+  const auto placeholders = [&](const QString& text) {
+    std::multiset<QString> set;
+    for (auto m = placeholder.globalMatch(text); m.hasNext();)
+      set.insert(m.next().captured(0));
+    return set;
+  };
+  for (const char* language : ShippedLanguages) {
+    const std::map<int, QString> texts = ShippedTexts(language);
+    for (const auto& [n, source] : english) {
+      const auto t = texts.find(n);
+      ASSERT_TRUE(t != texts.end()) << language << " lacks text " << n;
+      if (QString::fromLatin1(language) == u"English"_s)
+        EXPECT_EQ(t->second, source) << "text " << n;
+      else
+        EXPECT_NE(t->second, source) << language << " text " << n << " is not translated";
+      EXPECT_EQ(placeholders(t->second), placeholders(source)) << language << " text " << n;
+    }
+  }
+}
+
+TEST(LanguageTextLookup, TheTableInForceElseTheEnglishText) {
+  Texts table;
+  Fill(table, QString());
+  table[160] = u"Demasiados tableros: %1 (como m\u00E1ximo %2)."_s;
+  EXPECT_EQ(LanguageText(160, u"Too many: %1"_s), u"Too many: %1"_s);
+  SetLanguageTextTable(&table);
+  EXPECT_EQ(LanguageText(160, u"Too many: %1"_s), table[160]);
+  EXPECT_EQ(LanguageText(161, u"Unset"_s), u"Unset"_s);  // the file left it empty
+  EXPECT_EQ(LanguageText(-1, u"Outside"_s), u"Outside"_s);
+  EXPECT_EQ(LanguageText(LanguageTextCount, u"Outside"_s), u"Outside"_s);
+  SetLanguageTextTable(nullptr);
+  EXPECT_EQ(LanguageText(160, u"Too many: %1"_s), u"Too many: %1"_s);
 }

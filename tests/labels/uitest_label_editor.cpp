@@ -89,7 +89,7 @@ TEST_F(LabelEditorTest, AddingAStyleAppendsItWithDefaultsAndShowsIt) {
   UseLabelFile(Fixture("two_styles.xml"));
   forms["LabelNew"] = [](QDialog*) {
     LabelNew->txtNewLabelName->setText(
-        QStringLiteral(u"Wide \u20ac \u0416"));  // the ruble sign has no ANSI code
+        QStringLiteral(u"Wide \u20ac \u0416"));  // beyond the ANSI code page, and kept
     LabelNew->btnOK->click();
     return LabelNew->result() == QDialog::Accepted ? Dialogs::mrOk : Dialogs::mrCancel;
   };
@@ -98,7 +98,7 @@ TEST_F(LabelEditorTest, AddingAStyleAppendsItWithDefaultsAndShowsIt) {
   EXPECT_EQ(Stored("active"), "2");
   TXMLDocument doc;
   auto added = StoredStyle(doc, 2);
-  EXPECT_EQ(added->Get_Name(), QStringLiteral(u"Wide \u20ac ?"));
+  EXPECT_EQ(added->Get_Name(), QStringLiteral(u"Wide \u20ac \u0416"));
   EXPECT_EQ(added->Get_SizeWidth(), "0");
   EXPECT_EQ(added->Get_GutterUnit(), "0");
   EXPECT_EQ(added->Get_LayoutRows(), "1");

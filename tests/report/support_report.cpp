@@ -90,7 +90,7 @@ ReportInput PlainJob(int32_t dimStyle, int32_t areaStyle) {
   job.BandType("-", 0, 0, "0");
   job.PartRow(5969, 3937, 4, "AB");
   job.PartRow(10160, 3048, 3, "");
-  job.PartRow(7620, 5207, 2, QString::fromUtf8("\u03A91"));  // not in the ANSI code page
+  job.PartRow(7620, 5207, 2, QString::fromUtf8("\u03A91"));  // not in the ANSI code page, kept
   job.UsedSheet(1);
   job.UsedSheet(1);
   job.UsedSheet(3);

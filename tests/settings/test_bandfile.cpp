@@ -3,6 +3,7 @@
 #include "platform/Exception.h"
 #include "platform/FormatSettings.h"
 #include "settings/BandFile.h"
+#include "support/RegionalFormat.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -56,6 +57,28 @@ TEST(BandFileParse, FiveLinesMakeOneBandTypeAndAnUnfinishedOneIsCounted) {
     for (int b = 0; b < c.bands; ++b)
       for (int f = 0; f < BandFile::LinesPerBand; ++f)
         EXPECT_EQ(contents.Bands[b].Fields[f], QString::number(b * 5 + f));
+  }
+}
+
+TEST(BandFileParse, LengthsReadWithEitherSeparatorAndTakeTheRegionalOne) {
+  struct Case {
+    char regional;
+    const char* thickness;
+    const char* extra;
+    const char* wantThickness;
+    const char* wantExtra;
+  };
+  for (const Case c : {Case{'.', "0.4", "20", "0.4", "20"}, Case{',', "0.4", "20.5", "0,4", "20,5"},
+                       Case{',', "0,4", "20", "0,4", "20"}, Case{'.', "0,4", "1,25", "0.4", "1.25"}}) {
+    RegionalFormat format(QChar::fromLatin1(c.regional));
+    const BandFile::Contents contents = BandFile::Parse({"101", c.thickness, "ABS 0.4 mm", c.extra, "0.25"});
+    ASSERT_EQ(contents.Bands.size(), 1);
+    EXPECT_EQ(contents.Bands[0].Fields[BandThickness], c.wantThickness);
+    EXPECT_EQ(contents.Bands[0].Fields[BandExtraLength], c.wantExtra);
+    // Only the lengths: the price keeps its '.', free text stays as written.
+    EXPECT_EQ(contents.Bands[0].Fields[BandThirdValue], "ABS 0.4 mm");
+    EXPECT_EQ(contents.Bands[0].Fields[BandPrice], "0.25");
+    EXPECT_GT(DimensionTextToInternal(DimensionUnit::Millimetre, contents.Bands[0].Fields[BandThickness]), 0);
   }
 }
 
@@ -143,9 +166,13 @@ TEST(BandFileShipped, NoBandFirstThenTapesInCanonicalMillimetres) {
   EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n'));
   EXPECT_EQ(bytes.count('\r'), bytes.count('\n'));
 
+  RegionalFormat pointFormat('.');
   const BandFile::Contents contents = BandFile::Read(path);
   EXPECT_EQ(contents.IncompleteLines, 0);
   ASSERT_GE(contents.Bands.size(), 4);
+  // Short marks after a banded edge's size: "2100=".
+  for (const BandType& band : contents.Bands)
+    EXPECT_LE(band.Fields[BandThirdValue].size(), 1) << band.Code().toStdString();
   EXPECT_EQ(contents.Bands[0].Code(), "-");
   EXPECT_EQ(contents.Bands[0].Fields[BandThickness], "0");
   QTemporaryDir dir;

@@ -321,26 +321,29 @@ TEST_F(SettingsCoreTest, AnImportThatStopsLeavesTheRestToTheDefaults) {
   }
 }
 
-TEST(ConfigDir, ProgramFolderFirstThenCommonDataNeverCreated) {
+TEST(ConfigDir, ProgramFolderFirstThenTheUserFolderFilledFromTheShippedFiles) {
   QTemporaryDir dir;
   const QString program = dir.filePath("program");
-  const QString common = dir.filePath("common");
+  const QString user = dir.filePath("user");
   QDir(dir.path()).mkpath("program");
+  // Neither folder, and no shipped files to make one from.
   try {
-    ChooseConfigDir(program, common);
+    ChooseConfigDir(program, user);
     FAIL() << "no error";
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message, "Application data directory is missing! Please repeat installation");
   }
   EXPECT_THROW(ChooseConfigDir(program, QString()), Exception);
-  EXPECT_FALSE(QFileInfo::exists(common));
+  EXPECT_FALSE(QFileInfo::exists(user));
   EXPECT_FALSE(QFileInfo::exists(program + "/Config"));
 
-  QDir(dir.path()).mkpath("common/Lumora/Config");
-  EXPECT_EQ(ChooseConfigDir(program, common), common + "/Lumora/Config");
+  QDir(dir.path()).mkpath("user/Lumora");
+  EXPECT_EQ(ChooseConfigDir(program, user), user + "/Lumora");
   QDir(dir.path()).mkpath("program/Config");
-  EXPECT_EQ(ChooseConfigDir(program, common), program + "/Config");
+  EXPECT_EQ(ChooseConfigDir(program, user), program + "/Config");
   EXPECT_EQ(SettingsFilePath(program + "/Config"), program + "/Config/lmox_settings.ini");
+  // The probe leaves nothing behind.
+  EXPECT_TRUE(QDir(program + "/Config").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 TEST(EffectiveValues, OutOfRangeSettingsCountAsTheirDefaults) {

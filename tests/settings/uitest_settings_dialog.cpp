@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QStyle>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -339,6 +340,16 @@ TEST_F(SettingsDialogTest, AStyleIsAppliedAndOneThatFailsChangesNothing) {
   d.VisualStyleSelect->setCurrentIndex(d.VisualStyleSelect->count() - 1);
   EXPECT_EQ(MainForm->Theme, "Fusion");
   EXPECT_TRUE(TakeMessages().isEmpty());
+
+  // "Windows" is offered once and gives back the desktop's own look, not
+  // Qt's old style of that name.
+  EXPECT_EQ(StyleManager::StyleNames().filter("windows", Qt::CaseInsensitive), QStringList({"Windows"}));
+  const int windows = d.VisualStyleSelect->findText("Windows");
+  ASSERT_GE(windows, 0);
+  d.VisualStyleSelect->setCurrentIndex(windows);
+  EXPECT_EQ(StyleManager::ActiveStyle(), "Windows");
+  ASSERT_FALSE(StyleManager::DesktopStyleName().isEmpty());
+  EXPECT_EQ(QApplication::style()->name(), StyleManager::DesktopStyleName());
 }
 
 TEST_F(SettingsDialogTest, ALanguageChangeTranslatesEveryWindowAndKeepsTheCounts) {

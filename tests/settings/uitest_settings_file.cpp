@@ -246,13 +246,13 @@ TEST_F(SettingsFileTest, OlderRegistrySettingsAreImportedOnceWhenTheFileIsMissin
 }
 
 TEST_F(SettingsFileTest, TheSharedConfigurationFolderServesWhenTheProgramHasNone) {
-  ASSERT_TRUE(QDir().mkpath(ProgramDir() + "/appdata/Lumora/Config"));
-  ASSERT_TRUE(QFile::rename(ConfigDir() + "/bands.lmb", ProgramDir() + "/appdata/Lumora/Config/bands.lmb"));
+  ASSERT_TRUE(QDir().mkpath(ProgramDir() + "/appdata/Lumora"));
+  ASSERT_TRUE(QFile::rename(ConfigDir() + "/bands.lmb", ProgramDir() + "/appdata/Lumora/bands.lmb"));
   ASSERT_TRUE(QDir(ConfigDir()).removeRecursively());
   StartProgram();
   ASSERT_NE(MainForm, nullptr);
-  EXPECT_EQ(MainForm->ConfigDir, ProgramDir() + "/appdata/Lumora/Config");
-  EXPECT_TRUE(QFile::exists(ProgramDir() + "/appdata/Lumora/Config/lmox_settings.ini"));
+  EXPECT_EQ(MainForm->ConfigDir, ProgramDir() + "/appdata/Lumora");
+  EXPECT_TRUE(QFile::exists(ProgramDir() + "/appdata/Lumora/lmox_settings.ini"));
   EXPECT_FALSE(QDir(ConfigDir()).exists());
 }
 

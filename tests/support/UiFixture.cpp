@@ -27,8 +27,11 @@ void CopyTree(const QString& from, const QString& to) {
 void UiFixture::SetUp() {
   dir = std::make_unique<QTemporaryDir>();
   ASSERT_TRUE(dir->isValid());
-  for (const char* sub : {"Lang", "Config", "Help", "Projects"})
+  for (const char* sub : {"Lang", "Config", "Help", "Icons", "Projects"})
     CopyTree(QString(LUMORA_RESOURCES) + "/" + sub, ProgramDir() + "/" + sub);
+  // Tests start from the settings keys' own defaults; the shipped settings
+  // file has tests of its own.
+  QFile::remove(ConfigDir() + "/lmox_settings.ini");
   QDir().mkpath(ProgramDir() + "/Projects");
   Shell::SetProgramDir(ProgramDir());
   Shell::SetCommonAppDataDir(ProgramDir() + "/appdata");

@@ -1,0 +1,165 @@
+// The first start of a new user with the shipped configuration: the values
+// a workshop starts from, the shipped band types at their true thickness
+// (also where the decimal separator is a comma), and a program folder that
+// cannot be written, whose settings then live in the user's own folder.
+#include "app/lmoxMain.h"
+#include "platform/IniFile.h"
+#include "platform/StringGrid.h"
+#include "settings/BandFile.h"
+#include "settings/SettingsCore.h"
+#include "support/RegionalFormat.h"
+#include "support/UiFixture.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLineEdit>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray Shipped(const QString& name) {
+  QFile f(QString(LUMORA_RESOURCES) + "/Config/" + name);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class FirstStartTest : public UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    // The program folder as installed: the shipped settings file included.
+    WriteFile("Config/lmox_settings.ini", Shipped("lmox_settings.ini"));
+  }
+  void TearDown() override {
+    if (!readOnlyMount.isEmpty())
+      umount2(readOnlyMount.toLocal8Bit().constData(), MNT_DETACH);
+    UiFixture::TearDown();
+  }
+
+  // Makes the program's Config folder impossible to write, for root too: a
+  // read-only file system holding the shipped files. Empty when done,
+  // otherwise why it could not be done.
+  QString MakeConfigReadOnly() {
+    const QString config = ConfigDir();
+    if (geteuid() != 0) {
+      QDirIterator it(config, QDir::Files);
+      while (it.hasNext())
+        QFile::setPermissions(it.next(),
+                              QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+      QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                        QFileDevice::ExeOther);
+      return {};
+    }
+    const QString staged = ProgramDir() + "/shipped";
+    if (!QDir(config).rename(config, staged))
+      return "cannot move the shipped files aside";
+    QDir().mkpath(config);
+    const QByteArray target = config.toLocal8Bit();
+    if (mount("tmpfs", target.constData(), "tmpfs", 0, "size=4m") != 0)
+      return QString("mount: ") + std::strerror(errno);
+    readOnlyMount = config;
+    for (const QString& name : QDir(staged).entryList(QDir::Files))
+      if (!QFile::copy(staged + "/" + name, config + "/" + name))
+        return "cannot copy " + name;
+    if (mount(nullptr, target.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+      return QString("remount: ") + std::strerror(errno);
+    return {};
+  }
+
+  QString readOnlyMount;
+};
+
+TEST_F(FirstStartTest, ShippedValuesAndEveryBandTypeAtItsThicknessInMillimetres) {
+  for (const QChar separator : {QChar('.'), QChar(',')}) {
+    SCOPED_TRACE(QString(separator).toStdString());
+    WriteFile("Config/lmox_settings.ini", Shipped("lmox_settings.ini"));
+    WriteFile("Config/bands.lmb", Shipped("bands.lmb"));
+    RegionalFormat format(separator);
+    StartProgram();
+    ASSERT_NE(MainForm, nullptr);
+    TMainForm& f = *MainForm;
+    EXPECT_TRUE(TakeMessages().isEmpty());
+    EXPECT_EQ(f.ConfigDir, ConfigDir());
+    EXPECT_EQ(f.DimStyle, 0);   // mm
+    EXPECT_EQ(f.AreaStyle, 2);  // m²
+    EXPECT_EQ(f.BladeWith, 40);
+    EXPECT_EQ(f.UsableOffcutMinLength, 600);
+    EXPECT_EQ(f.UsableOffcutMinWidth, 600);
+    EXPECT_FALSE(f.LoadSema);
+    EXPECT_EQ(f.Edit2->text(), "2800");
+    EXPECT_EQ(f.Edit3->text(), "2070");
+    // Keys the shipped file leaves out take the program folder's defaults.
+    EXPECT_EQ(f.ProjectPath, ProgramDir() + "/Projects");
+    // Our own icon on every window.
+    EXPECT_FALSE(QGuiApplication::windowIcon().isNull());
+    EXPECT_EQ(f.windowIcon().cacheKey(), QGuiApplication::windowIcon().cacheKey());
+
+    // One part of 600 x 400 banded all round with each shipped type: the
+    // optimiser gets it with the kerf added and both bands of a pair taken off.
+    const QString thicknessMm[] = {"0", "0.4", "1", "2"};
+    ASSERT_EQ(f.LoadedBandTypes(), 4);
+    for (int band = 0; band < 4; ++band) {
+      SCOPED_TRACE(band);
+      f.TableList->SetCell(1, 1, "2800");
+      f.TableList->SetCell(2, 1, "2070");
+      f.TableList->SetCell(3, 1, "1");
+      f.SheetRowCount = 1;
+      const QStringList part = {"", "600", "400", "1", "P", "0"};
+      for (int c = 1; c < part.size(); ++c)
+        f.PartList->SetCell(c, 1, part[c]);
+      for (int col = 6; col <= 9; ++col)
+        f.SetPartBandCells(col, band, 1);
+      f.PartRowCount = 1;
+      QString want = thicknessMm[band];
+      want.replace('.', separator);
+      EXPECT_EQ(f.PartList->Cells(10, 1), want);
+      ASSERT_FALSE(f.BuildOptimizerInput());
+      EXPECT_TRUE(TakeMessages().isEmpty());
+      const int32_t band10 = int32_t(thicknessMm[band].toDouble() * 10 + 0.5);
+      EXPECT_EQ(f.OptimizerRows[0].Length, 40 + 6000 - 2 * band10);
+      EXPECT_EQ(f.OptimizerRows[0].Width, 40 + 4000 - 2 * band10);
+    }
+    StopProgram();
+  }
+}
+
+TEST_F(FirstStartTest, AProgramFolderThatCannotBeWrittenKeepsSettingsInTheUserFolder) {
+  const QString why = MakeConfigReadOnly();
+  if (!why.isEmpty())
+    GTEST_SKIP() << "no read-only folder here: " << why.toStdString();
+  const QString user = ProgramDir() + "/appdata/Lumora";
+  ASSERT_FALSE(QFileInfo::exists(user));
+
+  StartProgram();
+  ASSERT_NE(MainForm, nullptr);
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  EXPECT_EQ(MainForm->ConfigDir, user);
+  // Filled from the shipped files, the settings first among them.
+  for (const char* name : {"lmox_settings.ini", "bands.lmb", "lmoxlabels.xml", "lmoxdxf.xml"})
+    EXPECT_TRUE(QFileInfo::exists(user + "/" + name)) << name;
+  EXPECT_EQ(MainForm->DimStyle, 0);
+  EXPECT_EQ(MainForm->LoadedBandTypes(), 4);
+
+  // A setting changed in this run is there at the next start.
+  MainForm->CompanyName = "Tischlerei Ana";
+  MainForm->DimStyle = 1;
+  MainForm->close();
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  StopProgram();
+  EXPECT_EQ(TIniFile(user + "/lmox_settings.ini").ReadString("Report", "CompanyName", ""), "Tischlerei Ana");
+  StartProgram();
+  ASSERT_NE(MainForm, nullptr);
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  EXPECT_EQ(MainForm->CompanyName, "Tischlerei Ana");
+  EXPECT_EQ(MainForm->DimStyle, 1);
+  // The program's own files are as shipped.
+  EXPECT_EQ(ReadFile("Config/lmox_settings.ini"), Shipped("lmox_settings.ini"));
+}
+
+}  // namespace
