@@ -23,7 +23,8 @@ QString Quoted(const QString& text) {
   return '"' + text + '"';
 }
 
-QString PartLine(int row, const HolzherPartRow& cells, int32_t unit, const QString& job, const QString& client) {
+QString PartLine(int row, const HolzherPartRow& cells, int32_t unit, const QString& job,
+                 const QString& client) {
   // The cells are read in this order, so the first one that does not read
   // is the one reported. Sums are 64-bit: the cells are anyone's.
   const int64_t band1 = HolzherBandMillimetres(Cell(cells, 10), unit);
@@ -93,7 +94,9 @@ QStringList HolzherMaterialLines(const std::vector<HolzherSheetRow>& layoutSheet
       "OO250,0 250,0 0,250 0,0 0,0 0,0 0,0 1 2 4 1 0 0 0 0 0 0 22,0 0 0,00 0,0",
   };
   for (const HolzherSheetRow& sheet : layoutSheets)
-    lines << "M0 " + Quoted(sheet.Description) + " " + QString::number(HolzherMillimetres(sheet.Length, unit)) +
-                 ",0 " + QString::number(HolzherMillimetres(sheet.Width, unit)) + ",0 " + sheet.Quantity + " 0 100 15,0 15,0 15,0 15,0 -1 0 0 0";
+    lines << "M0 " + Quoted(sheet.Description) + " " +
+                 QString::number(HolzherMillimetres(sheet.Length, unit)) + ",0 " +
+                 QString::number(HolzherMillimetres(sheet.Width, unit)) + ",0 " + sheet.Quantity +
+                 " 0 100 15,0 15,0 15,0 15,0 -1 0 0 0";
   return lines;
 }

@@ -52,7 +52,8 @@ TEST(HolzherJob, JobFileHasHeaderPartLinesAndTrailer) {
                           "\"Ana Kos\"" + End);
   EXPECT_EQ(lines[6],
             "E3 4 \"3\" \"E k d\" \"\" \"01000002\" 1 -4.0 400.0 0 -4.0 400.0" + Tail + "\"Ana Kos\"" + End);
-  EXPECT_TRUE(HolzherJobLines("01000002", {parts[0]}, DimensionUnit::Millimetre, "", "")[4].contains(" \" \" v\"\""));
+  EXPECT_TRUE(
+      HolzherJobLines("01000002", {parts[0]}, DimensionUnit::Millimetre, "", "")[4].contains(" \" \" v\"\""));
 }
 
 // The saw reads whole millimetres: every unit gives the nearest one, and a
@@ -65,11 +66,16 @@ TEST(HolzherJob, LengthsAreWholeMillimetresInEveryUnit) {
     int64_t mm;
     int64_t band;
   } cases[] = {
-      {DimensionUnit::Millimetre, "600", 600, 600},    {DimensionUnit::Millimetre, "600,5", 601, 601},
-      {DimensionUnit::Millimetre, "600,4", 600, 600},  {DimensionUnit::Millimetre, "0,4", 0, 1},
-      {DimensionUnit::Millimetre, "0", 0, 0},          {DimensionUnit::Centimetre, "60,05", 601, 601},
-      {DimensionUnit::Metre, "2,8", 2800, 2800},       {DimensionUnit::DecimalInch, "24", 610, 610},
-      {DimensionUnit::FractionalInch, "24 1/2\"", 622, 622}, {DimensionUnit::FeetAndInches, "8' 0\"", 2438, 2438},
+      {DimensionUnit::Millimetre, "600", 600, 600},
+      {DimensionUnit::Millimetre, "600,5", 601, 601},
+      {DimensionUnit::Millimetre, "600,4", 600, 600},
+      {DimensionUnit::Millimetre, "0,4", 0, 1},
+      {DimensionUnit::Millimetre, "0", 0, 0},
+      {DimensionUnit::Centimetre, "60,05", 601, 601},
+      {DimensionUnit::Metre, "2,8", 2800, 2800},
+      {DimensionUnit::DecimalInch, "24", 610, 610},
+      {DimensionUnit::FractionalInch, "24 1/2\"", 622, 622},
+      {DimensionUnit::FeetAndInches, "8' 0\"", 2438, 2438},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(HolzherMillimetres(c.text, c.unit), c.mm) << c.text.toStdString();
@@ -79,10 +85,11 @@ TEST(HolzherJob, LengthsAreWholeMillimetresInEveryUnit) {
 
   // The same part in millimetres and in inches gives the same line.
   const auto line = [](int32_t unit) {
-    const QStringList thick = {lmoxunittostr(4, unit, 2), lmoxunittostr(4, unit, 2), lmoxunittostr(20, unit, 2),
-                               ""};
-    const HolzherPartRow row{"1", lmoxunittostr(6096, unit, 2), lmoxunittostr(4064, unit, 2), "1", "A", "0",
-                             "101", "101", "102", ""};
+    const QStringList thick = {lmoxunittostr(4, unit, 2), lmoxunittostr(4, unit, 2),
+                               lmoxunittostr(20, unit, 2), ""};
+    const HolzherPartRow row{
+        "1", lmoxunittostr(6096, unit, 2), lmoxunittostr(4064, unit, 2), "1", "A", "0", "101", "101", "102",
+        ""};
     return HolzherJobLines("01000002", {row + thick + QStringList{"", "", "", ""}}, unit, "", "")[4];
   };
   EXPECT_TRUE(line(DimensionUnit::Millimetre).contains(" 1 608.0 404.0 -1 608.0 404.0 "))
@@ -121,7 +128,8 @@ TEST(HolzherJob, MaterialFileHasOneLinePerLayout) {
             QStringList({"\"HHOS VS1.0.4.0e\" 4",
                          "OO250,0 250,0 0,250 0,0 0,0 0,0 0,0 1 2 4 1 0 0 0 0 0 0 22,0 0 0,00 0,0"}));
   const HolzherSheetRow board = {"2800", "2070", "5", "Board"};
-  const QStringList lines = HolzherMaterialLines({board, board, {"2440.5", "1220", "", ""}}, DimensionUnit::Millimetre);
+  const QStringList lines =
+      HolzherMaterialLines({board, board, {"2440.5", "1220", "", ""}}, DimensionUnit::Millimetre);
   ASSERT_EQ(lines.size(), 5);
   EXPECT_EQ(lines[2], "M0 \"Board\" 2800,0 2070,0 5 0 100 15,0 15,0 15,0 15,0 -1 0 0 0");
   EXPECT_EQ(lines[3], lines[2]);
