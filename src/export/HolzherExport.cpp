@@ -9,12 +9,12 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
-#include "platform/FormatSettings.h"
 #include "platform/IniFile.h"
 #include "platform/Shell.h"
 #include "platform/StringGrid.h"
 #include "platform/TextFile.h"
-#include "project/ProjectFile.h"
+#include "platform/Xml.h"
+#include "project/lmoxv13.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +41,18 @@ QByteArray AnsiBytes(const QStringList& lines) {
 bool HoldsBytes(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) && file.readAll() == bytes && file.error() == QFileDevice::NoError;
+}
+
+// A whole project document: a file cut short does not parse.
+bool HoldsProject(const QString& path) {
+  TXMLDocument document;
+  document.FileName = path;
+  try {
+    document.SetActive(true);
+    return Getlmox_root(document) != nullptr;
+  } catch (const EXMLDocError&) {
+    return false;
+  }
 }
 
 // The files of a run are written under names of their own and put in place
@@ -148,7 +160,7 @@ bool TMainForm::ExportHolzher() {
     return false;
   }
   SaveToFileLMOX(project);
-  written(folder + job + ".lmj", ReadProjectFile(project, {}, FormatSettings::Current().DecimalSeparator).Ok);
+  written(folder + job + ".lmj", HoldsProject(project));
   const QString materialFile = staged.Stage(folder + job + ".HHM");
   TextFile::WriteAnsiLines(materialFile, materialLines);
   written(folder + job + ".HHM", HoldsBytes(materialFile, AnsiBytes(materialLines)));
