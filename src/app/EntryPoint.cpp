@@ -2,6 +2,7 @@
 
 #include "app/lmoxMain.h"
 #include "diagram/lmoxprnsetup.h"
+#include "export/dlgExpHolzher.h"
 #include "export/dlgExportDXF.h"
 #include "import/dlgImpExcel.h"
 #include "labels/dlgCustomLabel.h"
@@ -20,6 +21,7 @@ void CreateForms() {
   Application->CreateForm(Bands);
   Application->CreateForm(ImportExcel);
   Application->CreateForm(cstLabel);
+  Application->CreateForm(frmExpHolzher);
   Application->CreateForm(frmLabelItemSetup);
   Application->CreateForm(FSettings);
   Application->CreateForm(ExportDXF);

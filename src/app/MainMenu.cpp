@@ -107,6 +107,10 @@ void TMainForm::BuildMenuAndToolBar() {
   connect(SacuvajKao1, &QAction::triggered, this, [this] { SacuvajKao1Click(); });
   connect(toXML, &QAction::triggered, this, [this] { toXMLClick(); });
   connect(toDXF, &QAction::triggered, this, [this] { toDXFClick(); });
+  connect(toHolzher, &QAction::triggered, this, [this] { toHolzherClick(); });
+  // The saw job is made from a result: offered while the diagram page shows one.
+  connect(Export1, &QMenu::aboutToShow, this,
+          [this] { toHolzher->setEnabled(PageControl1->isTabVisible(PageControl1->indexOf(pag3))); });
   connect(fromExcel, &QAction::triggered, this, [this] { fromExcelClick(); });
   connect(fromXML, &QAction::triggered, this, [this] { fromXMLClick(); });
   connect(Detalji1, &QAction::triggered, this, [this] { Detalji1Click(); });

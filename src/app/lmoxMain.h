@@ -572,6 +572,12 @@ public:
   void AddRecentFile(const QString& path);
   QString RecentCaption(const QString& path) const;
 
+  // --- Saw job files (export) ---
+  // Writes the saw's job and material files and a project file of the
+  // current job into the job's own folder; true when all three were written.
+  bool ExportHolzher();
+  void toHolzherClick();
+
 protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;

@@ -1,5 +1,7 @@
 #include "platform/Shell.h"
 
+#include "platform/IniFile.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -68,6 +70,56 @@ bool CopyFile(const QString& from, const QString& to, bool failIfExists) {
     return false;
   QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
   return true;
+}
+
+QString DriveFolder(const QString& letter, const QString& configDir) {
+  if (letter.size() != 1 || !letter[0].isLetter() || letter[0].unicode() > 127)
+    return {};
+  if (letter.compare(QLatin1String("c"), Qt::CaseInsensitive) == 0)
+    return QDir::cleanPath(QDir::homePath());
+  const TIniFile map(configDir + '/' + QLatin1String(DriveMapFile));
+  const QString folder = map.ReadString(QStringLiteral("Drives"), letter, QString());
+  if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
+    return {};
+  return QDir::cleanPath(folder);
+}
+
+namespace {
+// A mount point as /proc/self/mountinfo writes it: blank, tab, line feed
+// and backslash as three octal digits after a backslash.
+QString UnescapeMountPath(const QByteArray& field) {
+  QByteArray out;
+  for (qsizetype i = 0; i < field.size(); ++i) {
+    if (field[i] == '\\' && i + 3 < field.size()) {
+      bool ok = false;
+      const int code = field.mid(i + 1, 3).toInt(&ok, 8);
+      if (ok && code < 256) {
+        out += char(code);
+        i += 3;
+        continue;
+      }
+    }
+    out += field[i];
+  }
+  return QFile::decodeName(out);
+}
+}  // namespace
+
+bool IsMountPoint(const QString& folder) {
+  const QFileInfo info(folder);
+  if (!info.isDir())
+    return false;
+  const QString canonical = info.canonicalFilePath();
+  QFile table(QStringLiteral("/proc/self/mountinfo"));
+  if (canonical.isEmpty() || !table.open(QIODevice::ReadOnly))
+    return false;
+  // Fields: mount id, parent id, major:minor, root, mount point, ...
+  for (const QByteArray& line : table.readAll().split('\n')) {
+    const QList<QByteArray> fields = line.split(' ');
+    if (fields.size() > 4 && UnescapeMountPath(fields[4]) == canonical)
+      return true;
+  }
+  return false;
 }
 
 QStringList RunningProcesses() {

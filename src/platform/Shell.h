@@ -17,6 +17,17 @@ void SetCommonAppDataDir(const QString& dir);  // tests
 bool OpenDocument(const QString& pathOrUrl);
 // Copies a file, replacing the target; false on failure.
 bool CopyFile(const QString& from, const QString& to, bool failIfExists);
+// Drive letters of the program's Windows-style paths. "c" is the user's
+// home folder; any other letter is the folder the drive map in the
+// configuration folder gives it (DriveMapFile: [Drives] letter=folder).
+// Empty when the letter maps to nothing (or to a folder that is not an
+// absolute path).
+inline constexpr const char* DriveMapFile = "lmox_drives.ini";
+QString DriveFolder(const QString& letter, const QString& configDir);
+// True when a file system is mounted on the folder itself (a mount or a bind
+// mount): what is written there reaches that file system, not the disk under
+// an unmounted folder.
+bool IsMountPoint(const QString& folder);
 // Names of the running processes.
 QStringList RunningProcesses();
 // What OpenDocument was asked to open, for tests (empty hook: open for real).

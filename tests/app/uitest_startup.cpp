@@ -26,8 +26,8 @@ TEST_F(StartupTest, CreatesEveryFormInOrderWithTheMainFormFirst) {
   for (QWidget* form : Application->Forms())
     names << form->objectName();
   EXPECT_EQ(names,
-            QStringList({"MainForm", "Bands", "ImportExcel", "cstLabel", "frmLabelItemSetup", "FSettings",
-                         "ExportDXF", "frmLabelPrint", "LabelNew", "wndProgress", "PrProp", "PrnEx"}));
+            QStringList({"MainForm", "Bands", "ImportExcel", "cstLabel", "frmExpHolzher", "frmLabelItemSetup",
+                         "FSettings", "ExportDXF", "frmLabelPrint", "LabelNew", "wndProgress", "PrProp", "PrnEx"}));
   EXPECT_EQ(Application->MainForm(), MainForm);
 }
 

@@ -1,0 +1,184 @@
+// The saw job command: the job file, the material file and a project file of
+// the current job, written into the job's own folder. A run writes all three
+// or leaves nothing of its own behind.
+#include "export/HolzherExport.h"
+
+#include "app/lmoxMain.h"
+#include "export/HolzherJob.h"
+#include "export/dlgExpHolzher.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/Exception.h"
+#include "platform/IniFile.h"
+#include "platform/Shell.h"
+#include "platform/StringGrid.h"
+#include "platform/TextFile.h"
+#include "platform/Xml.h"
+#include "project/lmoxv13.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+QString HolzherJobFolder(const QString& configDir, const QString& job) {
+  return Shell::DriveFolder(QStringLiteral("c"), configDir) + QStringLiteral("/Holzher-LMOX/") + job + '/';
+}
+
+namespace {
+// The bytes WriteAnsiLines writes for the lines.
+QByteArray AnsiBytes(const QStringList& lines) {
+  QByteArray bytes;
+  for (const QString& line : lines)
+    bytes += TextFile::EncodeWindows1252(line) + "\r\n";
+  return bytes;
+}
+
+bool HoldsBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) && file.readAll() == bytes && file.error() == QFileDevice::NoError;
+}
+
+// A whole project document: a file cut short does not parse.
+bool HoldsProject(const QString& path) {
+  TXMLDocument document;
+  document.FileName = path;
+  try {
+    document.SetActive(true);
+    return Getlmox_root(document) != nullptr;
+  } catch (const EXMLDocError&) {
+    return false;
+  }
+}
+
+// The files of a run are written under names of their own and put in place
+// together at the end; until then a failure removes them, and the folders
+// the run made when they are left empty.
+class StagedJob {
+ public:
+  ~StagedJob() {
+    if (committed)
+      return;
+    for (const auto& file : files)
+      QFile::remove(file.staged);
+    for (auto it = madeFolders.rbegin(); it != madeFolders.rend(); ++it)
+      QDir().rmdir(*it);
+  }
+
+  // Makes one folder level when it is missing.
+  void MakeFolder(const QString& folder) {
+    if (!QFileInfo(folder).isDir() && QDir().mkdir(folder))
+      madeFolders.push_back(folder);
+  }
+
+  // The name the file is written under until the run is complete.
+  QString Stage(const QString& target) {
+    const QFileInfo info(target);
+    files.push_back({info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part"), target});
+    return files.back().staged;
+  }
+
+  void Commit() {
+    for (const auto& file : files)
+      if (std::rename(QFile::encodeName(file.staged).constData(),
+                      QFile::encodeName(file.target).constData()) != 0)
+        throw EFileError(QStringLiteral("Cannot create file \"%1\": %2")
+                             .arg(file.target, QString::fromLocal8Bit(std::strerror(errno))));
+    committed = true;
+  }
+
+ private:
+  struct File {
+    QString staged;
+    QString target;
+  };
+  std::vector<File> files;
+  std::vector<QString> madeFolders;
+  bool committed = false;
+};
+}  // namespace
+
+bool TMainForm::ExportHolzher() {
+  // The counter is raised and stored before anything is built, so a job
+  // number is never given twice, even by a run that fails later on.
+  if (PrnCounter == std::numeric_limits<int32_t>::max()) {
+    Dialogs::ShowMessage(LanguageTexts[112].arg(PrnCounter));
+    return false;
+  }
+  PrnCounter = std::max(PrnCounter, 0) + 1;
+  if (SettingsIni)
+    SettingsIni->WriteInteger(QStringLiteral("Report"), QStringLiteral("PrnCounter"), PrnCounter);
+  const QString job = HolzherJobNumber(PrnCounter);
+
+  // Every line before any folder is made: a cell that does not read ends
+  // the run here.
+  std::vector<HolzherPartRow> parts(size_t(std::clamp(PartRowCount, 0, MaxPartRows)));
+  for (size_t r = 0; r < parts.size(); ++r)
+    for (int c = 0; c < 18; ++c)
+      parts[r] << PartList->Cells(c, int(r) + 1);
+  const QStringList jobLines = HolzherJobLines(job, parts, DimStyle, ClientName, ClientSurname);
+
+  GroupLayouts();
+  std::vector<HolzherSheetRow> sheets;
+  for (int32_t g = 0; g < std::clamp(LayoutGroupCount, 0, MaxLayoutGroups); ++g) {
+    const int32_t sheetNo = LayoutGroups[g].SheetNo;
+    const int32_t row = sheetNo >= 1 && sheetNo <= std::min(UsedSheetCount, MaxUsedSheets)
+                            ? UsedSheets[sheetNo - 1].SheetRow
+                            : 0;
+    if (row < 1) {
+      sheets.push_back({});
+      continue;
+    }
+    sheets.push_back({TableList->Cells(1, row), TableList->Cells(2, row), TableList->Cells(3, row),
+                      TableList->Cells(4, row)});
+  }
+  const QStringList materialLines = HolzherMaterialLines(sheets, DimStyle);
+
+  const QString folder = HolzherJobFolder(ConfigDir, job);
+  StagedJob staged;
+  staged.MakeFolder(QFileInfo(QDir::cleanPath(folder)).path());
+  staged.MakeFolder(folder);
+  if (!QFileInfo(folder).isDir())
+    throw EFileError(LanguageTexts[115].arg(folder));
+
+  // What was written is read back before the job counts as made: a full
+  // disk must not pass for a job the saw can take.
+  const auto written = [this](const QString& target, bool ok) {
+    if (!ok)
+      throw EFileError(LanguageTexts[115].arg(target));
+  };
+  const QString jobFile = staged.Stage(folder + job + ".HHA");
+  TextFile::WriteAnsiLines(jobFile, jobLines);
+  written(folder + job + ".HHA", HoldsBytes(jobFile, AnsiBytes(jobLines)));
+  const QString project = staged.Stage(folder + job + ".lmj");
+  if (!Shell::CopyFile(Shell::ProgramDir() + QStringLiteral("/Config/template.lmj"), project, false)) {
+    Dialogs::ShowMessage(LanguageTexts[29]);
+    return false;
+  }
+  SaveToFileLMOX(project);
+  written(folder + job + ".lmj", HoldsProject(project));
+  const QString materialFile = staged.Stage(folder + job + ".HHM");
+  TextFile::WriteAnsiLines(materialFile, materialLines);
+  written(folder + job + ".HHM", HoldsBytes(materialFile, AnsiBytes(materialLines)));
+  staged.Commit();
+
+  Dialogs::ShowMessage(QStringLiteral("Holzher files created in ") + folder);
+  return true;
+}
+
+void TMainForm::toHolzherClick() {
+  try {
+    const bool written = ExportHolzher();
+    if (SettingsIni)
+      SettingsIni->WriteInteger(QStringLiteral("Report"), QStringLiteral("PrnCounter"), PrnCounter);
+    // The files are there: the form offers them to the saws.
+    if (written)
+      Dialogs::ShowModal(frmExpHolzher);
+  } catch (const std::exception& e) {
+    Application->ShowException(&e);
+  }
+}
