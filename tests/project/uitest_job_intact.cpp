@@ -4,6 +4,7 @@
 // unsaved changes are dropped.
 #include "ProjectFixture.h"
 
+#include "app/Dimension_tools.h"
 #include "platform/TextFile.h"
 
 #include <QAction>
@@ -350,4 +351,14 @@ TEST_F(JobIntactTest, AProjectInWindows1252ReadsItsAccents) {
   NewJob();
   Open(ansi);
   EXPECT_EQ(f->CoverTitle, title);
+}
+
+TEST_F(JobIntactTest, TheReportSetsUsableApartFromTheAreaUnit) {
+  MakeJob();
+  f->UsableOffcutMinLength = 10;
+  f->ShowResults();
+  const QString report = f->RichEdit1->toPlainText();
+  const QString suffix = AreaUnitSuffix(f->AreaStyle);
+  EXPECT_TRUE(report.contains(suffix + " usable")) << report.toStdString();
+  EXPECT_FALSE(report.contains(suffix + "usable"));
 }
