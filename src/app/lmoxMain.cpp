@@ -126,8 +126,9 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
     QFile probe(BandFile::PathIn(ConfigDir));
     if (!probe.open(QIODevice::ReadOnly))
       reason = probe.errorString();
-    Dialogs::MessageDlg(LanguageTexts[28].isEmpty() ? path + ": " + reason : LanguageTexts[28].arg(path, reason),
-                        Dialogs::Kind::Error, Dialogs::mbOK);
+    Dialogs::MessageDlg(
+        LanguageTexts[28].isEmpty() ? path + ": " + reason : LanguageTexts[28].arg(path, reason),
+        Dialogs::Kind::Error, Dialogs::mbOK);
   }
 
   // 16. The project named on the command line.

@@ -25,9 +25,9 @@ QString DeclaredEncoding(const QByteArray& bytes) {
 // Single-byte encodings read through the Windows-1252 table, which holds
 // ASCII and every Latin-1 letter as well.
 bool IsWindows1252Family(const QString& encoding) {
-  static const QStringList names = {"windows-1252", "cp1252",   "x-cp1252", "iso-8859-1", "iso8859-1",
-                                    "iso_8859-1",   "latin1",   "latin-1",  "l1",         "us-ascii",
-                                    "ascii"};
+  static const QStringList names = {"windows-1252", "cp1252",     "x-cp1252", "iso-8859-1",
+                                    "iso8859-1",    "iso_8859-1", "latin1",   "latin-1",
+                                    "l1",           "us-ascii",   "ascii"};
   return names.contains(encoding);
 }
 

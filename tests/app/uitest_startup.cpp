@@ -221,10 +221,11 @@ TEST_F(StartupTest, AMissingLanguageOrBandFileStillOpensTheWindow) {
     int text;  // the message's language text
   } cases[] = {
       {"language missing", "[General]\nLanguage=Deutsch\n", [] {}, missingLanguage, true, 26},
-      {"language unreadable", "[General]\nLanguage=Deutsch\n",
-       [&] { QDir().mkpath(missingLanguage); }, missingLanguage, true, 26},
+      {"language unreadable", "[General]\nLanguage=Deutsch\n", [&] { QDir().mkpath(missingLanguage); },
+       missingLanguage, true, 26},
       {"English missing", "[General]\nLanguage=English\n",
-       [&] { QFile::remove(ProgramDir() + "/Lang/English.lmt"); }, ProgramDir() + "/Lang/English.lmt", false, 26},
+       [&] { QFile::remove(ProgramDir() + "/Lang/English.lmt"); }, ProgramDir() + "/Lang/English.lmt", false,
+       26},
       {"band file missing", "[General]\nLanguage=English\n",
        [&] {
          QFile::copy(QString(LUMORA_RESOURCES) + "/Lang/English.lmt", ProgramDir() + "/Lang/English.lmt");

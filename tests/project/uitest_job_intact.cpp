@@ -109,8 +109,8 @@ TEST_F(JobIntactTest, AJobWithoutAResultLeavesNoneOfThePreviousJobBehind) {
   AddPart("", "100", "50", "1");
   files << Project("plain.xml");
   f->toXMLClick();
-  const QByteArray job = CrLfLines({"PELMAR", "x", "x", "x", "tab_1", "1", "244", "122", "2", "Birch", "",
-                                    "part", "1", "50", "30", "4", "Q", "1", "", ""});
+  const QByteArray job = CrLfLines({"PELMAR", "x",    "x", "x",  "tab_1", "1", "244", "122", "2", "Birch",
+                                    "",       "part", "1", "50", "30",    "4", "Q",   "1",   "",  ""});
   Write(Project("old.pel"), job);
   NewJob();
 
