@@ -17,6 +17,8 @@
 #include "settings/dlgSettings.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -29,6 +31,32 @@ void TMainForm::LoadLanguageFile(const QString& name) {
       ReadLanguageFile(LanguageFilePath(Shell::ProgramDir(), name), LanguageTexts);
   if (!result.Complete)
     Dialogs::MessageDlg(result.Message, Dialogs::Kind::Error, Dialogs::mbOK);
+}
+
+void TMainForm::LoadStartLanguage(const QString& name) {
+  const QString path = LanguageFilePath(Shell::ProgramDir(), name);
+  QString reason;
+  try {
+    LoadLanguageFile(name);
+    return;
+  } catch (const std::exception& e) {
+    reason = QString::fromLocal8Bit(e.what());
+  }
+  // The window still opens: in English when the chosen language cannot be
+  // read, and with whatever texts exist when English cannot be either.
+  QFile probe(path);
+  if (!probe.open(QIODevice::ReadOnly))
+    reason = probe.errorString();
+  if (name != QLatin1String("English")) {
+    try {
+      LoadLanguageFile(QStringLiteral("English"));
+    } catch (const std::exception&) {
+    }
+  }
+  const QString text = LanguageTexts[26].isEmpty()
+                           ? QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason)
+                           : LanguageTexts[26].arg(QDir::toNativeSeparators(path), reason);
+  Dialogs::MessageDlg(text, Dialogs::Kind::Error, Dialogs::mbOK);
 }
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include "platform/TextFile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <limits>
 
 namespace {
@@ -37,7 +39,16 @@ QString LanguageFilePath(const QString& programDir, const QString& language) {
   QString dir = programDir;
   if (!dir.isEmpty() && !dir.endsWith(u'/'))
     dir += u'/';
-  return dir + QStringLiteral("Lang/") + language + QStringLiteral(".lmt");
+  const QString exact = dir + QStringLiteral("Lang/") + language + QStringLiteral(".lmt");
+  if (QFileInfo::exists(exact))
+    return exact;
+  // The settings dialog lists "X.LMT" as the language X as well.
+  const QDir folder(dir + QStringLiteral("Lang"));
+  for (const QString& file : folder.entryList(QDir::Files, QDir::Name))
+    if (file.size() == language.size() + 4 && file.startsWith(language) &&
+        file.endsWith(QLatin1String(".lmt"), Qt::CaseInsensitive))
+      return folder.filePath(file);
+  return exact;
 }
 
 bool LanguageKeyToInt(const QString& key, int32_t& value) {

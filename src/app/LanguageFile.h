@@ -25,7 +25,8 @@ struct LanguageFileResult {
 QString LanguageText(int number, const QString& english);
 void SetLanguageTextTable(const QString (*table)[LanguageTextCount]);
 
-// <program folder>/Lang/<language>.lmt
+// <program folder>/Lang/<language>.lmt; when there is none, a file of that
+// name whose extension differs only in case (X.LMT).
 QString LanguageFilePath(const QString& programDir, const QString& language);
 
 // The number of a key as the platform's integer conversion reads it: leading

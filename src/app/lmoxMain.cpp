@@ -6,9 +6,12 @@
 #include "platform/Application.h"
 #include "platform/FormatSettings.h"
 #include "platform/StyleManager.h"
+#include "settings/BandFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -114,13 +117,27 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
   TableMinus->setEnabled(false);
   NoRotateAllState = true;
 
-  // 15. The project named on the command line.
+  // 15. Edge-band types, before the command-line project, whose bill prices
+  // the banding from them. A band file that cannot be read leaves the table
+  // empty and is reported; the window still opens.
+  try {
+    LoadBandTable();
+  } catch (const std::exception& e) {
+    const QString path = QDir::toNativeSeparators(BandFile::PathIn(ConfigDir));
+    QString reason = QString::fromLocal8Bit(e.what());
+    QFile probe(BandFile::PathIn(ConfigDir));
+    if (!probe.open(QIODevice::ReadOnly))
+      reason = probe.errorString();
+    Dialogs::MessageDlg(
+        LanguageTexts[28].isEmpty() ? path + ": " + reason : LanguageTexts[28].arg(path, reason),
+        Dialogs::Kind::Error, Dialogs::mbOK);
+  }
+
+  // 16. The project named on the command line.
   const QStringList args = Application->Arguments();
   if (args.size() > 1 && !args[1].isEmpty())
     OpenProject(false, 1);
-
-  // 16. Edge-band types.
-  LoadBandTable();
+  MarkJobSaved();
 
   // 17. Default sheet size in the display unit.
   Edit2->setText(lmoxunittostr(DefSheetWidth, DimStyle, 2));
@@ -209,6 +226,23 @@ QPoint TMainForm::CentredMessagePos() const {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+  // Unsaved changes to the job are not dropped without asking.
+  if (JobModified()) {
+    const QString title = windowTitle();
+    const QString prefix = QStringLiteral("Lumora - ");
+    const QString name = title.startsWith(prefix) ? title.mid(prefix.size()) : title;
+    const QPoint at = CentredMessagePos();
+    const int answer =
+        Dialogs::MessageDlgPos(LanguageTexts[15].arg(name), Dialogs::Kind::Confirmation,
+                               Dialogs::mbYes | Dialogs::mbNo | Dialogs::mbCancel, at.x(), at.y());
+    if (answer == Dialogs::mrYes)
+      Sacuvaj1Click();  // a save that fails or is cancelled leaves the mark
+    // Cancel, or a message box closed without an answer, keeps the window.
+    if (answer != Dialogs::mrNo && JobModified()) {
+      event->ignore();
+      return;
+    }
+  }
   FormClose();
   QMainWindow::closeEvent(event);
 }

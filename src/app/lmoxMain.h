@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FormatSettingsFwd.h"
 
+#include <QByteArray>
 #include <QMainWindow>
 #include <QString>
 #include <cstdint>
@@ -381,6 +382,9 @@ public:
   // Reads <program folder>/Lang/<name>.lmt into LanguageTexts; a missing
   // file throws EFileError and changes no text.
   void LoadLanguageFile(const QString& name);
+  // At start: a language file that cannot be read is reported, and the
+  // window opens with the English texts.
+  void LoadStartLanguage(const QString& name);
   void ApplyLanguage(int languageFormCode);
 
   // --- Settings file (settings) ---
@@ -538,7 +542,8 @@ public:
   // --- Report and bill (report) ---
 
   // --- Project files (project) ---
-  void OpenProject(bool append, int mode);
+  // True when a file was read into the job; a failed open changes nothing.
+  bool OpenProject(bool append, int mode);
   void SaveProject(bool saveAs, bool asXml);
   void RefreshRecentMenu();
   void LayoutArchiveGrid();
@@ -568,6 +573,13 @@ public:
   struct ProjectRead ReadProjectAt(const QString& path, bool append);
   void SetProjectCaption(const QString& name);
   QString ProjectStartDir() const;
+  // Change tracking: a digest of what a save would store (lists, result,
+  // details, statistics), taken when the job was last opened, saved or
+  // started anew; closing asks before a changed job is dropped.
+  QByteArray JobDigest() const;
+  void MarkJobSaved();
+  bool JobModified() const;
+  QByteArray SavedJobDigest;
   // Recent files.
   void AddRecentFile(const QString& path);
   QString RecentCaption(const QString& path) const;

@@ -134,6 +134,9 @@ bool TMainForm::BuildOptimizerInput() {
   ManualSheetLength = 0;
   PlacedPartCount = 0;
   OffcutCount = 0;
+  // A new result may be applied to the stock once, whatever came before.
+  SurplusAppliedFor = 0;
+  SheetsSubtractedFor = 0;
   UsedSheetCount = int32_t(input.UsedSheets.size());
   std::copy(input.UsedSheets.begin(), input.UsedSheets.end(), UsedSheets);
   for (size_t i = 0; i < input.PartRows.size(); ++i) {

@@ -1,6 +1,9 @@
 #include "platform/Xml.h"
 
+#include "platform/TextFile.h"
+
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <sstream>
 
@@ -9,6 +12,23 @@ constexpr unsigned ParseOptions = pugi::parse_full | pugi::parse_ws_pcdata;
 
 std::string Utf8(const QString& text) {
   return text.toStdString();
+}
+
+// The encoding a declaration names ("" when there is none).
+QString DeclaredEncoding(const QByteArray& bytes) {
+  static const QRegularExpression declaration(
+      QStringLiteral("^\\s*<\\?xml\\s[^>]*?encoding\\s*=\\s*[\"']([A-Za-z0-9._:-]+)[\"']"));
+  const QRegularExpressionMatch m = declaration.match(QString::fromLatin1(bytes.left(512)));
+  return m.hasMatch() ? m.captured(1).toLower() : QString();
+}
+
+// Single-byte encodings read through the Windows-1252 table, which holds
+// ASCII and every Latin-1 letter as well.
+bool IsWindows1252Family(const QString& encoding) {
+  static const QStringList names = {"windows-1252", "cp1252",     "x-cp1252", "iso-8859-1",
+                                    "iso8859-1",    "iso_8859-1", "latin1",   "latin-1",
+                                    "l1",           "us-ascii",   "ascii"};
+  return names.contains(encoding);
 }
 
 pugi::xml_node FirstChildElement(pugi::xml_node parent, const char* name) {
@@ -172,12 +192,28 @@ void TXMLNodeCollection::Delete(int index) {
 
 void TXMLDocument::Parse(const QByteArray& bytes, const QString& origin) {
   auto parsed = std::make_shared<pugi::xml_document>();
+  // A file without a byte-order mark that declares a Windows or Latin-1
+  // code page is read in it; the document is Unicode from then on and is
+  // saved as UTF-8, so its declaration says so.
+  QByteArray source = bytes;
+  pugi::xml_encoding encoding = pugi::encoding_auto;
+  const bool hasMark =
+      bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+  const bool singleByte = !hasMark && IsWindows1252Family(DeclaredEncoding(bytes));
+  if (singleByte) {
+    source = TextFile::DecodeWindows1252(bytes).toUtf8();
+    encoding = pugi::encoding_utf8;
+  }
   const pugi::xml_parse_result result =
-      parsed->load_buffer(bytes.constData(), size_t(bytes.size()), ParseOptions, pugi::encoding_auto);
+      parsed->load_buffer(source.constData(), size_t(source.size()), ParseOptions, encoding);
   if (!result)
     throw EXMLDocError(QStringLiteral("%1: %2 at offset %3")
                            .arg(origin, QString::fromUtf8(result.description()))
                            .arg(qint64(result.offset)));
+  if (singleByte)
+    for (pugi::xml_node child = parsed->first_child(); child; child = child.next_sibling())
+      if (child.type() == pugi::node_declaration && child.attribute("encoding"))
+        child.attribute("encoding").set_value("UTF-8");
   data = std::move(parsed);
   byteOrderMark = bytes.startsWith("\xEF\xBB\xBF");
 }
@@ -215,7 +251,14 @@ QByteArray TXMLDocument::SaveToXML() const {
   if (byteOrderMark)
     flags |= pugi::format_write_bom;
   data->save(out, "", flags, pugi::encoding_utf8);
-  const std::string bytes = out.str();
+  std::string bytes = out.str();
+  // The declaration stands on a line of its own.
+  const size_t start = byteOrderMark ? 3 : 0;
+  if (bytes.compare(start, 5, "<?xml") == 0) {
+    const size_t end = bytes.find("?>", start);
+    if (end != std::string::npos && end + 2 < bytes.size() && bytes[end + 2] == '<')
+      bytes.insert(end + 2, "\n");
+  }
   return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 

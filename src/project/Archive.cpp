@@ -181,11 +181,12 @@ ArchiveRead ReadArchiveLegacyLines(const QStringList& lines) {
   if (!TryStrToFloat(priceText, read.Totals.Price))
     return Failed(QStringLiteral("CENA1 is not a number"));
 
-  // The sheet section the open command reads: the first "tab_1" line, then
-  // records of 6 lines (row number, length, width, quantity, description,
-  // unused).
-  const qsizetype key = lines.indexOf(QStringLiteral("tab_1"));
-  if (key >= 0 && count > 0) {
+  // Every "tab_1" line starts a sheet section of TABLA1 records of 6 lines
+  // (row number, length, width, quantity, description, unused); the whole
+  // project is totalled, whichever sections it has. A record's own line
+  // that reads "tab_1" (a description) starts no section.
+  for (qsizetype key = lines.indexOf(QStringLiteral("tab_1")); key >= 0 && count > 0;
+       key = lines.indexOf(QStringLiteral("tab_1"), key + qsizetype(count) * 6 + 1)) {
     if (key + int64_t(count - 1) * 6 + 4 >= lines.size())
       return Failed(QStringLiteral("the sheet section is shorter than TABLA1"));
     for (int32_t k = 0; k < count; ++k) {

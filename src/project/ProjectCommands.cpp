@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryFile>
 #include <QTextEdit>
@@ -139,7 +140,7 @@ ProjectRead TMainForm::ReadProjectAt(const QString& path, bool append) {
   return none;
 }
 
-void TMainForm::OpenProject(bool append, int mode) {
+bool TMainForm::OpenProject(bool append, int mode) {
   OpenDialog1.defaultExt.clear();
   OpenDialog1.filter = ProjectFilter;
   OpenDialog1.initialDir = ProjectStartDir();
@@ -160,7 +161,7 @@ void TMainForm::OpenProject(bool append, int mode) {
         OpenDialog1.filter = QStringLiteral("Lumora XML file (*.xml)|*.xml");
       }
       if (!Dialogs::OpenFile(OpenDialog1, path) || path.trimmed().isEmpty())
-        return;
+        return false;
       break;
   }
 
@@ -169,7 +170,7 @@ void TMainForm::OpenProject(bool append, int mode) {
     QFile probe(path);
     if (!QFileInfo(path).isFile() || !probe.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
       Dialogs::ShowMessage(LanguageTexts[31]);
-      return;
+      return false;
     }
   }
 
@@ -183,12 +184,16 @@ void TMainForm::OpenProject(bool append, int mode) {
   if (!read.Ok) {
     const QPoint at = QCursor::pos();
     Dialogs::MessageDlgPos(LanguageTexts[288], Dialogs::Kind::Error, Dialogs::mbOK, at.x(), at.y());
-    return;
+    return false;
   }
 
-  ProjectPath = path;
-  const QString fileName = QFileInfo(path).fileName();
-  SetProjectCaption(fileName.size() > 4 ? fileName.left(fileName.size() - 4) : QString());
+  // An added file joins the current project: a later save goes to that
+  // project, never over the file that was added.
+  if (!append) {
+    ProjectPath = path;
+    const QString fileName = QFileInfo(path).fileName();
+    SetProjectCaption(fileName.size() > 4 ? fileName.left(fileName.size() - 4) : QString());
+  }
 
   if (!append) {
     for (int r = 1; r <= SheetRowCount; ++r)
@@ -209,6 +214,28 @@ void TMainForm::OpenProject(bool append, int mode) {
   const int partsBefore = PartRowCount;
 
   const int unit = TakeProjectRead(append, read);
+
+  if (!append) {
+    // A job that brings no result of its own leaves none of the previous
+    // job behind: nothing of it can be shown, printed or saved any more.
+    if (!read.HasResult) {
+      PlacedPartCount = 0;
+      OffcutCount = 0;
+      UsedSheetCount = 0;
+      SurplusAppliedFor = 0;
+      SheetsSubtractedFor = 0;
+      if (!read.HasDetails)
+        for (QLabel* label : {Label34, Label33, Label32, Label31, Label30, Label29, Label41, Label55})
+          label->clear();
+    }
+    // The pages of the previous result go; the one stored with this job
+    // comes back below when it is to be shown.
+    LayoutGroupCount = 0;
+    PageControl1->setTabVisible(PageControl1->indexOf(pag3), false);
+    PageControl1->setTabVisible(PageControl1->indexOf(TabManualCalc), false);
+    BAddSurplus->setEnabled(false);
+    TableMinus->setEnabled(false);
+  }
 
   if (unit != DimStyle) {
     for (int r = sheetsBefore + 1; r <= SheetRowCount; ++r)
@@ -232,6 +259,10 @@ void TMainForm::OpenProject(bool append, int mode) {
     ScrollBar2Change();
     ShowResults();
   }
+  // What was opened is what is on disk; what was added is not saved yet.
+  if (!append)
+    MarkJobSaved();
+  return true;
 }
 
 void TMainForm::SaveProject(bool saveAs, bool asXml) {
@@ -319,6 +350,8 @@ void TMainForm::SaveProject(bool saveAs, bool asXml) {
         LanguageText(397, QStringLiteral("Cannot save %1: %2"))
             .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(std::strerror(errno))));
   temp.setAutoRemove(false);  // it is the target now
+  if (!asXml)
+    MarkJobSaved();
 }
 
 void TMainForm::Pocninovo1Click() {
@@ -339,6 +372,7 @@ void TMainForm::Pocninovo1Click() {
   ProjectPath.clear();
   Print1->setEnabled(false);
   ToolButton8->setEnabled(false);
+  MarkJobSaved();
 }
 
 void TMainForm::Ucitaj1Click() {

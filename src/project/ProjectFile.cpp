@@ -274,17 +274,17 @@ void ReadInto(TXMLDocument& document, const ProjectReadLimits& limits, QChar sep
   }
 
   // One used sheet per physical sheet of the rows read, in the file's unit.
+  // A stock of more sheets than one calculation takes is still a job the
+  // program saved: the table holds the first MaxUsedSheets, which cover
+  // every sheet a stored result can name.
   int64_t sheetsNeeded = 0;
   for (const SheetRowCells& row : job.Sheets)
     sheetsNeeded += qMax(0, ReadInt(row[3], "a sheet quantity"));
-  if (sheetsNeeded > MaxUsedSheets)
-    throw ReadFailure{
-        QStringLiteral("the sheet rows hold %1 sheets, more than %2").arg(sheetsNeeded).arg(MaxUsedSheets)};
-  out.UsedSheets.reserve(size_t(sheetsNeeded));
+  out.UsedSheets.reserve(size_t(qMin<int64_t>(sheetsNeeded, MaxUsedSheets)));
   for (size_t r = 0; r < job.Sheets.size(); ++r) {
     const SheetRowCells& row = job.Sheets[r];
     const int32_t quantity = ReadInt(row[3], "a sheet quantity");
-    for (int32_t i = 0; i < quantity; ++i) {
+    for (int32_t i = 0; i < quantity && out.UsedSheets.size() < size_t(MaxUsedSheets); ++i) {
       UsedSheetRecord u;
       u.Length = DimensionTextToInternal(job.Measure, row[1]);
       u.Width = DimensionTextToInternal(job.Measure, row[2]);

@@ -7,6 +7,8 @@
 #include "platform/StringGrid.h"
 #include "project/ProjectFile.h"
 
+#include <QCryptographicHash>
+#include <QDataStream>
 #include <QDateTime>
 #include <QLabel>
 #include <QTextCursor>
@@ -51,6 +53,40 @@ ProjectJob TMainForm::ProjectSnapshot() const {
   job.PlacedParts.assign(PlacedParts, PlacedParts + std::clamp(PlacedPartCount, 0, MaxPlacedParts));
   job.Offcuts.assign(Offcuts, Offcuts + std::clamp(OffcutCount, 0, MaxOffcuts));
   return job;
+}
+
+QByteArray TMainForm::JobDigest() const {
+  const ProjectJob job = ProjectSnapshot();
+  QByteArray bytes;
+  QDataStream out(&bytes, QIODevice::WriteOnly);
+  const ProjectDetails& d = job.Details;
+  out << d.CoverTitle << d.Author << d.ClientName << d.ClientSurname << d.ClientAddress1 << d.ClientAddress2
+      << d.ClientAddress3 << d.ClientPhone << d.ClientNote;
+  for (const QString& stat : job.Stats)
+    out << stat;
+  out << qint64(job.Sheets.size());
+  for (const SheetRowCells& row : job.Sheets)
+    for (int c = 1; c < SheetColumns; ++c)  // the row number column is not stored
+      out << row[size_t(c)];
+  out << qint64(job.Parts.size());
+  for (const PartRowCells& row : job.Parts)
+    for (int c = 1; c < PartColumns; ++c)
+      out << row[size_t(c)];
+  out << qint64(job.PlacedParts.size());
+  for (const PlacedPartRecord& r : job.PlacedParts)
+    out << r.SheetNo << r.X << r.Y << r.X1 << r.Y1 << r.Rotated << r.PartId;
+  out << qint64(job.Offcuts.size());
+  for (const OffcutRecord& r : job.Offcuts)
+    out << r.SheetNo << r.X << r.Y << r.X1 << r.Y1;
+  return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+void TMainForm::MarkJobSaved() {
+  SavedJobDigest = JobDigest();
+}
+
+bool TMainForm::JobModified() const {
+  return JobDigest() != SavedJobDigest;
 }
 
 void TMainForm::SaveToFileLMOX(const QString& path) {
@@ -112,6 +148,10 @@ int TMainForm::TakeProjectRead(bool append, const ProjectRead& read) {
     std::copy_n(job.Offcuts.begin(), OffcutCount, Offcuts);
     UsedSheetCount = int32_t(std::min<size_t>(read.UsedSheets.size(), MaxUsedSheets));
     std::copy_n(read.UsedSheets.begin(), UsedSheetCount, UsedSheets);
+    // A result read is a new result: its stock updates may be applied once,
+    // even when the same result was applied before it was saved.
+    SurplusAppliedFor = 0;
+    SheetsSubtractedFor = 0;
   }
   if (read.ClearsReport)
     RichEdit1->clear();

@@ -39,8 +39,17 @@ void TMainForm::RecentClick(int index) {
     Dialogs::MessageDlg(LanguageTexts[206], Dialogs::Kind::Information, Dialogs::mbOK);
     return;
   }
+  // A file that cannot be opened or read changes nothing: the path and the
+  // print command go back to what they were.
+  const QString previousPath = ProjectPath;
+  const bool printEnabled = Print1->isEnabled();
+  const bool printButtonEnabled = ToolButton8->isEnabled();
   ProjectPath = RecentFiles[index];
   Print1->setEnabled(true);
   ToolButton8->setEnabled(true);
-  OpenProject(false, 2);
+  if (!OpenProject(false, 2)) {
+    ProjectPath = previousPath;
+    Print1->setEnabled(printEnabled);
+    ToolButton8->setEnabled(printButtonEnabled);
+  }
 }

@@ -126,7 +126,7 @@ void TMainForm::LoadSettings() {
   const auto afterKey = [this](const SettingKey& key, SettingsValues& read) {
     if (key.Key == QLatin1String("Language")) {
       Language = read.Language;
-      LoadLanguageFile(Language);
+      LoadStartLanguage(Language);
       ApplyLanguage(1);
     } else if (key.Key == QLatin1String("StatFontSize")) {
       StatFontSize = read.StatFontSize;

@@ -94,7 +94,13 @@ TBands::TBands(QWidget* owner) : QDialog(owner) {
   layout->addLayout(buttons);
 
   MainForm->ApplyLanguage(9);
-  FillGridFromFile();
+  // A band file that cannot be read was reported by the main window's
+  // start; the list starts empty and its save writes a new file.
+  try {
+    FillGridFromFile();
+  } catch (const std::exception&) {
+    SetBandRowCount(1);
+  }
 }
 
 void TBands::ApplyTexts(const QString* texts) {

@@ -8,7 +8,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <functional>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -193,4 +196,70 @@ TEST_F(StartupTest, WindowGeometryAtStart) {
     EXPECT_TRUE(TakeMessages().isEmpty());
     StopProgram();
   }
+}
+
+// A language or band file that cannot be read is named in a message; the
+// window opens all the same, in English and with no band types.
+TEST_F(StartupTest, AMissingLanguageOrBandFileStillOpensTheWindow) {
+  QString english[LanguageTextCount];
+  {
+    StartProgram();
+    ASSERT_NE(MainForm, nullptr);
+    for (int i = 0; i < LanguageTextCount; ++i)
+      english[i] = MainForm->LanguageTexts[i];
+    StopProgram();
+    TakeMessages();
+  }
+  const QString missingLanguage = ProgramDir() + "/Lang/Deutsch.lmt";
+  const QString bands = ConfigDir() + "/bands.lmb";
+  struct Case {
+    const char* name;
+    QByteArray settings;
+    std::function<void()> damage;
+    QString file;  // named by the message
+    bool englishTexts;
+    int text;  // the message's language text
+  } cases[] = {
+      {"language missing", "[General]\nLanguage=Deutsch\n", [] {}, missingLanguage, true, 26},
+      {"language unreadable", "[General]\nLanguage=Deutsch\n", [&] { QDir().mkpath(missingLanguage); },
+       missingLanguage, true, 26},
+      {"English missing", "[General]\nLanguage=English\n",
+       [&] { QFile::remove(ProgramDir() + "/Lang/English.lmt"); }, ProgramDir() + "/Lang/English.lmt", false,
+       26},
+      {"band file missing", "[General]\nLanguage=English\n",
+       [&] {
+         QFile::copy(QString(LUMORA_RESOURCES) + "/Lang/English.lmt", ProgramDir() + "/Lang/English.lmt");
+         QFile::remove(bands);
+       },
+       bands, true, 28},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("Config/lmox_settings.ini", c.settings);
+    c.damage();
+    StartProgram();
+    ASSERT_NE(MainForm, nullptr);
+    const QStringList shown = TakeMessages();
+    ASSERT_EQ(shown.size(), 1) << shown.join("|").toStdString();
+    EXPECT_TRUE(shown.front().contains(c.file)) << shown.front().toStdString();
+    if (c.englishTexts) {
+      EXPECT_TRUE(std::equal(english, english + LanguageTextCount, MainForm->LanguageTexts));
+      EXPECT_TRUE(shown.front().startsWith(english[c.text].left(english[c.text].indexOf("%1")))) << c.name;
+    }
+    if (QByteArray(c.name).startsWith("band")) {
+      EXPECT_TRUE(MainForm->BandTable[0][0].isEmpty());
+      EXPECT_EQ(MainForm->ComboBox2->count(), 0);
+    }
+    StopProgram();
+  }
+}
+
+// The settings dialog lists "X.LMT" as the language X; it is found at start.
+TEST_F(StartupTest, ALanguageFileWithAnUpperCaseExtensionIsFound) {
+  QFile::rename(ProgramDir() + "/Lang/Espanol.lmt", ProgramDir() + "/Lang/Espanol.LMT");
+  WriteFile("Config/lmox_settings.ini", "[General]\nLanguage=Espanol\n");
+  StartProgram();
+  ASSERT_NE(MainForm, nullptr);
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  EXPECT_EQ(MainForm->LanguageTexts[44], QString::fromUtf8(" aprovechable"));
 }

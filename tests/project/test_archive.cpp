@@ -171,16 +171,22 @@ TEST_F(ArchiveTest, OlderTextProjects) {
   EXPECT_FALSE(ReadArchiveLegacyLines(with(9, "")).Ok) << "length that does not read";
   EXPECT_FALSE(ReadArchiveLegacyLines(with(11, "three")).Ok) << "quantity not a number";
   EXPECT_FALSE(ReadArchiveLegacyLines({"LUMORA 1.5", "JEDMERE"}).Ok) << "key on the last line";
-  // A description that reads "tab_1" further down adds no sheets of its own.
+  // Every section of the project is totalled; a description that reads
+  // "tab_1" inside a record starts none.
   QStringList twice = legacyLines;
   twice << "tab_1"
         << "2"
         << "100"
         << "100"
         << "1"
-        << ""
+        << "tab_1"
         << "0";
-  EXPECT_EQ(ReadArchiveLegacyLines(twice).Totals.Area, 28000ull * 20700ull * 3ull);
+  EXPECT_EQ(ReadArchiveLegacyLines(twice).Totals.Area, 28000ull * 20700ull * 3ull + 10000ull * 10000ull);
+  twice << "tab_1"
+        << "3"
+        << "200"
+        << "100";
+  EXPECT_FALSE(ReadArchiveLegacyLines(twice).Ok) << "a later section shorter than TABLA1";
 }
 
 TEST_F(ArchiveTest, JobFilePieces) {

@@ -276,3 +276,17 @@ TEST_F(ArchivePageTest, Screenshot) {
   QApplication::processEvents();
   EXPECT_GE(f->Label65->width(), f->Label65->sizeHint().width());
 }
+
+TEST_F(ArchivePageTest, AnOlderProjectIsTotalledOverAllItsSheetSections) {
+  const QStringList lines = {"LUMORA 1.5", "JEDMERE", "0",    "CENA1", "10", "TABLA1", "1",
+                             "tab_1",      "1",       "2800", "2070",  "1",  "A",      "0",
+                             "tab_1",      "1",       "1000", "500",   "2",  "B",      "0"};
+  QFile file(folder + "/sections.lmj");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(lines.join("\r\n").toLatin1() + "\r\n");
+  file.close();
+  OpenArchive();
+  Filter("sections");
+  EXPECT_EQ(Row(0), QStringList({"sections.lmj", QString::fromUtf8("6.796 m\u00B2"), "10.00", "67.96"}));
+  EXPECT_EQ(f->Label17->text(), "67.96");
+}

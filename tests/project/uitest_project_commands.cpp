@@ -359,8 +359,9 @@ TEST_F(ProjectCommandsTest, AddingAProjectAppendsItsRowsInTheDisplayUnit) {
   EXPECT_EQ(f->PartsToPlace, 6);
   EXPECT_EQ(f->PlacedPartCount, placed);  // the result stays
   EXPECT_EQ(f->CoverTitle, "Added");
-  EXPECT_EQ(f->ProjectPath, Project("added.lmj"));
-  EXPECT_EQ(f->windowTitle(), "Lumora - added");
+  // The added file does not become the current project.
+  EXPECT_EQ(f->ProjectPath, ProgramDir() + "/Projects");
+  EXPECT_EQ(f->windowTitle(), "Lumora - " + f->LanguageTexts[248]);
   EXPECT_EQ(f->TableList->RowCount(), 103);
 }
 

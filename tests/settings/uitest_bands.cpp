@@ -180,14 +180,16 @@ TEST_F(BandsTest, MoreThanFiftyBandTypesUseTheFirstFifty) {
   ASSERT_EQ(TakeMessages().size(), 1);
 }
 
-TEST_F(BandsTest, MissingFileEndsStartUpNamingTheFile) {
+TEST_F(BandsTest, MissingFileIsNamedAndTheWindowOpensWithoutBandTypes) {
   ASSERT_TRUE(QFile::remove(ConfigDir() + "/bands.lmb"));
-  try {
-    StartProgram();
-    FAIL() << "start-up went on without the band file";
-  } catch (const EFileError& e) {
-    EXPECT_TRUE(e.Message.contains(ConfigDir() + "/bands.lmb")) << e.Message.toStdString();
-  }
+  StartProgram();
+  ASSERT_NE(MainForm, nullptr);
+  const QStringList shown = TakeMessages();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown.front().contains(ConfigDir() + "/bands.lmb")) << shown.front().toStdString();
+  EXPECT_TRUE(MainForm->BandTable[0][0].isEmpty());
+  EXPECT_EQ(MainForm->ComboBox2->count(), 0);
+  EXPECT_EQ(Grid()->Cells(0, 1), "");
 }
 
 TEST_F(BandsTest, ShippedFileStartsWithNoBand) {
