@@ -37,6 +37,11 @@ QVariant EditTag(const QLineEdit* edit) {
 }
 }  // namespace
 
+int32_t KeptLength(const QVariant& tag) {
+  GivenLength length;
+  return ToGiven(tag, length) ? length.Value : -1;
+}
+
 QString GivenLengthText(const GivenLength& length, int32_t unit) {
   return length.Unit == unit ? length.Text : lmoxunittostr(length.Value, unit, 2);
 }

@@ -5,6 +5,7 @@
 // fractional inch holds 720 mm only as 720.7 mm).
 #include <QMetaType>
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 
 class QLineEdit;
@@ -16,6 +17,9 @@ struct GivenLength {
   QString Text;       // the user's own text, in that unit
 };
 Q_DECLARE_METATYPE(GivenLength)
+
+// The exact length a cell's tag holds; -1 when it holds none.
+int32_t KeptLength(const QVariant& tag);
 
 // The text of a given length in `unit`: the user's own text in the unit it
 // was given in, else the length written in `unit`.

@@ -188,6 +188,16 @@ bool TBands::SaveBandFile() {
   return true;
 }
 
+QVariant TBands::BandLengthTag(int band, int field) const {
+  if (band < 0 || band >= MaxBandTypes || (field != BandThickness && field != BandExtraLength))
+    return QVariant();
+  const int row = band + 1;
+  if (row >= BandRowCount || StringGrid1->Cells(BandCode, row) != MainForm->BandTable[band][BandCode] ||
+      StringGrid1->Cells(field, row) != MainForm->BandTable[band][field])
+    return QVariant();
+  return StringGrid1->CellTag(field, row);
+}
+
 void TBands::btnBandSaveClick() {
   SaveBandFile();
 }

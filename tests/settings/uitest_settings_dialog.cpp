@@ -2,6 +2,7 @@
 // field of the main window at once, and the unit, language, font and style
 // changes reach the main window.
 #include "app/Dimension_tools.h"
+#include "app/GivenLength.h"
 #include "app/lmoxMain.h"
 #include "platform/Canvas.h"
 #include "platform/FormatSettings.h"
@@ -614,6 +615,9 @@ TEST_F(ExactLengthTest, UnitChangesMoveNoLength) {
   const QString bill = m.RichEdit2->toPlainText();
   const QString report = m.RichEdit1->toPlainText();
   const QByteArray bandFile = ReadFile("Config/bands.lmb");
+  // Areas and yields do not depend on the length unit.
+  const auto statistics = [&] { return QStringList{m.Label29->text(), m.Label30->text(), m.Label31->text()}; };
+  const QStringList areas = statistics();
 
   // In fractional inches every length shows, none is empty, and the
   // optimiser still gets the lengths as they were entered.
@@ -631,6 +635,7 @@ TEST_F(ExactLengthTest, UnitChangesMoveNoLength) {
   EXPECT_EQ(m.BandTable[2][0], "102");
   EXPECT_EQ(m.ComboBox2->count(), 3);
   EXPECT_EQ(Calculate(), input);
+  EXPECT_EQ(statistics(), areas);
 
   for (int unit : {0, 1, 0})
     Select(unit);
@@ -655,4 +660,9 @@ TEST_F(ExactLengthTest, UnitChangesMoveNoLength) {
   EXPECT_EQ(m.PartList->Cells(2, r), "50");
   Select(4);
   EXPECT_EQ(m.PartList->Cells(2, r), "1 31/32\"");
+  // A band given to a part in fractional inches is the band as it was
+  // entered: 0.4 mm, not the 1/16" shown.
+  m.SetPartBandCells(6, 1, r);
+  EXPECT_EQ(m.PartList->Cells(10, r), "1/16\"");
+  EXPECT_EQ(CellLength(m.PartList, 10, r, 4), 4);
 }
