@@ -68,10 +68,12 @@ void ReportWriter::WriteBill() {
       const ReportPartRow& row = input.PartRows[size_t(BillRow)];
       for (int j = 0; j < 2; ++j) {
         if (row.BandName[j] == band.Name) {
-          total += (ReadLength(unit, row.Length, row.LengthValue) + extra) * std::max(StrToInt(row.Quantity), 0);
+          total +=
+              (ReadLength(unit, row.Length, row.LengthValue) + extra) * std::max(StrToInt(row.Quantity), 0);
         }
         if (row.BandName[2 + j] == band.Name) {
-          total += (ReadLength(unit, row.Width, row.WidthValue) + extra) * std::max(StrToInt(row.Quantity), 0);
+          total +=
+              (ReadLength(unit, row.Width, row.WidthValue) + extra) * std::max(StrToInt(row.Quantity), 0);
         }
       }
     }

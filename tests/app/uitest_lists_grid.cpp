@@ -324,8 +324,12 @@ TEST_F(ListsGridTest, KeysInTheCellEditorStayInIt) {
   const struct {
     int key;
     Qt::KeyboardModifiers modifiers;
-  } keys[] = {{Qt::Key_A, Qt::ControlModifier}, {Qt::Key_C, Qt::ControlModifier}, {Qt::Key_End, {}},
-              {Qt::Key_V, Qt::ControlModifier}, {Qt::Key_F5, {}},                 {Qt::Key_B, Qt::ControlModifier}};
+  } keys[] = {{Qt::Key_A, Qt::ControlModifier},
+              {Qt::Key_C, Qt::ControlModifier},
+              {Qt::Key_End, {}},
+              {Qt::Key_V, Qt::ControlModifier},
+              {Qt::Key_F5, {}},
+              {Qt::Key_B, Qt::ControlModifier}};
   for (const auto& k : keys) {
     KeyClick(editor, k.key, k.modifiers);
     EXPECT_TRUE(f->PartList->EditorMode()) << k.key;

@@ -207,9 +207,9 @@ TEST_F(StringGridTest, KeysInTheEditorEndThere) {
   QLineEdit* editor = grid->InplaceEditor();
   ASSERT_EQ(QApplication::focusWidget(), editor);
   const std::pair<int, Qt::KeyboardModifiers> keys[] = {
-      {Qt::Key_F5, Qt::NoModifier},          {Qt::Key_B, Qt::ControlModifier},
-      {Qt::Key_A, Qt::ControlModifier},      {Qt::Key_C, Qt::ControlModifier},
-      {Qt::Key_V, Qt::ControlModifier},      {Qt::Key_A, Qt::ControlModifier | Qt::AltModifier},
+      {Qt::Key_F5, Qt::NoModifier},     {Qt::Key_B, Qt::ControlModifier},
+      {Qt::Key_A, Qt::ControlModifier}, {Qt::Key_C, Qt::ControlModifier},
+      {Qt::Key_V, Qt::ControlModifier}, {Qt::Key_A, Qt::ControlModifier | Qt::AltModifier},
       {Qt::Key_Menu, Qt::NoModifier},
   };
   for (const auto& [key, modifiers] : keys) {

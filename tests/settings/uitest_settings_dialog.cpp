@@ -529,9 +529,10 @@ class ExactLengthTest : public SettingsDialogTest {
     UiFixture::SetUp();
     TRegistry::SetDefaultStoreFile(ProgramDir() + "/registry.ini");
     WriteFile("Config/lmox_settings.ini", "[General]\r\nDimStyle=0\r\n[Calculation]\r\nEdgeBanding=1\r\n");
-    WriteFile("Config/bands.lmb", "-\r\n0\r\n\r\n0\r\n0\r\n"
-                                  "101\r\n0.4\r\nPVC\r\n20\r\n0.5\r\n"
-                                  "102\r\n2\r\nABS\r\n25.5\r\n0.8\r\n");
+    WriteFile("Config/bands.lmb",
+              "-\r\n0\r\n\r\n0\r\n0\r\n"
+              "101\r\n0.4\r\nPVC\r\n20\r\n0.5\r\n"
+              "102\r\n2\r\nABS\r\n25.5\r\n0.8\r\n");
     StartProgram();
     ASSERT_NE(FSettings, nullptr);
     TMainForm& m = *MainForm;
@@ -616,7 +617,9 @@ TEST_F(ExactLengthTest, UnitChangesMoveNoLength) {
   const QString report = m.RichEdit1->toPlainText();
   const QByteArray bandFile = ReadFile("Config/bands.lmb");
   // Areas and yields do not depend on the length unit.
-  const auto statistics = [&] { return QStringList{m.Label29->text(), m.Label30->text(), m.Label31->text()}; };
+  const auto statistics = [&] {
+    return QStringList{m.Label29->text(), m.Label30->text(), m.Label31->text()};
+  };
   const QStringList areas = statistics();
 
   // In fractional inches every length shows, none is empty, and the
