@@ -91,6 +91,11 @@ QString ImperialText(int32_t length, int32_t unit) {
   if (f > 0) {
     text += Fraction(numerator, denominator);
   }
+  // Below 1/32 inch a length would show as nothing and, read back, vanish
+  // (a 0.4 mm band): it shows as the smallest fraction instead.
+  if (text.isEmpty() && length > 0) {
+    text = Fraction(1, 16);
+  }
   return text;
 }
 
@@ -189,6 +194,10 @@ int32_t NormalizeDimensionText(const QString& text, QString& normalised, int32_t
       }
       if (numerator > 0) {
         out += Fraction(numerator, denominator);
+      }
+      // "1/64" is a length, not an empty cell.
+      if (out.isEmpty() && length > 0) {
+        out = Fraction(1, 16);
       }
       normalised = out;
       return 0;

@@ -3,6 +3,7 @@
 // flag of all parts.
 #include "app/Dimension_tools.h"
 #include "app/LanguageFile.h"
+#include "app/GivenLength.h"
 #include "app/MainImages.h"
 #include "app/lmoxMain.h"
 #include "platform/Dialogs.h"
@@ -189,8 +190,9 @@ void TMainForm::Edit4KeyPress(int key) {
   const int r = ++SheetRowCount;
   SheetListTotal += quantity;
   UpdateSheetCaption();
-  TableList->SetCell(1, r, Edit2->text());
-  TableList->SetCell(2, r, Edit3->text());
+  // A length kept exactly through a unit change goes with its text.
+  CopyEditToCell(Edit2, TableList, 1, r);
+  CopyEditToCell(Edit3, TableList, 2, r);
   TableList->SetCell(3, r, Edit4->text());
   TableList->SetCell(4, r, Edit1->text());
   Edit4->setText("1");
@@ -240,8 +242,8 @@ void TMainForm::EPartNumberKeyPress(int key) {
   const int r = ++PartRowCount;
   PartListTotal += quantity;
   UpdatePartCaption();
-  PartList->SetCell(1, r, Edit6->text());
-  PartList->SetCell(2, r, Edit7->text());
+  CopyEditToCell(Edit6, PartList, 1, r);
+  CopyEditToCell(Edit7, PartList, 2, r);
   PartList->SetCell(3, r, EPartNumber->text());
   PartList->SetCell(4, r, EditPartsIni->text());
   PartList->SetCell(5, r, "0");

@@ -2,6 +2,7 @@
 // of an edited cell with the list totals, the grain column, the band-type
 // editor over a band cell and deleting a row.
 #include "app/Dimension_tools.h"
+#include "app/GivenLength.h"
 #include "app/MainImages.h"
 #include "app/lmoxMain.h"
 #include "platform/Application.h"
@@ -212,7 +213,7 @@ namespace {
 void RemoveRow(TStringGrid* grid, int row, int count, int first, int last) {
   for (int r = row; r <= count; ++r)
     for (int c = first; c <= last; ++c)
-      grid->SetCell(c, r, grid->Cells(c, r + 1));
+      CopyCell(grid, c, r + 1, c, r);  // exact lengths move with their rows
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "app/PartListLayout.h"
 #include "app/lmoxMain.h"
 #include "platform/StringGrid.h"
+#include "settings/dlgBands.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -56,21 +57,21 @@ void TMainForm::SetPartBandCells(int col, int band, int row) {
   QString code;
   QString thickness;
   QString third;
-  if (band >= 0 && band < LoadedBandTypes()) {
-    code = BandTable[band][0];
-    thickness = BandTable[band][1];
-    third = BandTable[band][2];
-  } else if (LoadedBandTypes() > 0) {
-    // No band: the first band type is the "no band" type.
-    code = BandTable[0][0];
-    thickness = BandTable[0][1];
-    third = BandTable[0][2];
+  // No band: the first band type is the "no band" type.
+  const int type = band >= 0 && band < LoadedBandTypes() ? band : (LoadedBandTypes() > 0 ? 0 : -1);
+  if (type >= 0) {
+    code = BandTable[type][0];
+    thickness = BandTable[type][1];
+    third = BandTable[type][2];
   } else {
     code = "-";
     thickness = "0";
   }
   PartList->SetCell(col, row, code);
   PartList->SetCell(col + 4, row, thickness);
+  // The band's exact thickness, which the file's text in fractional inches
+  // does not hold.
+  PartList->SetCellTag(col + 4, row, Bands && type >= 0 ? Bands->BandLengthTag(type, 1) : QVariant());
   PartList->SetCell(col + 8, row, third);
 }
 

@@ -3,6 +3,7 @@
 // result.
 #include "app/Dimension_tools.h"
 #include "app/LanguageFile.h"
+#include "app/GivenLength.h"
 #include "app/StockUpdate.h"
 #include "app/lmoxMain.h"
 #include "platform/Application.h"
@@ -74,8 +75,9 @@ void TMainForm::TableMinusClick() {
   try {
     for (int r = 1; r <= SheetRowCount; ++r) {
       StockRow row;
-      row.Length = DimensionTextToInternal(DimStyle, TableList->Cells(1, r));
-      row.Width = DimensionTextToInternal(DimStyle, TableList->Cells(2, r));
+      // The lengths the optimiser read, so used sheets find their rows.
+      row.Length = CellLength(TableList, 1, r, DimStyle);
+      row.Width = CellLength(TableList, 2, r, DimStyle);
       row.Quantity = StrToInt(TableList->Cells(3, r));
       rows.push_back(row);
     }
@@ -87,20 +89,31 @@ void TMainForm::TableMinusClick() {
                                                 PlacedParts, qBound(0, PlacedPartCount, MaxPlacedParts));
 
   QVector<QStringList> texts;
+  QVector<QVariantList> tags;  // the exact lengths kept with the cells
   for (int k : s.Kept) {
     QStringList row;
-    for (int c = 1; c <= 4; ++c)
+    QVariantList rowTags;
+    for (int c = 1; c <= 4; ++c) {
       row << TableList->Cells(c, k + 1);
+      rowTags << TableList->CellTag(c, k + 1);
+    }
     if (s.Changed[size_t(k)])
       row[2] = QString::number(s.Quantities[size_t(k)]);
     texts << row;
+    tags << rowTags;
   }
   // Rows that were removed move the rest up; the rows they leave behind
   // take what stood in the first row past the list.
   const int oldCount = SheetRowCount;
   for (int r = 1; r <= oldCount; ++r)
-    for (int c = 1; c <= 4; ++c)
-      TableList->SetCell(c, r, r <= texts.size() ? texts[r - 1][c - 1] : TableList->Cells(c, oldCount + 1));
+    for (int c = 1; c <= 4; ++c) {
+      if (r <= texts.size()) {
+        TableList->SetCell(c, r, texts[r - 1][c - 1]);
+        TableList->SetCellTag(c, r, tags[r - 1][c - 1]);
+      } else {
+        CopyCell(TableList, c, oldCount + 1, c, r);
+      }
+    }
   SheetRowCount = int(texts.size());
   int64_t sum = 0;
   for (int k : s.Kept)

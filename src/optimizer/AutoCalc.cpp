@@ -2,6 +2,7 @@
 // command that runs the automatic optimiser over all stock at once.
 #include "app/Dimension_tools.h"
 #include "app/LanguageFile.h"
+#include "app/GivenLength.h"
 #include "app/lmoxMain.h"
 #include "optimizer/Auto.h"
 #include "optimizer/OptimizerInput.h"
@@ -61,27 +62,37 @@ int32_t IntCell(const QString& text) {
 }
 
 // A band thickness cell: empty means no band.
-int32_t BandCell(const QString& text, int32_t unit) {
-  if (text.trimmed().isEmpty())
+int32_t BandCell(const TStringGrid* grid, int col, int row, int32_t unit) {
+  if (grid->Cells(col, row).trimmed().isEmpty())
     return 0;
-  return DimensionTextToInternal(unit, text);
+  return CellLength(grid, col, row, unit);
 }
 
 // Puts the grid's data rows into the given order (order[k] is the index of
 // the row that goes to place k), columns first..last.
 void ReorderGrid(TStringGrid* grid, const std::vector<int32_t>& order, int firstCol, int lastCol) {
+  // The exact lengths kept with the cells move with them.
   std::vector<QStringList> rows;
+  std::vector<QVariantList> tags;
   rows.reserve(order.size());
+  tags.reserve(order.size());
   for (size_t i = 0; i < order.size(); ++i) {
     QStringList cells;
-    for (int c = firstCol; c <= lastCol; ++c)
+    QVariantList cellTags;
+    for (int c = firstCol; c <= lastCol; ++c) {
       cells << grid->Cells(c, int(i) + 1);
+      cellTags << grid->CellTag(c, int(i) + 1);
+    }
     rows.push_back(cells);
+    tags.push_back(cellTags);
   }
   for (size_t k = 0; k < order.size(); ++k) {
     const QStringList& cells = rows[size_t(order[k])];
-    for (int c = firstCol; c <= lastCol; ++c)
+    const QVariantList& cellTags = tags[size_t(order[k])];
+    for (int c = firstCol; c <= lastCol; ++c) {
       grid->SetCell(c, int(k) + 1, cells[c - firstCol]);
+      grid->SetCellTag(c, int(k) + 1, cellTags[c - firstCol]);
+    }
   }
 }
 }  // namespace
@@ -98,23 +109,24 @@ bool TMainForm::BuildOptimizerInput() {
   std::vector<SheetRowValues> sheets(size_t(qMax(0, SheetRowCount)));
   for (int r = 1; r <= SheetRowCount; ++r) {
     SheetRowValues& s = sheets[size_t(r - 1)];
-    s.Length = DimensionTextToInternal(DimStyle, TableList->Cells(1, r));
-    s.Width = DimensionTextToInternal(DimStyle, TableList->Cells(2, r));
+    // Each cell's exact length: a unit change moves no part or sheet.
+    s.Length = CellLength(TableList, 1, r, DimStyle);
+    s.Width = CellLength(TableList, 2, r, DimStyle);
     s.Quantity = IntCell(TableList->Cells(3, r));
   }
   std::vector<PartRowValues> parts(size_t(qMax(0, PartRowCount)));
   for (int r = 1; r <= PartRowCount; ++r) {
     PartRowValues& p = parts[size_t(r - 1)];
-    p.Length = DimensionTextToInternal(DimStyle, PartList->Cells(1, r));
-    p.Width = DimensionTextToInternal(DimStyle, PartList->Cells(2, r));
+    p.Length = CellLength(PartList, 1, r, DimStyle);
+    p.Width = CellLength(PartList, 2, r, DimStyle);
     p.Quantity = IntCell(PartList->Cells(3, r));
     p.NoRotate = IntCell(PartList->Cells(5, r));
     if (PartList->Cells(5, r).trimmed().isEmpty())
       p.NoRotate = 0;
-    p.LengthEdgeBands[0] = BandCell(PartList->Cells(10, r), DimStyle);
-    p.LengthEdgeBands[1] = BandCell(PartList->Cells(11, r), DimStyle);
-    p.WidthEdgeBands[0] = BandCell(PartList->Cells(12, r), DimStyle);
-    p.WidthEdgeBands[1] = BandCell(PartList->Cells(13, r), DimStyle);
+    p.LengthEdgeBands[0] = BandCell(PartList, 10, r, DimStyle);
+    p.LengthEdgeBands[1] = BandCell(PartList, 11, r, DimStyle);
+    p.WidthEdgeBands[0] = BandCell(PartList, 12, r, DimStyle);
+    p.WidthEdgeBands[1] = BandCell(PartList, 13, r, DimStyle);
   }
 
   // Everything is checked before anything changes: a refused input leaves

@@ -16,6 +16,21 @@ quint64 Key(int col, int row) {
 constexpr int DefaultColWidth = 64;
 }  // namespace
 
+// The in-place editor. A key it has no use for (a function key, a Ctrl
+// combination it does not know) would go up to its parent, the grid, which
+// hands keys to the open editor: round and round for ever. Every key ends
+// here instead.
+class TInplaceEditor : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    QLineEdit::keyPressEvent(event);
+    event->accept();
+  }
+};
+
 // Draws a cell the grid's way (the current cell as selected, fixed rows in
 // the button colour), then lets the owner draw over it.
 class TStringGridDelegate : public QStyledItemDelegate {
@@ -80,7 +95,7 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent) {
   setWordWrap(false);
   setRowCount(0);
 
-  editor = new QLineEdit(viewport());
+  editor = new TInplaceEditor(viewport());
   editor->setObjectName("InplaceEdit");
   editor->setFrame(false);
   editor->hide();
@@ -99,10 +114,34 @@ QString TStringGrid::Cells(int col, int row) const {
   return cells.value(Key(col, row));
 }
 
+QVariant TStringGrid::CellTag(int col, int row) const {
+  const auto it = tags.constFind(Key(col, row));
+  if (it == tags.constEnd() || it->text != cells.value(it.key()))
+    return QVariant();
+  return it->value;
+}
+
+void TStringGrid::SetCellTag(int col, int row, const QVariant& tag) {
+  if (col < 0 || row < 0)
+    return;
+  const quint64 key = Key(col, row);
+  if (tag.isValid())
+    tags.insert(key, Tag{cells.value(key), tag});
+  else
+    tags.remove(key);
+}
+
+void TStringGrid::DropStaleTag(quint64 key) {
+  const auto it = tags.find(key);
+  if (it != tags.end() && it->text != cells.value(key))
+    tags.erase(it);
+}
+
 void TStringGrid::SetCell(int col, int row, const QString& text) {
   if (col < 0 || row < 0)
     return;
   cells.insert(Key(col, row), text);
+  DropStaleTag(Key(col, row));
   ShowCell(col, row);
   // A cell that changes under the open editor shows its new text there.
   if (editorOpen && col == editCol && row == editRow && editor->text() != text) {
@@ -355,6 +394,9 @@ void TStringGrid::CloseEditor(bool revert) {
   ShowCell(col, row);
   if (OnSetEditText)
     OnSetEditText(col, row, text);
+  // Checked and maybe put back by the handler: only a text that stays
+  // changed ends the cell's tag.
+  DropStaleTag(Key(col, row));
   editor->hide();
 }
 
@@ -432,9 +474,17 @@ void TStringGrid::mouseReleaseEvent(QMouseEvent* event) {
 
 void TStringGrid::keyPressEvent(QKeyEvent* event) {
   if (editorOpen) {
-    // The editor is open but lost the focus to the grid: it takes the key.
+    // The editor is open but lost the focus to the grid: it takes the key
+    // (and never hands it back, see TInplaceEditor; the guard is for keys
+    // sent to it by hand).
+    if (forwardingKey) {
+      event->ignore();
+      return;
+    }
     editor->setFocus(Qt::OtherFocusReason);
+    forwardingKey = true;
     QApplication::sendEvent(editor, event);
+    forwardingKey = false;
     return;
   }
   const int key = event->key();
@@ -529,6 +579,7 @@ bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
 void TStringGrid::ClearCells() {
   const auto keys = cells.keys();
   cells.clear();
+  tags.clear();
   for (quint64 k : keys)
     ShowCell(int(k >> 32), int(k & 0xffffffffu));
 }

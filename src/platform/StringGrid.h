@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 #include <QTableWidget>
+#include <QVariant>
 #include <QVector>
 #include <functional>
 
@@ -26,6 +27,13 @@ class TStringGrid : public QTableWidget {
   void SetCell(int col, int row, const QString& text);
   // Empties every cell, also those beyond the row count.
   void ClearCells();
+
+  // A value kept with a cell for as long as the cell shows the text it had
+  // when the value was set: a cell that takes another text (set, or typed
+  // and the editor closed) drops it. While the editor holds other text the
+  // value is not given out. An invalid QVariant when there is none.
+  QVariant CellTag(int col, int row) const;
+  void SetCellTag(int col, int row, const QVariant& tag);
 
   int ColCount() const { return columnCount(); }
   void SetColCount(int count);
@@ -105,7 +113,15 @@ class TStringGrid : public QTableWidget {
   // Moves by a key; true when the key was a move key.
   bool MoveByKey(int key);
 
+  // A tag drops out when its cell's text is no longer `text`.
+  void DropStaleTag(quint64 key);
+
+  struct Tag {
+    QString text;
+    QVariant value;
+  };
   QHash<quint64, QString> cells;
+  QHash<quint64, Tag> tags;
   QVector<int> widths;
   int fixedRows = 1;
   int defaultHeight = 16;
@@ -114,6 +130,8 @@ class TStringGrid : public QTableWidget {
   bool editable = false;
   bool editorOpen = false;
   bool settingEditorText = false;
+  // A key is being handed on to the editor.
+  bool forwardingKey = false;
   int editCol = -1;
   int editRow = -1;
   QString editStartText;

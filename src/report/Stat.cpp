@@ -24,9 +24,10 @@ struct ColumnMeasure {
   }
 };
 
-// A grid length that does not read counts as nothing.
-int64_t ReadLength(int32_t unit, const QString& text) {
-  const int32_t length = DimensionTextToInternal(unit, text);
+// A grid length: its exact value when the cell kept one, else its text;
+// one that does not read counts as nothing.
+int64_t ReadLength(int32_t unit, const QString& text, int32_t exact) {
+  const int32_t length = exact >= 0 ? exact : DimensionTextToInternal(unit, text);
   return length < 0 ? 0 : length;
 }
 
@@ -156,17 +157,21 @@ void ReportWriter::ListLayoutParts() {
     const ReportPartRow& row = input.PartRows[size_t(r - 1)];
     // Band thickness per pair of edges; a pair with an unreadable text counts 0.
     // An empty cell is an edge without band, as the optimiser input reads it.
-    auto thickness = [&](const QString& text) -> int32_t {
-      return text.trimmed().isEmpty() ? 0 : DimensionTextToInternal(unit, text);
+    auto thickness = [&](int edge) -> int32_t {
+      const QString& text = row.BandThickness[edge];
+      if (text.trimmed().isEmpty())
+        return 0;
+      const int32_t exact = row.BandThicknessValue[edge];
+      return exact >= 0 ? exact : DimensionTextToInternal(unit, text);
     };
     auto pair = [&](int first) -> int64_t {
-      const int32_t a = thickness(row.BandThickness[first]);
-      const int32_t b = thickness(row.BandThickness[first + 1]);
+      const int32_t a = thickness(first);
+      const int32_t b = thickness(first + 1);
       return (a == -1 || b == -1) ? 0 : int64_t(a) + b;
     };
     // Net sizes: the length loses the width-edge bands, the width the length-edge bands.
-    ItemLength = ReadLength(unit, row.Length) - pair(2);
-    ItemWidth = ReadLength(unit, row.Width) - pair(0);
+    ItemLength = ReadLength(unit, row.Length, row.LengthValue) - pair(2);
+    ItemWidth = ReadLength(unit, row.Width, row.WidthValue) - pair(0);
     const int64_t netLength = std::max<int64_t>(ItemLength, 0);
     const int64_t netWidth = std::max<int64_t>(ItemWidth, 0);
     LayoutEdgeSum += 2 * (netLength + netWidth) * count * LayoutRepeat;

@@ -45,6 +45,11 @@ struct ReportPartRow {
   QString Initials;          // column 4
   QString BandName[4];       // columns 6 to 9: length edges, then width edges
   QString BandThickness[4];  // columns 10 to 13, same edges
+  // The exact lengths of the cells (a unit change may show them rounded);
+  // -1: read the text.
+  int32_t LengthValue = -1;
+  int32_t WidthValue = -1;
+  int32_t BandThicknessValue[4] = {-1, -1, -1, -1};
 };
 
 // One edge-band type of BandTable.
@@ -52,6 +57,7 @@ struct ReportBandType {
   QString Name;         // field 0, the code part rows carry
   QString ExtraLength;  // field 3, a length text in the display unit
   QString Price;        // field 4, "." as decimal separator
+  int32_t ExtraLengthValue = -1;  // the exact extra length; -1: read the text
 };
 
 // Everything the report reads of the job, taken after the layouts have been

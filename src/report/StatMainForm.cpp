@@ -1,7 +1,9 @@
 #include "report/StatMainForm.h"
 
+#include "app/GivenLength.h"
 #include "app/lmoxMain.h"
 #include "platform/StringGrid.h"
+#include "settings/dlgBands.h"
 
 #include <QFontInfo>
 #include <QLabel>
@@ -115,7 +117,11 @@ void TakeReportInput(const TMainForm& form, ReportInput& input) {
     for (int e = 0; e < 4; ++e) {
       row.BandName[e] = form.PartList->Cells(6 + e, int(r));
       row.BandThickness[e] = form.PartList->Cells(10 + e, int(r));
+      row.BandThicknessValue[e] = KeptLength(form.PartList->CellTag(10 + e, int(r)));
     }
+    // The lengths the optimiser read, which a unit change may show rounded.
+    row.LengthValue = KeptLength(form.PartList->CellTag(1, int(r)));
+    row.WidthValue = KeptLength(form.PartList->CellTag(2, int(r)));
   }
   const LayoutGroupRecord* groups = form.LayoutGroups;
   input.LayoutGroups.assign(groups, groups + Bounded(form.LayoutGroupCount, MaxLayoutGroups));
@@ -125,7 +131,8 @@ void TakeReportInput(const TMainForm& form, ReportInput& input) {
   input.Offcuts.assign(form.Offcuts, form.Offcuts + Bounded(form.OffcutCount, MaxOffcuts));
   input.BandTypes.clear();
   for (int b = 0; b < MaxBandTypes && !form.BandTable[b][0].isEmpty(); ++b) {
-    input.BandTypes.push_back({form.BandTable[b][0], form.BandTable[b][3], form.BandTable[b][4]});
+    input.BandTypes.push_back({form.BandTable[b][0], form.BandTable[b][3], form.BandTable[b][4],
+                               Bands ? KeptLength(Bands->BandLengthTag(b, 3)) : -1});
   }
   input.LanguageTexts = QStringList(std::begin(form.LanguageTexts), std::end(form.LanguageTexts));
   input.PartsToPlace = form.PartsToPlace;

@@ -13,8 +13,10 @@ namespace {
 // The first band type of the table stands for an edge without band.
 const QString NoBandCode = "-";
 
-int64_t ReadLength(int32_t unit, const QString& text) {
-  const int32_t length = DimensionTextToInternal(unit, text);
+// A length of the job: its exact value when the cell kept one, else its
+// text; one that does not read counts as nothing.
+int64_t ReadLength(int32_t unit, const QString& text, int32_t exact) {
+  const int32_t length = exact >= 0 ? exact : DimensionTextToInternal(unit, text);
   return length < 0 ? 0 : length;
 }
 
@@ -60,16 +62,18 @@ void ReportWriter::WriteBill() {
     if (band.Name == NoBandCode) {
       continue;
     }
-    const int64_t extra = ReadLength(unit, band.ExtraLength);
+    const int64_t extra = ReadLength(unit, band.ExtraLength, band.ExtraLengthValue);
     int64_t total = 0;
     for (BillRow = 0; BillRow < partRows; ++BillRow) {
       const ReportPartRow& row = input.PartRows[size_t(BillRow)];
       for (int j = 0; j < 2; ++j) {
         if (row.BandName[j] == band.Name) {
-          total += (ReadLength(unit, row.Length) + extra) * std::max(StrToInt(row.Quantity), 0);
+          total +=
+              (ReadLength(unit, row.Length, row.LengthValue) + extra) * std::max(StrToInt(row.Quantity), 0);
         }
         if (row.BandName[2 + j] == band.Name) {
-          total += (ReadLength(unit, row.Width) + extra) * std::max(StrToInt(row.Quantity), 0);
+          total +=
+              (ReadLength(unit, row.Width, row.WidthValue) + extra) * std::max(StrToInt(row.Quantity), 0);
         }
       }
     }

@@ -1,6 +1,7 @@
 // The settings dialog's handlers: each writes its field of the main form at
 // once, and the changes that show on the main window refresh it.
 #include "app/Dimension_tools.h"
+#include "app/GivenLength.h"
 #include "app/lmoxMain.h"
 #include "platform/Application.h"
 #include "platform/Canvas.h"
@@ -141,19 +142,15 @@ void TFSettings::RefreshResultsKeepingPreviewTab() {
 }
 
 namespace {
-// Re-expresses the cells of one grid column by column; an unreadable cell
-// keeps its text and costs one warning.
+// Re-expresses the cells of one grid column by column, each from the exact
+// length it keeps; an unreadable cell keeps its text and costs one warning.
 template <class Warn>
 void ConvertCells(TStringGrid* grid, int firstRow, int lastRow, std::initializer_list<int> columns,
                   int oldUnit, int newUnit, Warn&& warn) {
   for (int row = firstRow; row <= lastRow; ++row)
-    for (int col : columns) {
-      const int32_t v = DimensionTextToInternal(oldUnit, grid->Cells(col, row));
-      if (v < 0)
+    for (int col : columns)
+      if (!ConvertCellLength(grid, col, row, oldUnit, newUnit))
         warn();
-      else
-        grid->SetCell(col, row, lmoxunittostr(v, newUnit, 2));
-    }
 }
 }  // namespace
 
@@ -168,18 +165,21 @@ bool TFSettings::ConvertShownLengths(int oldUnit, int newUnit) {
     // Every row the save writes: a row left out here would reach the file
     // in the old unit.
     const int lastBandRow = Bands->BandRowCount - 1;
-    std::vector<QString> before;
+    std::vector<std::pair<QString, QVariant>> before;
     for (int row = 2; row <= lastBandRow; ++row)
       for (int col : {1, 3})
-        before.push_back(bandGrid->Cells(col, row));
+        before.emplace_back(bandGrid->Cells(col, row), bandGrid->CellTag(col, row));
     ConvertCells(bandGrid, 2, lastBandRow, {1, 3}, oldUnit, newUnit, [this] { Warning(295); });
     bool saved = false;
     Guarded([&] { saved = Bands->SaveBandFile(); });
     if (!saved) {
       size_t i = 0;
       for (int row = 2; row <= lastBandRow; ++row)
-        for (int col : {1, 3})
-          bandGrid->SetCell(col, row, before[i++]);
+        for (int col : {1, 3}) {
+          bandGrid->SetCell(col, row, before[i].first);
+          bandGrid->SetCellTag(col, row, before[i].second);
+          ++i;
+        }
       return false;
     }
     Guarded([&] { m.LoadBandTable(); });
@@ -190,8 +190,14 @@ bool TFSettings::ConvertShownLengths(int oldUnit, int newUnit) {
   minviska2->setText(lmoxunittostr(m.UsableOffcutMinWidth, newUnit, 2));
   defwidth->setText(lmoxunittostr(m.DefSheetWidth, newUnit, 2));
   defheight->setText(lmoxunittostr(m.DefSheetHeight, newUnit, 2));
-  m.Edit2->setText(defwidth->text());
-  m.Edit3->setText(defheight->text());
+  // The default sheet goes to the sheet entry as its exact length.
+  SetEditLength(m.Edit2, m.DefSheetWidth, newUnit);
+  SetEditLength(m.Edit3, m.DefSheetHeight, newUnit);
+  // A part length typed and not yet added is a length too; one that does
+  // not read is left for the field's own check.
+  for (QLineEdit* edit : {m.Edit6, m.Edit7})
+    if (!edit->text().isEmpty())
+      ConvertEditLength(edit, oldUnit, newUnit);
 
   ConvertCells(m.TableList, 1, std::min(m.SheetRowCount, MaxSheetRows), {1, 2}, oldUnit, newUnit,
                [this] { Warning(293); });

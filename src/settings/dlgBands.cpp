@@ -1,6 +1,7 @@
 #include "settings/dlgBands.h"
 
 #include "app/Dimension_tools.h"
+#include "app/GivenLength.h"
 #include "app/lmoxMain.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
@@ -24,6 +25,7 @@ constexpr int ColWidths[BandColumns] = {83, 138, 130, 115, 61};
 // LanguageTexts numbers.
 constexpr int TextNotANumber = 272;
 constexpr int TextDeleteBandType = 305;
+constexpr int TextBandIncomplete = 40;
 
 QString Text(int number) {
   return number >= 0 && number < LanguageTextCount ? MainForm->LanguageTexts[number] : QString();
@@ -148,24 +150,58 @@ bool TBands::SaveBandFile() {
   if (StringGrid1->EditorMode())
     StringGrid1->SetEditorMode(false);
   QVector<BandType> bands;
+  // The exact lengths a unit change left with the kept rows' length cells.
+  QVector<QVariant> thicknessTags;
+  QVector<QVariant> extraTags;
   for (int r = 1; r < BandRowCount; ++r) {
-    // Rows without a thickness or an extra length are no band types.
-    if (StringGrid1->Cells(BandThickness, r).isEmpty() || StringGrid1->Cells(BandExtraLength, r).isEmpty())
-      continue;
     BandType band;
-    for (int c = 0; c < BandColumns; ++c)
+    bool blank = true;
+    for (int c = 0; c < BandColumns; ++c) {
       band.Fields[c] = StringGrid1->Cells(c, r);
+      blank = blank && band.Fields[c].trimmed().isEmpty();
+    }
+    // An empty row (a new band type never filled in) is no band type.
+    if (blank)
+      continue;
+    // A band type without a thickness or an extra length cannot be kept,
+    // and is not thrown away unseen either: nothing is saved.
+    if (band.Fields[BandThickness].isEmpty() || band.Fields[BandExtraLength].isEmpty()) {
+      const QPoint at = QCursor::pos();
+      Dialogs::MessageDlgPos(Text(TextBandIncomplete).arg(band.Fields[BandCode]).arg(r), Dialogs::Kind::Error,
+                             Dialogs::mbOK, at.x(), at.y());
+      return false;
+    }
     bands.append(band);
+    thicknessTags.append(StringGrid1->CellTag(BandThickness, r));
+    extraTags.append(StringGrid1->CellTag(BandExtraLength, r));
   }
   try {
     BandFile::Write(BandFile::PathIn(MainForm->ConfigDir), bands);
     FillGridFromFile();
+    for (qsizetype b = 0; b < bands.size() && b + 1 < BandRowCount; ++b) {
+      // A cell that reads back as it was written keeps its exact length.
+      const int row = int(b) + 1;
+      if (StringGrid1->Cells(BandThickness, row) == bands[b].Fields[BandThickness])
+        StringGrid1->SetCellTag(BandThickness, row, thicknessTags[b]);
+      if (StringGrid1->Cells(BandExtraLength, row) == bands[b].Fields[BandExtraLength])
+        StringGrid1->SetCellTag(BandExtraLength, row, extraTags[b]);
+    }
     MainForm->LoadBandTable();
   } catch (const std::exception& e) {
     Application->ShowException(&e);
     return false;
   }
   return true;
+}
+
+QVariant TBands::BandLengthTag(int band, int field) const {
+  if (band < 0 || band >= MaxBandTypes || (field != BandThickness && field != BandExtraLength))
+    return QVariant();
+  const int row = band + 1;
+  if (row >= BandRowCount || StringGrid1->Cells(BandCode, row) != MainForm->BandTable[band][BandCode] ||
+      StringGrid1->Cells(field, row) != MainForm->BandTable[band][field])
+    return QVariant();
+  return StringGrid1->CellTag(field, row);
 }
 
 void TBands::btnBandSaveClick() {
@@ -275,7 +311,7 @@ void TBands::Deleterow1Click() {
   const int last = BandRowCount - 1;
   for (int y = r; y < last; ++y)
     for (int c = 0; c < BandColumns; ++c)
-      StringGrid1->SetCell(c, y, StringGrid1->Cells(c, y + 1));
+      CopyCell(StringGrid1, c, y + 1, c, y);
   for (int c = 0; c < BandColumns; ++c)
     StringGrid1->SetCell(c, last, QString());
   SetBandRowCount(BandRowCount - 1);

@@ -3,6 +3,7 @@
 // file, after which the main form reloads its BandTable and band lists.
 #include <QDialog>
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 
 class QAction;
@@ -46,6 +47,11 @@ class TBands : public QDialog {
   void PopupMenu1Popup();
   void Newbandtype1Click();
   void Deleterow1Click();
+
+  // The exact length a unit change left with field `field` (a length
+  // column) of band type `band` of the main form's BandTable: only while
+  // the grid row still shows that band type as the table holds it.
+  QVariant BandLengthTag(int band, int field) const;
 
   // Captions from the language texts.
   void ApplyTexts(const QString* texts);

@@ -312,3 +312,37 @@ TEST_F(ListsGridTest, LayoutOfThePartRowAndGrid) {
     EXPECT_LE(row.last()->geometry().right(), f->panMainPart->width());
   }
 }
+
+TEST_F(ListsGridTest, KeysInTheCellEditorStayInIt) {
+  AddPart("720", "50", "2");
+  TakeMessages();
+  ClickCell(f->PartList, 1, 1);
+  KeyClick(f->PartList, Qt::Key_F2);
+  ASSERT_TRUE(f->PartList->EditorMode());
+  QLineEdit* editor = f->PartList->InplaceEditor();
+  editor->deselect();
+  const struct {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+  } keys[] = {{Qt::Key_A, Qt::ControlModifier},
+              {Qt::Key_C, Qt::ControlModifier},
+              {Qt::Key_End, {}},
+              {Qt::Key_V, Qt::ControlModifier},
+              {Qt::Key_F5, {}},
+              {Qt::Key_B, Qt::ControlModifier}};
+  for (const auto& k : keys) {
+    KeyClick(editor, k.key, k.modifiers);
+    EXPECT_TRUE(f->PartList->EditorMode()) << k.key;
+  }
+  EXPECT_EQ(editor->text(), "720720");
+  KeyClick(editor, Qt::Key_Escape);
+  EXPECT_FALSE(f->PartList->EditorMode());
+  EXPECT_EQ(f->PartList->Cells(1, 1), "720");
+  KeyClick(f->PartList, Qt::Key_F2);
+  KeyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  KeyClicks(editor, "700");
+  KeyClick(editor, Qt::Key_Return);
+  EXPECT_FALSE(f->PartList->EditorMode());
+  EXPECT_EQ(f->PartList->Cells(1, 1), "700");
+  EXPECT_TRUE(Messages().isEmpty());
+}

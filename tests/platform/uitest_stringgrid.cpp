@@ -197,3 +197,74 @@ TEST_F(StringGridTest, ScrollingReportsTheNewTopLeft) {
   grid->SetTopRow(20);
   EXPECT_EQ(changes, 0);
 }
+
+TEST_F(StringGridTest, KeysInTheEditorEndThere) {
+  // Keys the editor has no use for used to go up to the grid, which handed
+  // them back to the editor for ever.
+  grid->SetCell(1, 2, "12");
+  grid->FocusCell(1, 2);
+  Key(grid, Qt::Key_F2);
+  QLineEdit* editor = grid->InplaceEditor();
+  ASSERT_EQ(QApplication::focusWidget(), editor);
+  const std::pair<int, Qt::KeyboardModifiers> keys[] = {
+      {Qt::Key_F5, Qt::NoModifier},     {Qt::Key_B, Qt::ControlModifier},
+      {Qt::Key_A, Qt::ControlModifier}, {Qt::Key_C, Qt::ControlModifier},
+      {Qt::Key_V, Qt::ControlModifier}, {Qt::Key_A, Qt::ControlModifier | Qt::AltModifier},
+      {Qt::Key_Menu, Qt::NoModifier},
+  };
+  for (const auto& [key, modifiers] : keys) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(editor, &press);
+    EXPECT_TRUE(grid->EditorMode()) << key;
+  }
+  // Sent to the grid while the editor is open, a key still reaches it once.
+  QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+  QApplication::sendEvent(grid, &f5);
+  Key(grid, Qt::Key_End);
+  Key(grid, Qt::Key_3, "3");
+  EXPECT_EQ(grid->Cells(1, 2), "123");
+  Key(editor, Qt::Key_Return);
+  EXPECT_FALSE(grid->EditorMode());
+}
+
+TEST_F(StringGridTest, ATagStaysWithItsCellsTextOnly) {
+  grid->SetCell(1, 2, "28 3/8\"");
+  grid->SetCellTag(1, 2, 7200);
+  EXPECT_EQ(grid->CellTag(1, 2), QVariant(7200));
+  // The same text again keeps it; a check that rewrites it unchanged is no edit.
+  grid->SetCell(1, 2, "28 3/8\"");
+  EXPECT_EQ(grid->CellTag(1, 2), QVariant(7200));
+  // While the editor holds other text the tag is not given out; given up
+  // with Escape, the cell has it again.
+  grid->FocusCell(1, 2);
+  Key(grid, Qt::Key_F2);
+  Type("9");
+  EXPECT_FALSE(grid->CellTag(1, 2).isValid());
+  Key(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_EQ(grid->CellTag(1, 2), QVariant(7200));
+  // A text put back by the cell's owner while editing keeps it too.
+  grid->OnSetEditText = [&](int c, int r, const QString&) {
+    if (!grid->EditorMode())
+      grid->SetCell(c, r, "28 3/8\"");
+  };
+  Key(grid, Qt::Key_F2);
+  Type("abc");
+  Key(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(grid->CellTag(1, 2), QVariant(7200));
+  grid->OnSetEditText = nullptr;
+  // Another text, typed or set, ends it for good.
+  Key(grid, Qt::Key_F2);
+  Type("9");
+  Key(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_FALSE(grid->CellTag(1, 2).isValid());
+  grid->SetCell(1, 2, "28 3/8\"");
+  EXPECT_FALSE(grid->CellTag(1, 2).isValid());
+  grid->SetCellTag(1, 3, 1);
+  grid->SetCell(1, 3, "x");
+  EXPECT_FALSE(grid->CellTag(1, 3).isValid());
+  grid->SetCell(2, 4, "a");
+  grid->SetCellTag(2, 4, 2);
+  grid->ClearCells();
+  grid->SetCell(2, 4, "a");
+  EXPECT_FALSE(grid->CellTag(2, 4).isValid());
+}

@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QClipboard>
+#include <QTest>
 
 // Readable QString values in failure reports.
 QT_BEGIN_NAMESPACE
@@ -304,22 +306,36 @@ TEST_F(BandsTest, SaveFromTheMenuWritesTheFileAndRefreshesTheMainForm) {
   EXPECT_EQ(MainForm->BandTable[2][4], "1.25");
 }
 
-TEST_F(BandsTest, SaveDropsRowsWithoutThicknessOrExtraLength) {
+TEST_F(BandsTest, ABandTypeWithoutALengthIsRefusedAndEmptyRowsGoQuietly) {
   Start(BandLines(4));
-  Grid()->SetCell(1, 2, "");  // no thickness
-  Grid()->SetCell(3, 4, "");  // no extra length
+  const QByteArray file = ReadFile("Config/bands.lmb");
+  // A band type without its thickness, or without its extra length, is not
+  // thrown away: the save says which one and writes nothing.
+  for (int col : {1, 3}) {
+    const QString kept = Grid()->Cells(col, 2);
+    Grid()->SetCell(col, 2, "");
+    EXPECT_FALSE(Bands->SaveBandFile());
+    EXPECT_EQ(TakeMessages(), QStringList({MainForm->LanguageTexts[40].arg("102").arg(2)}));
+    EXPECT_EQ(ReadFile("Config/bands.lmb"), file);
+    EXPECT_EQ(Column(0), QStringList({"101", "102", "103", "104"}));
+    Grid()->SetCell(col, 2, kept);
+  }
+  // A row left empty is no band type: it goes without a word.
+  for (int c = 0; c < 5; ++c)
+    Grid()->SetCell(c, 3, "");
   ASSERT_TRUE(Bands->SaveBandFile());
+  EXPECT_TRUE(TakeMessages().isEmpty());
   QStringList expected = BandLines(4);
-  expected = expected.mid(0, 5) + expected.mid(10, 5);
+  expected = expected.mid(0, 10) + expected.mid(15, 5);
   EXPECT_EQ(ReadFile("Config/bands.lmb"), AnsiLines(expected));
-  EXPECT_EQ(Bands->BandRowCount, 3);
-  EXPECT_EQ(Grid()->RowCount(), 3);
-  EXPECT_EQ(Column(0), QStringList({"101", "103"}));
-  EXPECT_EQ(Items(MainForm->ComboBox2), QStringList({"101", "103"}));
+  EXPECT_EQ(Bands->BandRowCount, 4);
+  EXPECT_EQ(Grid()->RowCount(), 4);
+  EXPECT_EQ(Column(0), QStringList({"101", "102", "104"}));
+  EXPECT_EQ(Items(MainForm->ComboBox2), QStringList({"101", "102", "104"}));
   // A new row starts empty, not with a dropped band type.
   Bands->Newbandtype1Click();
   for (int c = 0; c < 5; ++c)
-    EXPECT_TRUE(Grid()->Cells(c, 3).isEmpty()) << c;
+    EXPECT_TRUE(Grid()->Cells(c, 4).isEmpty()) << c;
 }
 
 TEST_F(BandsTest, FailedSaveKeepsDialogGridAndTable) {
@@ -423,4 +439,50 @@ TEST_F(BandsTest, NewRowsStopAtFiftyBandTypes) {
   Bands->Newbandtype1->trigger();
   EXPECT_EQ(Bands->BandRowCount, 51);
   EXPECT_EQ(TakeMessages().size(), 1);
+}
+
+TEST_F(BandsTest, KeysInTheCellEditorStayInIt) {
+  Start(BandLines(3));
+  const QByteArray file = ReadFile("Config/bands.lmb");
+  Click(1, 2);
+  const auto openEditor = [&] {
+    const QPoint p = CellPoint(1, 2);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(p), Grid()->viewport()->mapToGlobal(QPointF(p)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Grid()->viewport(), &twice);
+  };
+  openEditor();
+  ASSERT_TRUE(Grid()->EditorMode());
+  QLineEdit* editor = Grid()->InplaceEditor();
+  editor->deselect();
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(editor->selectedText(), "2");
+  QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "2");
+  QTest::keyClick(editor, Qt::Key_End);
+  QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(editor->text(), "22");
+  // Keys the editor has no use for end there too, and change nothing.
+  QTest::keyClick(editor, Qt::Key_F5);
+  QTest::keyClick(editor, Qt::Key_B, Qt::ControlModifier);
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(Grid()->EditorMode());
+  EXPECT_EQ(editor->text(), "22");
+  // Escape ends the edit, not the dialog, and gives the cell back its text.
+  QTest::keyClick(editor, Qt::Key_Escape);
+  EXPECT_FALSE(Grid()->EditorMode());
+  EXPECT_EQ(Grid()->Cells(1, 2), "2");
+  EXPECT_TRUE(Bands->isVisible());
+  // Enter ends the edit with its checked text; the dialog stays and saves
+  // nothing yet.
+  openEditor();
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, "0.80");
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_FALSE(Grid()->EditorMode());
+  EXPECT_EQ(Grid()->Cells(1, 2), "0.8");
+  EXPECT_TRUE(Bands->isVisible());
+  EXPECT_EQ(ReadFile("Config/bands.lmb"), file);
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  Bands->hide();
 }

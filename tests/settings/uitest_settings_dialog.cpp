@@ -2,6 +2,7 @@
 // field of the main window at once, and the unit, language, font and style
 // changes reach the main window.
 #include "app/Dimension_tools.h"
+#include "app/GivenLength.h"
 #include "app/lmoxMain.h"
 #include "platform/Canvas.h"
 #include "platform/FormatSettings.h"
@@ -29,6 +30,9 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTextEdit>
+
+#include <array>
+#include <vector>
 
 class SettingsDialogTest : public UiFixture {
  protected:
@@ -527,4 +531,152 @@ TEST_F(UnitChangeTest, WithAResultShownTheResultsAreRedrawnAndThePreviewTabKept)
   EXPECT_EQ(m.AreaStyle, 0);
   EXPECT_TRUE(m.Print1->isEnabled());
   EXPECT_FALSE(m.PageControl1->isTabVisible(m.PageControl1->indexOf(m.pag3)));
+}
+
+// A job entered in millimetres, with bands, taken through unit changes.
+class ExactLengthTest : public SettingsDialogTest {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    TRegistry::SetDefaultStoreFile(ProgramDir() + "/registry.ini");
+    WriteFile("Config/lmox_settings.ini", "[General]\r\nDimStyle=0\r\n[Calculation]\r\nEdgeBanding=1\r\n");
+    WriteFile("Config/bands.lmb",
+              "-\r\n0\r\n\r\n0\r\n0\r\n"
+              "101\r\n0.4\r\nPVC\r\n20\r\n0.5\r\n"
+              "102\r\n2\r\nABS\r\n25.5\r\n0.8\r\n");
+    StartProgram();
+    ASSERT_NE(FSettings, nullptr);
+    TMainForm& m = *MainForm;
+    ASSERT_EQ(m.DimStyle, 0);
+    m.AutoSeed = 20261212;
+    m.autoparam = 0;
+    m.BladeWith = 40;
+    struct Row {
+      const char* length;
+      const char* width;
+      const char* quantity;
+    };
+    const Row sheets[] = {{"2800", "2070", "2"}, {"1830.5", "1220", "1"}};
+    m.TableList->SetRowCount(4);
+    for (int r = 1; r <= 2; ++r) {
+      m.TableList->SetCell(1, r, sheets[r - 1].length);
+      m.TableList->SetCell(2, r, sheets[r - 1].width);
+      m.TableList->SetCell(3, r, sheets[r - 1].quantity);
+      m.TableList->SetCell(4, r, "Board");
+    }
+    m.SheetRowCount = 2;
+    // Band types per edge (columns 6 to 9): 0 is no band.
+    const Row parts[] = {{"720", "50", "4"}, {"600", "400", "2"}, {"1830.5", "49.2", "1"}};
+    const int bands[][4] = {{1, 1, 0, 0}, {2, 2, 2, 2}, {0, 0, 1, 0}};
+    m.PartList->SetRowCount(5);
+    for (int r = 1; r <= 3; ++r) {
+      m.PartList->SetCell(1, r, parts[r - 1].length);
+      m.PartList->SetCell(2, r, parts[r - 1].width);
+      m.PartList->SetCell(3, r, parts[r - 1].quantity);
+      m.PartList->SetCell(4, r, "P");
+      m.PartList->SetCell(5, r, "0");
+      for (int e = 0; e < 4; ++e)
+        m.SetPartBandCells(6 + e, bands[r - 1][e], r);
+    }
+    m.PartRowCount = 3;
+    m.Edit6->setText("720");
+    m.Edit7->setText("50");
+    Open();
+  }
+  QStringList Cells() const {
+    const TMainForm& m = *MainForm;
+    QStringList cells;
+    for (int r = 1; r <= m.SheetRowCount; ++r)
+      for (int c = 1; c <= 4; ++c)
+        cells << m.TableList->Cells(c, r);
+    for (int r = 1; r <= m.PartRowCount; ++r)
+      for (int c = 1; c <= 17; ++c)
+        cells << m.PartList->Cells(c, r);
+    cells << m.Edit6->text() << m.Edit7->text();
+    for (int r = 1; r < Bands->BandRowCount; ++r)
+      for (int c = 0; c < 5; ++c)
+        cells << Bands->StringGrid1->Cells(c, r);
+    return cells;
+  }
+  // What the optimiser was given, as the calculation leaves it.
+  std::vector<std::array<int32_t, 5>> Calculate() {
+    TMainForm& m = *MainForm;
+    m.BStartAutoCalculation->click();
+    std::vector<std::array<int32_t, 5>> input;
+    for (int i = 0; i < m.PartTypeCount; ++i) {
+      const PartTypeRecord& t = m.PartTypes[i];
+      input.push_back({t.Length, t.Width, t.Quantity, t.PartId, t.NoRotate});
+    }
+    for (int i = 0; i < m.UsedSheetCount; ++i) {
+      const UsedSheetRecord& s = m.UsedSheets[i];
+      input.push_back({s.Length, s.Width, s.RowQuantity, s.Serial, s.SheetRow});
+    }
+    return input;
+  }
+  void Select(int unit) { FSettings->MeasurementRadioGroup->Item(unit)->click(); }
+};
+
+TEST_F(ExactLengthTest, UnitChangesMoveNoLength) {
+  TMainForm& m = *MainForm;
+  const auto input = Calculate();
+  ASSERT_FALSE(input.empty());
+  const QStringList shown = TakeMessages();
+  ASSERT_TRUE(shown.isEmpty()) << shown.join(" | ").toStdString();
+  // The calculation puts the rows in its order; from here on they stay.
+  const QStringList cells = Cells();
+  const QString bill = m.RichEdit2->toPlainText();
+  const QString report = m.RichEdit1->toPlainText();
+  const QByteArray bandFile = ReadFile("Config/bands.lmb");
+  // Areas and yields do not depend on the length unit.
+  const auto statistics = [&] {
+    return QStringList{m.Label29->text(), m.Label30->text(), m.Label31->text()};
+  };
+  const QStringList areas = statistics();
+
+  // In fractional inches every length shows, none is empty, and the
+  // optimiser still gets the lengths as they were entered.
+  Select(4);
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  ASSERT_EQ(m.DimStyle, 4);
+  EXPECT_EQ(m.Edit6->text(), "28 3/8\"");
+  for (int r = 1; r <= m.PartRowCount; ++r)
+    for (int c : {1, 2, 10, 11, 12, 13})
+      EXPECT_FALSE(m.PartList->Cells(c, r).isEmpty()) << c << "," << r;
+  // Every band type is kept, the 0.4 mm band as the smallest fraction.
+  const BandFile::Contents inches = BandFile::Read(ConfigDir() + "/bands.lmb");
+  ASSERT_EQ(inches.Bands.size(), 3);
+  EXPECT_EQ(inches.Bands[1].Fields[BandThickness], "1/16\"");
+  EXPECT_EQ(m.BandTable[2][0], "102");
+  EXPECT_EQ(m.ComboBox2->count(), 3);
+  EXPECT_EQ(Calculate(), input);
+  EXPECT_EQ(statistics(), areas);
+
+  for (int unit : {0, 1, 0})
+    Select(unit);
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  EXPECT_EQ(Cells(), cells);
+  EXPECT_EQ(ReadFile("Config/bands.lmb"), bandFile);
+  EXPECT_EQ(Calculate(), input);
+  EXPECT_EQ(m.RichEdit2->toPlainText(), bill);
+  EXPECT_EQ(m.RichEdit1->toPlainText(), report);
+
+  // A length typed in fractional inches is that length; one shown there
+  // and added from the entry row keeps the length it was given.
+  Select(4);
+  m.EditPartsIni->setText("Q");
+  m.EPartNumber->setText("1");
+  m.EPartNumberKeyPress(13);
+  const int r = m.PartRowCount;
+  EXPECT_EQ(m.PartList->Cells(1, r), "28 3/8\"");
+  m.PartList->SetCell(2, r, "1 31/32\"");
+  Select(0);
+  EXPECT_EQ(m.PartList->Cells(1, r), "720");
+  EXPECT_EQ(m.PartList->Cells(2, r), "50");
+  Select(4);
+  EXPECT_EQ(m.PartList->Cells(2, r), "1 31/32\"");
+  // A band given to a part in fractional inches is the band as it was
+  // entered: 0.4 mm, not the 1/16" shown.
+  m.SetPartBandCells(6, 1, r);
+  EXPECT_EQ(m.PartList->Cells(10, r), "1/16\"");
+  EXPECT_EQ(CellLength(m.PartList, 10, r, 4), 4);
 }
