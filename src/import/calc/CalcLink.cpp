@@ -213,6 +213,21 @@ class CalcRange : public SpreadsheetRange {
   std::vector<QStringList> data;
 };
 
+// A selection that is no single block (several blocks, a drawing): it has
+// no size to read, as the preview expects of such a selection.
+class NoBlock : public SpreadsheetRange {
+ public:
+  int64_t ColumnCount() override { Fail(); }
+  int64_t RowCount() override { Fail(); }
+  QString CellAddress(int32_t, int32_t) override { Fail(); }
+  QString CellText(int32_t, int32_t) override { Fail(); }
+
+ private:
+  [[noreturn]] static void Fail() {
+    throw ESpreadsheetError(QStringLiteral("The selection is not one block of cells."));
+  }
+};
+
 std::unique_ptr<SpreadsheetRange> MakeRange(const Reference<uno::XInterface>& object) {
   Reference<sheet::XCellRangeAddressable> addressable(object, UNO_QUERY);
   Reference<table::XCellRange> range(object, UNO_QUERY);
@@ -235,10 +250,22 @@ class CalcSheet : public SpreadsheetSheet {
 // The local UNO environment, made once per process.
 Reference<uno::XComponentContext> LocalContext() {
   static Reference<uno::XComponentContext> context = [] {
-    const QString ini = OfficeProgramDir() + QStringLiteral("/fundamentalrc");
-    OUString url;
-    osl::FileBase::getFileURLFromSystemPath(O(ini), url);
-    return cppu::defaultBootstrap_InitialComponentContext(url);
+    // The office's own start-up settings, as its Python bridge takes them;
+    // read once, so the office programs we start do not inherit them.
+    const QByteArray ini =
+        "vnd.sun.star.pathname:" + QFile::encodeName(OfficeProgramDir()) + "/fundamentalrc";
+    const bool had = qEnvironmentVariableIsSet("URE_BOOTSTRAP");
+    const QByteArray before = qgetenv("URE_BOOTSTRAP");
+    qputenv("URE_BOOTSTRAP", ini);
+    Reference<uno::XComponentContext> made;
+    try {
+      made = cppu::defaultBootstrap_InitialComponentContext();
+    } catch (...) {
+      had ? qputenv("URE_BOOTSTRAP", before) : qunsetenv("URE_BOOTSTRAP");
+      throw;
+    }
+    had ? qputenv("URE_BOOTSTRAP", before) : qunsetenv("URE_BOOTSTRAP");
+    return made;
   }();
   return context;
 }
@@ -325,7 +352,7 @@ class CalcLink : public SpreadsheetLink {
       Reference<uno::XInterface> selected(selector->getSelection(), UNO_QUERY);
       Reference<sheet::XCellRangeAddressable> addressable(selected, UNO_QUERY);
       if (!addressable.is())
-        throw ESpreadsheetError(QStringLiteral("The selection is not one block of cells."));
+        return std::make_unique<NoBlock>();
       table::CellRangeAddress a = addressable->getRangeAddress();
       Reference<sheet::XSpreadsheetView> view(model->getCurrentController(), UNO_QUERY_THROW);
       Reference<sheet::XSpreadsheet> sheet = view->getActiveSheet();
