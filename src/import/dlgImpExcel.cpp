@@ -514,6 +514,10 @@ void TImportExcel::showEvent(QShowEvent* event) {
 
 void TImportExcel::FormShow() {
   TMainForm& m = *MainForm;
+  // Whatever fails below (the settings file, the spreadsheet), the user can
+  // always link by hand.
+  LinkToActiveTableWorksheet->setEnabled(true);
+  LinkToActiveElementWorksheet->setEnabled(true);
   {
     TIniFile ini(SettingsFilePath(m.ConfigDir));
     // Each value is written back as read, so a first showing makes the whole
@@ -543,9 +547,6 @@ void TImportExcel::FormShow() {
     for (int c = 1; c <= 4; ++c)
       StringGrid2->SetCell(c, 0, ElementColumnRanges[c]);
 
-  // Whatever the spreadsheet does below, the user can always link by hand.
-  LinkToActiveTableWorksheet->setEnabled(true);
-  LinkToActiveElementWorksheet->setEnabled(true);
   if (m.XlAutoPref == 2)
     return;
 

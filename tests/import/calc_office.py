@@ -6,7 +6,8 @@ Usage: calc_office.py PIPE COMMAND ARGS...
   make PATH ROWS          a workbook with a sheet "Stock": a heading row, then
                           ROWS rows of sheets in B:E and of parts in H:K
   open PATH               opens the workbook in a window of its own
-  select PATH SHEET RANGE makes the sheet active and selects the range
+  select PATH SHEET RANGE makes the sheet active and selects the range (or
+                          the blocks of a list "B2:B3,D2:D3")
   close PATH              closes the workbook without saving
   quit                    ends the office
 """
@@ -82,7 +83,14 @@ def main():
         controller.Frame.activate()
         sheet = doc.Sheets.getByName(args[1])
         controller.setActiveSheet(sheet)
-        controller.select(sheet.getCellRangeByName(args[2]))
+        if "," in args[2]:
+            # Several blocks, as with Ctrl held down.
+            blocks = doc.createInstance("com.sun.star.sheet.SheetCellRanges")
+            for name in args[2].split(","):
+                blocks.addRangeAddress(sheet.getCellRangeByName(name).RangeAddress, False)
+            controller.select(blocks)
+        else:
+            controller.select(sheet.getCellRangeByName(args[2]))
     elif command == "close":
         find(desktop, args[0]).close(True)
     elif command == "quit":

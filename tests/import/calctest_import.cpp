@@ -303,10 +303,13 @@ TEST_F(CalcImport, BothHalvesAreLinkedPreviewedImportedAndRemembered) {
   EXPECT_EQ(d->StringGrid2->RowCount(), 4);
   EXPECT_EQ(d->StringGrid2->Cells(1, 0), "$H$1:$H$3");
   EXPECT_EQ(d->StringGrid2->Cells(1, 3), "560.5");
-  // A block of five columns is refused, the grid kept.
+  // A block of five columns is refused, the grid kept; so are two blocks.
   Select("H2:L3");
   d->btnPreviewElementItems->click();
   EXPECT_EQ(TakeMessages(), QStringList({T(238)}));
+  Select("H2:H3,J2:J3");
+  d->btnPreviewElementItems->click();
+  EXPECT_EQ(TakeMessages(), QStringList({T(242)}));
   EXPECT_EQ(d->StringGrid2->RowCount(), 4);
 
   Done();
