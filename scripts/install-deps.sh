@@ -8,6 +8,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
   xvfb xauth imagemagick poppler-utils desktop-file-utils
+  libreoffice-dev libreoffice-calc python3-uno
 )
 
 missing=()

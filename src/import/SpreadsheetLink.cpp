@@ -1,5 +1,9 @@
 #include "import/SpreadsheetLink.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibrary>
+
 namespace {
 [[noreturn]] void NotAttached() {
   throw ESpreadsheetError(QStringLiteral("No spreadsheet application is attached."));
@@ -39,6 +43,44 @@ std::unique_ptr<SpreadsheetSheet> AbsentSpreadsheetLink::OpenWorksheet(const QSt
   NotAttached();
 }
 
+namespace {
+QString linkLibrary;
+
+using CreateLink = SpreadsheetLink* (*)();
+
+// The library stays loaded to the end: the office's UNO runtime it pulls
+// in keeps threads and statics of its own.
+CreateLink LoadLinkLibrary() {
+  QStringList candidates;
+  if (!linkLibrary.isEmpty()) {
+    candidates << linkLibrary;
+  } else {
+    const QString name = QStringLiteral("liblumora_calclink.so");
+    if (QCoreApplication::instance())
+      candidates << QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+#ifdef LUMORA_LINK_DIR
+    candidates << QStringLiteral(LUMORA_LINK_DIR "/") + name;
+#endif
+  }
+  for (const QString& file : candidates) {
+    if (!QFileInfo::exists(file))
+      continue;
+    auto* library = new QLibrary(file);
+    if (auto create = reinterpret_cast<CreateLink>(library->resolve("LumoraCreateSpreadsheetLink")))
+      return create;
+    delete library;
+  }
+  return nullptr;
+}
+}  // namespace
+
+void SetSpreadsheetLinkLibrary(const QString& file) {
+  linkLibrary = file;
+}
+
 std::shared_ptr<SpreadsheetLink> MakeSpreadsheetLink() {
+  if (CreateLink create = LoadLinkLibrary())
+    if (SpreadsheetLink* link = create())
+      return std::shared_ptr<SpreadsheetLink>(link);
   return std::make_shared<AbsentSpreadsheetLink>();
 }

@@ -6,8 +6,9 @@
 // Every call that the application does not answer throws
 // ESpreadsheetError, as a failing automation call would.
 //
-// This platform has no automation link to a spreadsheet application, so the
-// link the program uses (MakeSpreadsheetLink) finds none running and can
+// The link the program uses (MakeSpreadsheetLink) reaches LibreOffice Calc
+// through a library of its own, loaded on first use. Where that library or
+// LibreOffice is missing, the link finds no application running and can
 // start none; the import dialog then says so with its own messages.
 #include "platform/Exception.h"
 
@@ -88,5 +89,9 @@ class AbsentSpreadsheetLink : public SpreadsheetLink {
   std::unique_ptr<SpreadsheetSheet> OpenWorksheet(const QString& path, const QString& sheetName) override;
 };
 
-// The link the import dialog starts with.
+// The link the import dialog starts with: the LibreOffice link when its
+// library loads, otherwise the absent one.
 std::shared_ptr<SpreadsheetLink> MakeSpreadsheetLink();
+// The library file of the LibreOffice link; empty: beside the program, then
+// in the build folder (tests).
+void SetSpreadsheetLinkLibrary(const QString& file);

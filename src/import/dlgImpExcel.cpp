@@ -24,11 +24,18 @@
 TImportExcel* ImportExcel = nullptr;
 
 namespace {
-// A handler's failure goes to the application's exception display.
+const QString& Text(int n) {
+  return MainForm->LanguageTexts[n];
+}
+
+// A handler's failure goes to the application's exception display; the
+// spreadsheet's own failures say that the spreadsheet did not answer.
 template <class F>
 void Guarded(F&& handler) {
   try {
     handler();
+  } catch (const ESpreadsheetError& e) {
+    Dialogs::ShowMessage(Text(118).arg(e.Message));
   } catch (const std::exception& e) {
     Application->ShowException(&e);
   }
@@ -239,7 +246,6 @@ TImportExcel::TImportExcel(QWidget* owner) : QDialog(owner) {
           [this] { Guarded([this] { ImportElementDataClick(); }); });
   for (TStringGrid* grid : {StringGrid1, StringGrid2})
     grid->horizontalHeader()->viewport()->installEventFilter(this);
-  ExcelApp = MakeSpreadsheetLink();
   auto* done = new QHBoxLayout;
   done->addStretch();
   done->addWidget(ButtonDone);
@@ -284,25 +290,21 @@ namespace {
 const QString Section = QStringLiteral("ImportExcel");
 const QString NoneMarker = QStringLiteral(" ");  // a remembered path or sheet of one blank: none
 
-// The lists hold a fixed number of rows; an import that would pass it is
-// refused before anything changes.
-const QString SheetListTooSmall =
-    QStringLiteral("The sheet list cannot take these rows: it holds at most %1 rows.");
-const QString PartListTooSmall =
-    QStringLiteral("The part list cannot take these rows: it holds at most %1 rows.");
-const QString TotalTooLarge = QStringLiteral("The quantities are too large for the list's total.");
-
 bool IsBlank(const QString& text) {
   return text.trimmed().isEmpty();
-}
-
-const QString& Text(int n) {
-  return MainForm->LanguageTexts[n];
 }
 }  // namespace
 
 void TImportExcel::SetSpreadsheetLink(std::shared_ptr<SpreadsheetLink> link) {
-  ExcelApp = link ? std::move(link) : MakeSpreadsheetLink();
+  ExcelApp = std::move(link);
+}
+
+// The link's library is loaded when the dialog first needs it, so the
+// program starts without it.
+SpreadsheetLink& TImportExcel::Excel() {
+  if (!ExcelApp)
+    ExcelApp = MakeSpreadsheetLink();
+  return *ExcelApp;
 }
 
 TImportExcel::HalfBinding TImportExcel::TableHalf() {
@@ -319,7 +321,7 @@ TImportExcel::HalfBinding TImportExcel::ElementHalf() {
 // Processes that cannot be listed count as one, so the link goes on.
 int32_t TImportExcel::CountExcelProcesses() {
   try {
-    return ExcelApp->ProcessCount();
+    return Excel().ProcessCount();
   } catch (const std::exception&) {
     return 1;
   }
@@ -327,7 +329,7 @@ int32_t TImportExcel::CountExcelProcesses() {
 
 SpreadsheetLink::AttachResult TImportExcel::AttachExcel() {
   try {
-    return ExcelApp->Attach();
+    return Excel().Attach();
   } catch (const std::exception&) {
     return SpreadsheetLink::AttachResult::Failed;
   }
@@ -354,19 +356,31 @@ void TImportExcel::LinkActiveWorksheet(const HalfBinding& half) {
     Dialogs::ShowMessage(Text(389));
     return;
   }
-  if (AttachExcel() != SpreadsheetLink::AttachResult::Attached) {
-    Dialogs::ShowMessage(Text(239));
-    return;
+  // With none running, one is started, as at show time.
+  switch (AttachExcel()) {
+    case SpreadsheetLink::AttachResult::Attached:
+      break;
+    case SpreadsheetLink::AttachResult::NotRunning:
+      try {
+        Excel().Start();
+      } catch (const std::exception&) {
+        Dialogs::ShowMessage(Text(239));
+        return;
+      }
+      break;
+    case SpreadsheetLink::AttachResult::Failed:
+      Dialogs::ShowMessage(Text(239));
+      return;
   }
   try {
     if (half.sheetHalf) {
-      ExcelApp->SetInteractive(true);
-      ExcelApp->SetVisible(true);
+      Excel().SetInteractive(true);
+      Excel().SetVisible(true);
     }
-    half.workbookPath = ExcelApp->ActiveWorkbookPath();
+    half.workbookPath = Excel().ActiveWorkbookPath();
     ShowWorkbookPath(half.workbook, half.workbookPath, 280);
-    half.worksheet->setText(ExcelApp->ActiveSheetName());
-    half.worksheetName = ExcelApp->ActiveSheetName();
+    half.worksheet->setText(Excel().ActiveSheetName());
+    half.worksheetName = Excel().ActiveSheetName();
   } catch (const std::exception&) {
     Dialogs::ShowMessage(Text(235));
     return;
@@ -385,7 +399,7 @@ void TImportExcel::btnPreviewElementItemsClick() {
 }
 
 void TImportExcel::PreviewSelection(const HalfBinding& half) {
-  std::unique_ptr<SpreadsheetRange> selection = ExcelApp->Selection();
+  std::unique_ptr<SpreadsheetRange> selection = Excel().Selection();
   if (!selection)
     throw ESpreadsheetError(QStringLiteral("The selection cannot be read."));
   const SelectionPreview p = ReadSelectionPreview(*selection, MainForm->XlConvComma);
@@ -448,11 +462,11 @@ void TImportExcel::ImportHalf(const HalfBinding& half) {
                            QString::number(plan.col) + "," + QString::number(plan.row));
       return;
     case ImportPlan::Issue::TooManyRows:
-      Dialogs::ShowMessage(
-          (sheets ? SheetListTooSmall : PartListTooSmall).arg(sheets ? MaxSheetRows : MaxPartRows));
+      // The lists hold a fixed number of rows; nothing has changed yet.
+      Dialogs::ShowMessage(Text(116).arg(sheets ? MaxSheetRows : MaxPartRows));
       return;
     case ImportPlan::Issue::TotalTooLarge:
-      Dialogs::ShowMessage(TotalTooLarge);
+      Dialogs::ShowMessage(Text(117));
       return;
   }
 
@@ -500,6 +514,10 @@ void TImportExcel::showEvent(QShowEvent* event) {
 
 void TImportExcel::FormShow() {
   TMainForm& m = *MainForm;
+  // Whatever fails below (the settings file, the spreadsheet), the user can
+  // always link by hand.
+  LinkToActiveTableWorksheet->setEnabled(true);
+  LinkToActiveElementWorksheet->setEnabled(true);
   {
     TIniFile ini(SettingsFilePath(m.ConfigDir));
     // Each value is written back as read, so a first showing makes the whole
@@ -529,31 +547,31 @@ void TImportExcel::FormShow() {
     for (int c = 1; c <= 4; ++c)
       StringGrid2->SetCell(c, 0, ElementColumnRanges[c]);
 
-  if (m.XlAutoPref == 2) {
-    LinkToActiveTableWorksheet->setEnabled(true);
-    LinkToActiveElementWorksheet->setEnabled(true);
+  if (m.XlAutoPref == 2)
     return;
-  }
 
   switch (AttachExcel()) {
     case SpreadsheetLink::AttachResult::Attached:
       break;
     case SpreadsheetLink::AttachResult::NotRunning:
-      // Start one; when that fails too, the failure is shown as it is.
-      ExcelApp->Start();
+      // Start one; when none can be started, say so as the Link buttons do.
+      try {
+        Excel().Start();
+      } catch (const std::exception&) {
+        Dialogs::ShowMessage(Text(239));
+        return;
+      }
       break;
     case SpreadsheetLink::AttachResult::Failed:
       Dialogs::ShowMessage(Text(239));
       return;
   }
   if (m.XlAutoPref == 1)
-    ExcelApp->SetInteractive(true);
-  ExcelApp->SetVisible(true);
+    Excel().SetInteractive(true);
+  Excel().SetVisible(true);
 
   if (IsBlank(TableWorkbookPath) && IsBlank(ElementWorkbookPath)) {
-    LinkToActiveTableWorksheet->setEnabled(true);
-    LinkToActiveElementWorksheet->setEnabled(true);
-    ExcelApp->SetVisible(true);
+    Excel().SetVisible(true);
     return;
   }
   // A failure in the sheet half leaves the part half as it was.
@@ -567,7 +585,7 @@ void TImportExcel::ReopenStoredWorksheet(const HalfBinding& half) {
     half.link->setEnabled(true);
     return;
   }
-  std::unique_ptr<SpreadsheetSheet> sheet = ExcelApp->OpenWorksheet(half.workbookPath, half.worksheetName);
+  std::unique_ptr<SpreadsheetSheet> sheet = Excel().OpenWorksheet(half.workbookPath, half.worksheetName);
   if (!sheet)
     throw ESpreadsheetError(QStringLiteral("The worksheet %1 cannot be found.").arg(half.worksheetName));
   ShowWorkbookPath(half.workbook, half.workbookPath, 350);
@@ -621,7 +639,8 @@ void TImportExcel::FormClose() {
   // The application keeps running with its workbooks; only the dialog
   // lets go of it.
   try {
-    ExcelApp->Release();
+    if (ExcelApp)
+      ExcelApp->Release();
   } catch (const std::exception&) {
     Dialogs::ShowMessage(QStringLiteral("Error closing Excel"));
   }

@@ -73,10 +73,10 @@ class TImportExcel : public QDialog {
   // Running spreadsheet-application processes.
   int32_t CountExcelProcesses();
 
-  // The spreadsheet application. The dialog starts with the platform's link;
-  // tests put their own in.
+  // The spreadsheet application. The dialog makes the program's link when it
+  // first needs one; tests put their own in (null: the program's again).
   void SetSpreadsheetLink(std::shared_ptr<SpreadsheetLink> link);
-  SpreadsheetLink* Link() const { return ExcelApp.get(); }
+  SpreadsheetLink* Link() { return &Excel(); }
 
   // Remembered choices of the two halves (section ImportExcel of the
   // settings file); a workbook path or sheet name of one blank means none.
@@ -113,6 +113,7 @@ class TImportExcel : public QDialog {
   void ImportHalf(const HalfBinding& half);
   void ReopenStoredWorksheet(const HalfBinding& half);
   SpreadsheetLink::AttachResult AttachExcel();
+  SpreadsheetLink& Excel();
   void ShowWorkbookPath(QLabel* label, const QString& path, int maxWidth);
   // Dragging a preview column by its heading moves the column's cells.
   void MoveColumn(TStringGrid* grid, int from, int to);

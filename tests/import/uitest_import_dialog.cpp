@@ -53,9 +53,13 @@ TEST_F(ImportFixture, LinkingIsRefusedWithoutOneReachableWorkbook) {
   fake->processes = 1;
   fake->attachResult = SpreadsheetLink::AttachResult::Failed;
   d->LinkToActiveTableWorksheet->click();
+  // None running and none can be started.
   fake->attachResult = SpreadsheetLink::AttachResult::NotRunning;
+  fake->startable = false;
   d->LinkToActiveElementWorksheet->click();
   EXPECT_EQ(TakeMessages(), QStringList({T(239), T(239)}));
+  EXPECT_EQ(fake->starts, 1);
+  fake->startable = true;
 
   // Running without a workbook: the application is made visible before the
   // workbook turns out to be missing.
@@ -132,14 +136,13 @@ TEST_F(ImportFixture, PreviewRefusalsLeaveTheGridAsItWas) {
   fake->selectionFailures.cells = true;
   Select(5, 5, 3, 1);
   d->btnPreviewElementItems->click();
-  ASSERT_EQ(Kinds(), std::vector<Dialogs::Kind>({Dialogs::Kind::Error}));
-  EXPECT_EQ(TakeMessages(), QStringList({"no cell value"}));
+  EXPECT_EQ(TakeMessages(), QStringList({T(118).arg("no cell value")}));
 
   // The application went away after the link.
   fake->selectionFailures = {};
   fake->attached = false;
   d->btnPreviewElementItems->click();
-  EXPECT_EQ(TakeMessages(), QStringList({"not attached"}));
+  EXPECT_EQ(TakeMessages(), QStringList({T(118).arg("not attached")}));
 
   EXPECT_EQ(Column(d->StringGrid2, 1, 0, 2), before);
   EXPECT_EQ(d->StringGrid2->RowCount(), 3);
@@ -282,27 +285,30 @@ TEST_F(ImportFixture, ShowingStopsAtWhatCannotBeReached) {
   }
   f->XlAutoPref = 0;
 
-  // Reachable by nobody: text 239, and no button changes.
+  // Reachable by nobody: text 239; the Link buttons stay usable, so the
+  // user can link by hand once the spreadsheet runs.
   fake->attachResult = SpreadsheetLink::AttachResult::Failed;
   Show();
   EXPECT_EQ(TakeMessages(), QStringList({T(239)}));
-  EXPECT_FALSE(d->LinkToActiveTableWorksheet->isEnabled());
+  EXPECT_TRUE(d->LinkToActiveTableWorksheet->isEnabled());
+  EXPECT_TRUE(d->LinkToActiveElementWorksheet->isEnabled());
   EXPECT_FALSE(d->ImportElementData->isEnabled());
   Done();
 
-  // None running and none can start: the failure is shown as it is.
+  // None running and none can start: said as the Link buttons say it.
   fake->attachResult = SpreadsheetLink::AttachResult::NotRunning;
   fake->startable = false;
   Show();
-  EXPECT_EQ(TakeMessages(), QStringList({"cannot start"}));
-  EXPECT_FALSE(d->LinkToActiveTableWorksheet->isEnabled());
+  EXPECT_EQ(TakeMessages(), QStringList({T(239)}));
+  EXPECT_TRUE(d->LinkToActiveTableWorksheet->isEnabled());
   Done();
 
   // The sheet half's worksheet is gone: the error is shown and the part
   // half is not reopened either.
   fake->startable = true;
   Show();
-  EXPECT_EQ(TakeMessages(), QStringList({"no sheet Renamed"}));
+  EXPECT_EQ(TakeMessages(), QStringList({T(118).arg("no sheet Renamed")}));
+  EXPECT_TRUE(d->LinkToActiveElementWorksheet->isEnabled());
   EXPECT_FALSE(d->ImportTableData->isEnabled());
   EXPECT_FALSE(d->ImportElementData->isEnabled());
   EXPECT_EQ(d->StringGrid2->Cells(1, 1), "");

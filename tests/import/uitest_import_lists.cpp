@@ -8,8 +8,11 @@
 #include <QToolButton>
 
 TEST_F(ImportFixture, TheProgramsOwnLinkFindsNoSpreadsheetAndNothingChanges) {
-  d->SetSpreadsheetLink(nullptr);  // back to the link the program starts with
+  // The program's own link, on a system without LibreOffice.
+  SetSpreadsheetLinkLibrary(ProgramDir() + "/no-such-link.so");
+  d->SetSpreadsheetLink(nullptr);
   ASSERT_NE(dynamic_cast<AbsentSpreadsheetLink*>(d->Link()), nullptr);
+  SetSpreadsheetLinkLibrary(QString());
   AddSheet("2800", "2070", "1");
   AddPart("600", "400", "2");
   TakeMessages();
@@ -47,7 +50,7 @@ TEST_F(ImportFixture, TheProgramsOwnLinkFindsNoSpreadsheetAndNothingChanges) {
   };
   f->SpeedButton1->click();
   EXPECT_EQ(TakeMessages(),
-            QStringList({"ImportExcel", "No spreadsheet application can be started on this system."}));
+            QStringList({"ImportExcel", T(239)}));
 
   EXPECT_EQ(f->SheetRowCount, 1);
   EXPECT_EQ(f->PartRowCount, 1);
@@ -168,9 +171,9 @@ TEST_F(ImportFixture, AnImportThatCannotBeDoneChangesNothing) {
       {"bad width of a part", true, false, 2, 2, "1 1/2", -1, T(236) + "2,2"},
       {"column 1 first", true, true, 0, 0, "", -1, T(236) + "1,2"},
       {"sheet list full", false, true, 0, 0, "", MaxSheetRows - 1,
-       QString("The sheet list cannot take these rows: it holds at most %1 rows.").arg(MaxSheetRows)},
+       T(116).arg(MaxSheetRows)},
       {"part list full", true, true, 0, 0, "", MaxPartRows,
-       QString("The part list cannot take these rows: it holds at most %1 rows.").arg(MaxPartRows)},
+       T(116).arg(MaxPartRows)},
   };
   Show();
   for (const Case& c : cases) {
