@@ -8,6 +8,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
   xvfb xauth imagemagick poppler-utils
+  cups printer-driver-cups-pdf
 )
 
 missing=()
