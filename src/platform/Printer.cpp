@@ -218,8 +218,10 @@ QPrinter* TPrinter::Device() {
 
 void TPrinter::SetProject(const QString& projectPath) {
   const QFileInfo project(projectPath);
-  d->projectName = projectPath.isEmpty() ? QString() : project.completeBaseName();
-  d->projectFolder = projectPath.isEmpty() ? QString() : project.absolutePath();
+  // Before any project was opened or saved the path is the projects folder.
+  const bool folder = project.isDir() || projectPath.endsWith('/');
+  d->projectName = projectPath.isEmpty() || folder ? QString() : project.completeBaseName();
+  d->projectFolder = projectPath.isEmpty() ? QString() : folder ? project.absoluteFilePath() : project.absolutePath();
   Title = d->projectName.isEmpty() ? QStringLiteral("Lumora") : d->projectName;
 }
 

@@ -6,10 +6,15 @@
 #include "diagram/ListPrintout.h"
 #include "diagram/PrintDialogEx.h"
 #include "diagram/lmoxprnsetup.h"
+#include "labels/dlgLabelPrint.h"
 #include "platform/FormatSettings.h"
 #include "platform/Printer.h"
 #include "platform/StringGrid.h"
 #include "support/UiFixture.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -28,7 +33,9 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -584,5 +591,168 @@ TEST_F(PrintTest, PrinterSetupChoosesThePdfFileTheNextPrintUses) {
   QFile::remove(setupPdf);
   MainForm->Stampaj->click();
   EXPECT_GE(PdfPages(setupPdf), 1);
+  EXPECT_EQ(Shown(), "");
+}
+
+// A real print path: a cupsd of the test's own, on a private socket and
+// configuration folder, with a PDF queue; the program prints its diagrams,
+// a list and labels to that queue through the print dialog, and the PDF
+// pages the queue writes are checked. Skipped where cupsd or the PDF queue's
+// driver is not installed.
+class CupsPrintTest : public PrintTest {
+ protected:
+  QTemporaryDir folder;
+  QProcess cupsd;
+  QString outDir;  // where the PDF queue writes: the user's own PDF folder
+  QStringList before, taken;
+
+  static bool Installed() {
+    return QFile::exists("/usr/sbin/cupsd") && QFile::exists("/usr/lib/cups/backend/cups-pdf") &&
+           QFile::exists("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
+  }
+
+  bool Run(const QString& program, const QStringList& arguments) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments);
+    const bool done = p.waitForFinished(30000) && p.exitCode() == 0;
+    if (!done)
+      ADD_FAILURE() << program.toStdString() << ": " << p.readAll().toStdString();
+    return done;
+  }
+
+  void SetUp() override {
+    if (!Installed())
+      GTEST_SKIP() << "cupsd or printer-driver-cups-pdf is not installed";
+    ASSERT_TRUE(folder.isValid());
+    const QString d = folder.path();
+    for (const char* sub : {"etc", "spool", "tmp", "cache", "state", "log"})
+      QDir(d).mkpath(sub);
+    // The filters run as the queue's own user: they must reach the folders.
+    for (const QString& path : QStringList{d, d + "/etc", d + "/spool", d + "/cache", d + "/state", d + "/log"})
+      QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                      QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                      QFileDevice::ExeOther);
+    ::chmod(QFile::encodeName(d + "/tmp").constData(), 01777);
+    const QString socket = d + "/cups.sock";
+    WriteText(d + "/etc/cupsd.conf", "Listen " + socket +
+                                         "\nLogLevel warn\nWebInterface No\nBrowsing Off\n"
+                                         "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                         "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
+                                         "</Policy>\n");
+    WriteText(d + "/etc/cups-files.conf", "ServerRoot " + d + "/etc\nRequestRoot " + d + "/spool\nTempDir " + d +
+                                              "/tmp\nCacheDir " + d + "/cache\nStateDir " + d +
+                                              "/state\nErrorLog " + d + "/log/error_log\nAccessLog " + d +
+                                              "/log/access_log\nPageLog " + d +
+                                              "/log/page_log\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
+                                              "SystemGroup root\n");
+    cupsd.start("/usr/sbin/cupsd", {"-f", "-c", d + "/etc/cupsd.conf", "-s", d + "/etc/cups-files.conf"});
+    ASSERT_TRUE(cupsd.waitForStarted(10000));
+    for (int i = 0; i < 100 && !QFile::exists(socket); ++i)
+      QThread::msleep(100);
+    ASSERT_TRUE(QFile::exists(socket)) << cupsd.readAllStandardError().toStdString();
+    // The program and the tools below talk to this cupsd only.
+    qputenv("CUPS_SERVER", socket.toLocal8Bit());
+    ASSERT_TRUE(Run("lpadmin", {"-p", "LumoraPDF", "-E", "-v", "cups-pdf:/", "-P",
+                                "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"}));
+    const passwd* user = getpwuid(getuid());
+    outDir = QString::fromLocal8Bit(user ? user->pw_dir : "") + "/PDF";
+    before = QDir(outDir).entryList({"*.pdf"}, QDir::Files);
+    PrintTest::SetUp();
+  }
+
+  void TearDown() override {
+    if (cupsd.state() != QProcess::NotRunning) {
+      cupsd.terminate();
+      if (!cupsd.waitForFinished(10000))
+        cupsd.kill();
+      cupsd.waitForFinished(5000);
+    }
+    // The queue's files of this test go with it.
+    for (const QString& file : QDir(outDir).entryList({"*.pdf"}, QDir::Files))
+      if (!before.contains(file))
+        QFile::remove(outDir + "/" + file);
+    qunsetenv("CUPS_SERVER");
+    if (MainForm)
+      PrintTest::TearDown();
+  }
+
+  static void WriteText(const QString& path, const QString& text) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+  }
+
+  // The next PDF the queue writes; empty when none came within a minute.
+  QString NextOutput() {
+    for (int i = 0; i < 600; ++i) {
+      for (const QString& file : QDir(outDir).entryList({"*.pdf"}, QDir::Files, QDir::Time)) {
+        if (before.contains(file) || taken.contains(file))
+          continue;
+        const QString path = outDir + "/" + file;
+        // Written in full once the queue is idle again.
+        QProcess jobs;
+        jobs.start("lpstat", {"-o", "LumoraPDF"});
+        jobs.waitForFinished(10000);
+        if (jobs.readAllStandardOutput().trimmed().isEmpty() && !PdfInfo(path, "Pages").isEmpty()) {
+          taken << file;
+          return path;
+        }
+      }
+      QTest::qWait(100);
+    }
+    return {};
+  }
+};
+
+TEST_F(CupsPrintTest, DiagramsListsAndLabelsReachARealPrintQueue) {
+  ASSERT_TRUE(QPrinterInfo::availablePrinterNames().contains("LumoraPDF"));
+  CalculateJob();
+  TMainForm& f = *MainForm;
+  answer = [](const Dialogs::Request& r) {
+    Dialogs::Response response;
+    if (r.kind == Dialogs::Kind::Print) {
+      // The user picks the queue among the system's printers.
+      response.interact = [](QDialog* dialog) {
+        dialog->show();
+        auto* printers = dialog->findChild<QComboBox*>("printers");
+        EXPECT_TRUE(printers && printers->findText("LumoraPDF") >= 0);
+        if (printers)
+          printers->setCurrentIndex(printers->findText("LumoraPDF"));
+        static_cast<QPrintDialog*>(dialog)->accept();
+        return int(Dialogs::mrOk);
+      };
+    } else if (r.kind == Dialogs::Kind::Modal && r.text == "frmLabelPrint") {
+      response.interact = [](QDialog* dialog) {
+        dialog->show();  // reads the label file's styles
+        frmLabelPrint->chkPart->setChecked(true);
+        frmLabelPrint->chkUsedTable->setChecked(false);
+        frmLabelPrint->chkOffcut->setChecked(false);
+        frmLabelPrint->btnPrint->click();
+        return int(Dialogs::mrOk);
+      };
+    }
+    return response;
+  };
+
+  // The diagrams, one layout per page, with the cover page: one job.
+  f.PrintCover = true;
+  SetMode(0);
+  f.BitBtn8->click();
+  const QString diagrams = NextOutput();
+  ASSERT_FALSE(diagrams.isEmpty());
+  EXPECT_EQ(PdfInfo(diagrams, "Pages").toInt(), 1 + f.LayoutGroupCount);
+
+  // The sheet list.
+  f.BitBtn1->click();
+  const QString list = NextOutput();
+  ASSERT_FALSE(list.isEmpty());
+  EXPECT_EQ(PdfInfo(list, "Pages").toInt(), 1);
+
+  // Labels of the 29 parts: 24 on a page of the shipped style.
+  f.Printlabels1Click();
+  const QString labels = NextOutput();
+  ASSERT_FALSE(labels.isEmpty()) << Shown().toStdString() << " / " << TakeMessages().join(", ").toStdString();
+  EXPECT_EQ(PdfInfo(labels, "Pages").toInt(), 2);
   EXPECT_EQ(Shown(), "");
 }
