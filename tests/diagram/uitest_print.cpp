@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -212,6 +213,10 @@ TEST_F(PrintTest, CoverReportAndDiagramsOfARealResult) {
   EXPECT_EQ(QDir(ProgramDir()).entryList({"*.pdf"}), QStringList({"out.pdf"}));
   const QString text = PdfText(out);
   EXPECT_LT(text.indexOf("Kitchen cabinets"), text.indexOf("ID-01000042"));
+  // An empty report is left out, not printed as a blank page.
+  f.RichEdit1->clear();
+  f.Print1Click();
+  EXPECT_EQ(PdfPages(out), 1 + f.LayoutGroupCount);
   EXPECT_EQ(Printer()->Orientation(), TPrinterOrientation::Landscape);
   // The job number is printed, never advanced by printing.
   EXPECT_EQ(f.PrnCounter, 42);
@@ -301,14 +306,34 @@ TEST_F(PrintTest, WithoutAnyPrinterThePrintoutBecomesAChosenPdfFile) {
   CalculateJob();
   const QString chosen = ProgramDir() + "/chosen.pdf";
   QStringList asked;
+  QString startDir, proposed;
   answer = [&](const Dialogs::Request& r) {
     Dialogs::Response response;
     if (r.kind == Dialogs::Kind::SaveFile) {
       asked << r.filter;
+      startDir = r.initialDir;
+      proposed = r.fileName;
       response.fileName = chosen;
     }
     return response;  // the print dialog: OK, no file of its own
   };
+  // The file is proposed beside the project, under its name; for an
+  // unnamed job in the user's documents folder, as "Lumora".
+  struct Case {
+    QString projectPath, dir, name;
+  } cases[] = {
+      {ProgramDir() + "/Projects/Hall 3.lmox", ProgramDir() + "/Projects", "Hall 3.pdf"},
+      {"", QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), "Lumora.pdf"},
+  };
+  for (const Case& c : cases) {
+    MainForm->ProjectPath = c.projectPath;
+    QCoreApplication::processEvents();
+    MainForm->BitBtn8->click();
+    EXPECT_EQ(startDir, c.dir);
+    EXPECT_EQ(proposed, c.name);
+    EXPECT_EQ(PdfInfo(chosen, "Title"), c.name.chopped(4));
+  }
+  asked.clear();
   MainForm->BitBtn8->click();
   EXPECT_EQ(asked.size(), 1);
   EXPECT_GE(PdfPages(chosen), 1);
