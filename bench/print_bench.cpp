@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  const QString out = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("/tmp/lumora_print_bench.pdf");
+  const QString out =
+      argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("/tmp/lumora_print_bench.pdf");
 
   const Job job = MakeJob(10000);
   PrintJobData data;

@@ -106,8 +106,8 @@ struct TPrinter::State {
   QPrinter device{QPrinter::HighResolution};
   QPainter painter;
   TPrinterCanvas canvas{painter, device};
-  QString printerName;  // the printer chosen before a PDF file took its place
-  QString jobPdf;       // the PDF file of the current job; empty: the printer
+  QString printerName;   // the printer chosen before a PDF file took its place
+  QString jobPdf;        // the PDF file of the current job; empty: the printer
   bool keepPdf = false;  // the PDF file is the user's choice of output
   bool jobOpen = false;
   bool held = false;     // documents go on into the open output (HoldJob)
@@ -221,7 +221,9 @@ void TPrinter::SetProject(const QString& projectPath) {
   // Before any project was opened or saved the path is the projects folder.
   const bool folder = project.isDir() || projectPath.endsWith('/');
   d->projectName = projectPath.isEmpty() || folder ? QString() : project.completeBaseName();
-  d->projectFolder = projectPath.isEmpty() ? QString() : folder ? project.absoluteFilePath() : project.absolutePath();
+  d->projectFolder = projectPath.isEmpty() ? QString()
+                     : folder              ? project.absoluteFilePath()
+                                           : project.absolutePath();
   Title = d->projectName.isEmpty() ? QStringLiteral("Lumora") : d->projectName;
 }
 

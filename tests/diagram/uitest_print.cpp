@@ -510,10 +510,11 @@ std::vector<QWidget*> VisibleControls(QWidget* dialog) {
   for (QWidget* w : dialog->findChildren<QWidget*>()) {
     if (!w->isVisibleTo(dialog) || w->isWindow() || w->width() <= 0 || w->height() <= 0)
       continue;
-    const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
-                         qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QLabel*>(w) ||
-                         (qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) &&
-                          !qobject_cast<QComboBox*>(w->parentWidget()));
+    const bool control =
+        qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+        qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QLabel*>(w) ||
+        (qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) &&
+         !qobject_cast<QComboBox*>(w->parentWidget()));
     if (control)
       controls.push_back(w);
   }
@@ -526,7 +527,8 @@ QStringList Overlaps(QWidget* dialog) {
   const std::vector<QWidget*> controls = VisibleControls(dialog);
   const auto name = [](QWidget* w) {
     const auto* button = qobject_cast<QAbstractButton*>(w);
-    return QString(w->metaObject()->className()) + " " + w->objectName() + (button ? " " + button->text() : "");
+    return QString(w->metaObject()->className()) + " " + w->objectName() +
+           (button ? " " + button->text() : "");
   };
   std::vector<QRect> rects;
   for (QWidget* w : controls) {
@@ -654,10 +656,11 @@ class CupsPrintTest : public PrintTest {
     for (const char* sub : {"etc", "spool", "tmp", "cache", "state", "log"})
       QDir(d).mkpath(sub);
     // The filters run as the queue's own user: they must reach the folders.
-    for (const QString& path : QStringList{d, d + "/etc", d + "/spool", d + "/cache", d + "/state", d + "/log"})
+    for (const QString& path :
+         QStringList{d, d + "/etc", d + "/spool", d + "/cache", d + "/state", d + "/log"})
       QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                      QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                      QFileDevice::ExeOther);
+                                      QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                      QFileDevice::ReadOther | QFileDevice::ExeOther);
     ::chmod(QFile::encodeName(d + "/tmp").constData(), 01777);
     const QString socket = d + "/cups.sock";
     WriteText(d + "/etc/cupsd.conf", "Listen " + socket +
@@ -665,12 +668,12 @@ class CupsPrintTest : public PrintTest {
                                          "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                          "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
                                          "</Policy>\n");
-    WriteText(d + "/etc/cups-files.conf", "ServerRoot " + d + "/etc\nRequestRoot " + d + "/spool\nTempDir " + d +
-                                              "/tmp\nCacheDir " + d + "/cache\nStateDir " + d +
-                                              "/state\nErrorLog " + d + "/log/error_log\nAccessLog " + d +
-                                              "/log/access_log\nPageLog " + d +
-                                              "/log/page_log\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
-                                              "SystemGroup root\n");
+    WriteText(d + "/etc/cups-files.conf",
+              "ServerRoot " + d + "/etc\nRequestRoot " + d + "/spool\nTempDir " + d + "/tmp\nCacheDir " + d +
+                  "/cache\nStateDir " + d + "/state\nErrorLog " + d + "/log/error_log\nAccessLog " + d +
+                  "/log/access_log\nPageLog " + d +
+                  "/log/page_log\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
+                  "SystemGroup root\n");
     cupsd.start("/usr/sbin/cupsd", {"-f", "-c", d + "/etc/cupsd.conf", "-s", d + "/etc/cups-files.conf"});
     ASSERT_TRUE(cupsd.waitForStarted(10000));
     for (int i = 0; i < 100 && !QFile::exists(socket); ++i)

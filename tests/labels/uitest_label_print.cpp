@@ -239,7 +239,6 @@ TEST_F(LabelPrintTest, LabelsPrintToAPdfFile) {
   QFile::copy(pdf, kept);
 }
 
-
 // The frames of the content streams of a PDF our printer wrote: each frame
 // is four filled sides ("re" four times, then "f"), in device pixels.
 std::vector<QRectF> PdfFrames(const QByteArray& pdf) {
@@ -296,7 +295,14 @@ TEST_F(LabelPrintTest, LabelFramesLandExactlyOnTheLabelSheet) {
         {"<GutterUnit>0<", "<GutterUnit>2<"},
         {"<GutterHorizontal>0<", "<GutterHorizontal>0.125<"},
         {"<LayoutRows>8<", "<LayoutRows>10<"}},
-       10, 3, 66.675, 25.4, 4.7625, 12.7, 3.175, 0},
+       10,
+       3,
+       66.675,
+       25.4,
+       4.7625,
+       12.7,
+       3.175,
+       0},
   };
   for (const Style& style : styles) {
     SCOPED_TRACE(style.name);
