@@ -9,6 +9,7 @@ packages=(
   fonts-dejavu-core fonts-liberation2
   xvfb xauth imagemagick poppler-utils desktop-file-utils
   libreoffice-dev libreoffice-calc python3-uno
+  cups printer-driver-cups-pdf
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include "app/Dimension_tools.h"
 
 #include <algorithm>
+#include <vector>
 #include <climits>
 #include <cmath>
 
@@ -121,16 +122,28 @@ void HatchRect(TCanvas& canvas, int left, int top, int right, int bottom, int sp
   const int64_t w = int64_t(right) - left, h = int64_t(bottom) - top;
   const int64_t step = std::max(1, spacing);
   canvas.Pen.Style = TPenStyle::Dot;
+  // All lines of the hatch together: one stroke on a printer.
+  std::vector<TCanvas::TLine> lines;
+  lines.reserve(size_t(std::max<int64_t>(0, (w + h) / step + 1)));
   for (int64_t i = 0; i <= w + h; i += step) {
-    if (i <= w)
-      canvas.MoveTo(int(left + i), top);
-    else
-      canvas.MoveTo(right, int(top + i - w));
-    if (i <= h)
-      canvas.LineTo(left, int(top + i));
-    else
-      canvas.LineTo(int(left + i - h), bottom);
+    TCanvas::TLine line{};
+    if (i <= w) {
+      line.X0 = int(left + i);
+      line.Y0 = top;
+    } else {
+      line.X0 = right;
+      line.Y0 = int(top + i - w);
+    }
+    if (i <= h) {
+      line.X1 = left;
+      line.Y1 = int(top + i);
+    } else {
+      line.X1 = int(left + i - h);
+      line.Y1 = bottom;
+    }
+    lines.push_back(line);
   }
+  canvas.DrawLines(lines);
 }
 
 OffcutPairResult ResplitOffcuts(OffcutRecord& picked, OffcutRecord& hovered) {

@@ -27,11 +27,10 @@ bool RunListPrintDialog(TPrintDialog& dialog) {
 }
 
 // Prints a text box's document with its formatting; says so when it failed.
-void PrintTextBox(QTextEdit* box, const QString& title, int copies) {
+void PrintTextBox(QTextEdit* box, int copies) {
   if (!box)
     return;
   TPrinter& printer = *Printer();
-  printer.Title = title;
   if (!printer.PrintText(*box->document(), copies))
     printer.ReportFailure();
 }
@@ -75,6 +74,8 @@ void TMainForm::AppendPrintLine(const QString& text) {
 void TMainForm::BitBtn1Click() {
   Printer()->SetOrientation(TPrinterOrientation::Portrait);
   DotFormatSettings->ShortDateFormat = DateFormat;
+  // Titled with the project's name; a PDF file is proposed beside it.
+  Printer()->SetProject(ProjectPath);
   TPrintDialog dialog(this);
   if (!RunListPrintDialog(dialog) || !ArhMemo)
     return;
@@ -85,13 +86,15 @@ void TMainForm::BitBtn1Click() {
   StartPrintLines(ArhMemo);
   for (const QString& line : lines)
     AppendPrintLine(line);
-  PrintTextBox(ArhMemo, LanguageTexts[16], dialog.Copies());
+  PrintTextBox(ArhMemo, dialog.Copies());
 }
 
 void TMainForm::BtnPrintPartsListClick() {
   Printer()->SetOrientation(TPrinterOrientation::Portrait);
   // The program-wide short date keeps this pattern from now on.
   FormatSettings::Current().ShortDateFormat = DateFormat;
+  // Titled with the project's name; a PDF file is proposed beside it.
+  Printer()->SetProject(ProjectPath);
   TPrintDialog dialog(this);
   if (!RunListPrintDialog(dialog) || !ArhMemo)
     return;
@@ -102,23 +105,27 @@ void TMainForm::BtnPrintPartsListClick() {
   StartPrintLines(ArhMemo);
   for (const QString& line : lines)
     AppendPrintLine(line);
-  PrintTextBox(ArhMemo, LanguageTexts[16], dialog.Copies());
+  PrintTextBox(ArhMemo, dialog.Copies());
 }
 
 void TMainForm::StampajClick() {
+  // Titled with the project's name; a PDF file is proposed beside it.
+  Printer()->SetProject(ProjectPath);
   TPrintDialog dialog(this);
   if (!RunListPrintDialog(dialog))
     return;
   Printer()->SetOrientation(TPrinterOrientation::Portrait);
-  PrintTextBox(RichEdit1, LanguageTexts[16], dialog.Copies());
+  PrintTextBox(RichEdit1, dialog.Copies());
 }
 
 void TMainForm::StampajCeneClick() {
+  // Titled with the project's name; a PDF file is proposed beside it.
+  Printer()->SetProject(ProjectPath);
   TPrintDialog dialog(this);
   if (!RunListPrintDialog(dialog))
     return;
   Printer()->SetOrientation(TPrinterOrientation::Portrait);
-  PrintTextBox(RichEdit2, LanguageTexts[16], dialog.Copies());
+  PrintTextBox(RichEdit2, dialog.Copies());
 }
 
 void TMainForm::BitBtn9Click() {

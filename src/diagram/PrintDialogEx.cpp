@@ -105,8 +105,11 @@ bool TPrintDialogEx::eventFilter(QObject* watched, QEvent* event) {
 void TPrintDialogEx::DialogWndProc(QEvent* event) {
   if (event->type() != QEvent::Resize || !extraPanel || extraPanel->parentWidget() != this)
     return;
-  // Only the height follows; the panel keeps the place it was given.
-  extraPanel->resize(extraPanel->width(), std::max(0, height() - PanelHeightLess));
+  // The panel keeps to the right edge, beside the room the dialog's own
+  // controls leave free for it: where the dialog grows (a wider window, its
+  // options shown) its controls grow under a panel left in place.
+  extraPanel->setGeometry(width() - extraPanel->width() - PanelGap, PanelTop, extraPanel->width(),
+                          std::max(0, height() - PanelHeightLess));
 }
 
 void TPrintDialogEx::DoClose() {

@@ -25,7 +25,8 @@ class TPrintDialogEx : public TPrintDialog {
   virtual void DoClose();
   virtual void PlaceExtraPanel();
   virtual void HookDialogWndProc(bool hook);
-  // The dialog's events while hooked: a new size gives the panel its height.
+  // The dialog's events while hooked: at a new size the panel keeps to the
+  // right edge and takes the height.
   virtual void DialogWndProc(QEvent* event);
 
   void showEvent(QShowEvent* event) override;

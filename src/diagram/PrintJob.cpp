@@ -1,6 +1,6 @@
 // The print command and the print job: one dialog with the options panel in
 // it, then the cover page, the report and the diagrams of the chosen
-// layouts, each a document of its own.
+// layouts, each a document of its own on fresh pages of one print job.
 #include "app/lmoxMain.h"
 #include "diagram/PrintDialogEx.h"
 #include "diagram/PrintedDiagram.h"
@@ -104,6 +104,9 @@ void TMainForm::PrintJob() {
     return;
   }
 
+  // Every document of the job is titled with the project's name, and a PDF
+  // file is proposed beside the project.
+  printer.SetProject(ProjectPath);
   int32_t first = 0, last = -1;
   int mode = 0, copies = 1;
   {
@@ -140,19 +143,24 @@ void TMainForm::PrintJob() {
 
   const PrintJobData data = MakePrintJobData();
   OpenDocumentGuard guard(printer);
+  // One print command, one job: one PDF file, one job in the queue.
+  printer.HoldJob();
   if (PrintCover) {
     printer.SetOrientation(TPrinterOrientation::Portrait);
     if (!PrintDocument(printer, [&] { PrintCoverPage(printer, data); }))
       return;
   }
-  if (PrintReport && RichEdit1) {
+  // An empty report would only be a blank sheet.
+  if (PrintReport && RichEdit1 && !RichEdit1->document()->toPlainText().trimmed().isEmpty()) {
     printer.SetOrientation(TPrinterOrientation::Portrait);
-    printer.Title = LanguageTexts[16];
     if (!printer.PrintText(*RichEdit1->document())) {
       printer.ReportFailure();
       return;
     }
   }
   printer.SetOrientation(mode == 1 ? TPrinterOrientation::Portrait : TPrinterOrientation::Landscape);
-  PrintDocument(printer, [&] { PrintDiagramPages(printer, data, first, last, mode, copies); });
+  if (!PrintDocument(printer, [&] { PrintDiagramPages(printer, data, first, last, mode, copies); }))
+    return;
+  if (!printer.EndJob())
+    printer.ReportFailure();
 }

@@ -100,45 +100,31 @@ bool LabelSpinDown(const QString& text, QString& stepped) {
   return true;
 }
 
-float CorrectLabelMargin(float margin, int physicalOffset, float pixelsPerMm) {
-  if (!(pixelsPerMm > 0))
-    return margin;
-  const float border = float(physicalOffset) / pixelsPerMm;
-  return margin > border ? margin - border : margin;
-}
-
 namespace {
-// Whole part of a position in millimetres; positions far off any paper are
-// held at a bound so that the conversion stays defined.
-int32_t WholeMm(float mm) {
-  constexpr float bound = 1.0e6f;
-  if (!(mm > -bound))
-    return -int32_t(bound);
-  if (!(mm < bound))
-    return int32_t(bound);
-  return int32_t(mm);
-}
-
-std::vector<int32_t> Positions(int32_t count, float first, float size, float gutter) {
-  std::vector<int32_t> out;
+std::vector<double> Positions(int32_t count, float first, float size, float gutter) {
+  std::vector<double> out;
   if (count <= 0)
     return out;
   out.reserve(size_t(count));
-  int32_t at = WholeMm(first);
-  for (int32_t i = 0; i < count; ++i) {
-    out.push_back(at);
-    at = WholeMm(float(at) + size + gutter);
-  }
+  const double step = double(size) + double(gutter);
+  for (int32_t i = 0; i < count; ++i)
+    out.push_back(double(first) + double(i) * step);
   return out;
 }
 }  // namespace
 
-std::vector<int32_t> LabelColumnPositions(const LabelSheetGeometry& sheet) {
+std::vector<double> LabelColumnPositions(const LabelSheetGeometry& sheet) {
   return Positions(sheet.Columns, sheet.MarginLeft, sheet.SizeLength, sheet.GutterHorizontal);
 }
 
-std::vector<int32_t> LabelRowPositions(const LabelSheetGeometry& sheet) {
+std::vector<double> LabelRowPositions(const LabelSheetGeometry& sheet) {
   return Positions(sheet.Rows, sheet.MarginTop, sheet.SizeWidth, sheet.GutterVertical);
+}
+
+int LabelDevicePixel(double mm, double pixelsPerMm, int printableOffset) {
+  const double px = std::round(mm * pixelsPerMm) - double(printableOffset);
+  constexpr double bound = 1.0e9;
+  return !(px > -bound) ? -int(bound) : !(px < bound) ? int(bound) : int(px);
 }
 
 LabelCell LabelCellOf(int64_t labelNumber, int32_t rows, int32_t columns) {

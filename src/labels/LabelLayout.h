@@ -63,16 +63,17 @@ struct LabelSheetGeometry {
 // on any paper and would only make the loops long.
 constexpr int32_t MaxLabelGridCells = 200;
 
-// The printer's unprintable border: a margin larger than the offset loses
-// the offset, since positions are measured from the printable area; a
-// smaller one stays as it is.
-float CorrectLabelMargin(float margin, int physicalOffset, float pixelsPerMm);
+// Top-left corners, in millimetres from the paper's edge, of the columns of
+// a row and of the rows of a page: the margin, then one size and one gutter
+// further for each, worked out from the style's own numbers so that nothing
+// adds up over the rows.
+std::vector<double> LabelColumnPositions(const LabelSheetGeometry& sheet);
+std::vector<double> LabelRowPositions(const LabelSheetGeometry& sheet);
 
-// Top-left corners, in whole millimetres, of the columns of a row and of the
-// rows of a page: the first at the whole part of the margin, each further
-// one at the whole part of the previous one plus the size and the gutter.
-std::vector<int32_t> LabelColumnPositions(const LabelSheetGeometry& sheet);
-std::vector<int32_t> LabelRowPositions(const LabelSheetGeometry& sheet);
+// A position in millimetres from the paper's edge as a device pixel of a
+// printer whose printable area begins `printableOffset` pixels in: to the
+// nearest pixel, held to a bound far off any paper.
+int LabelDevicePixel(double mm, double pixelsPerMm, int printableOffset);
 
 // Where label number n (from 0) of a print lies: its page (from 0) and its
 // cell, filled row by row, each row from left to right.

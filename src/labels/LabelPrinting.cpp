@@ -192,11 +192,6 @@ int FontHeight(int points, int pixelsPerInch) {
   return int((int64_t(points) * pixelsPerInch + 36) / 72);
 }
 
-int Device(float mm, float pixelsPerMm) {
-  const float px = mm * pixelsPerMm;
-  constexpr float bound = 1.0e9f;
-  return px > bound ? int(bound) : px < -bound ? -int(bound) : int(px);
-}
 }  // namespace
 
 void DrawLabelPages(TCanvas& canvas, const std::function<void()>& newPage,
@@ -204,13 +199,15 @@ void DrawLabelPages(TCanvas& canvas, const std::function<void()>& newPage,
                     const LabelSheetGeometry& style, const LabelKindContent content[3],
                     const LabelPrinterMetrics& metrics, const QString& fontName) {
   canvas.SetFontName(fontName);
-  const float pxX = float(metrics.LogPixelsX) / 25.4f;
-  const float pxY = float(metrics.LogPixelsY) / 25.4f;
-  LabelSheetGeometry sheet = style;
-  sheet.MarginLeft = CorrectLabelMargin(sheet.MarginLeft, metrics.PhysicalOffsetX, pxX);
-  sheet.MarginTop = CorrectLabelMargin(sheet.MarginTop, metrics.PhysicalOffsetY, pxY);
-  const std::vector<int32_t> columns = LabelColumnPositions(sheet);
-  const std::vector<int32_t> rows = LabelRowPositions(sheet);
+  // The style measures from the paper's edge; the printer draws from its
+  // printable area.
+  const double pxX = double(metrics.LogPixelsX) / 25.4;
+  const double pxY = double(metrics.LogPixelsY) / 25.4;
+  const auto DeviceX = [&](double mm) { return LabelDevicePixel(mm, pxX, metrics.PhysicalOffsetX); };
+  const auto DeviceY = [&](double mm) { return LabelDevicePixel(mm, pxY, metrics.PhysicalOffsetY); };
+  const LabelSheetGeometry& sheet = style;
+  const std::vector<double> columns = LabelColumnPositions(sheet);
+  const std::vector<double> rows = LabelRowPositions(sheet);
   if (columns.empty() || rows.empty())
     return;
 
@@ -222,23 +219,22 @@ void DrawLabelPages(TCanvas& canvas, const std::function<void()>& newPage,
       newPage();
       page = cell.Page;
     }
-    const float x = float(columns[size_t(cell.Column)]);
-    const float y = float(rows[size_t(cell.Row)]);
+    const double x = columns[size_t(cell.Column)];
+    const double y = rows[size_t(cell.Row)];
     const LabelKindContent& kind = content[std::clamp(label.Kind, 1, 3) - 1];
     if (kind.Border) {
       canvas.Pen.Style = TPenStyle::Solid;
       canvas.Pen.Color = Colors::Black;
       canvas.Brush.Style = TBrushStyle::Solid;
       canvas.Brush.Color = Colors::Black;
-      canvas.FrameRect(Device(x, pxX), Device(y, pxY), Device(x + sheet.SizeLength, pxX),
-                       Device(y + sheet.SizeWidth, pxY));
+      canvas.FrameRect(DeviceX(x), DeviceY(y), DeviceX(x + sheet.SizeLength), DeviceY(y + sheet.SizeWidth));
     }
     // Opaque text: black on white.
     canvas.Pen.Color = Colors::Black;
     canvas.Brush.Style = TBrushStyle::Solid;
     canvas.Brush.Color = Colors::White;
-    const int textX = Device(x + 1, pxX);
-    int textY = Device(y + 1, pxY);
+    const int textX = DeviceX(x + 1);
+    int textY = DeviceY(y + 1);
     for (const LabelLine& line : LabelLines(label, job, kind)) {
       canvas.Font.Size = line.FontSize;
       canvas.Font.Style = line.Bold ? FontStyle::Bold : 0;

@@ -203,14 +203,19 @@ bool TfrmLabelPrint::PrintLabelPages(bool parts, bool offcuts, bool usedSheets) 
     return true;
   }
 
+  TPrinter& printer = *Printer();
+  // Titled with the project's name; a PDF file is proposed beside it.
+  printer.SetProject(MainForm->ProjectPath);
   TPrintDialog PrintDialog1(this);
   PrintDialog1.setOptions(QAbstractPrintDialog::PrintDialogOptions());
   PrintDialog1.setPrintRange(QAbstractPrintDialog::AllPages);
   if (!PrintDialog1.Execute())
     return true;
-  TPrinter& printer = *Printer();
-  printer.Title = QStringLiteral("LMOX Label Printing");
-  if (!printer.BeginDoc()) {
+  // The label sheet is measured from the paper's edge.
+  printer.WholePaper = true;
+  const bool begun = printer.BeginDoc();
+  printer.WholePaper = false;
+  if (!begun) {
     printer.ReportFailure();
     return printer.Cancelled();
   }
@@ -218,9 +223,9 @@ bool TfrmLabelPrint::PrintLabelPages(bool parts, bool offcuts, bool usedSheets) 
     OpenDocumentGuard guard(printer);
     LabelPrinterMetrics metrics;
     metrics.LogPixelsX = metrics.LogPixelsY = printer.Resolution();
-    const QRect printable = printer.Device()->pageLayout().paintRectPixels(printer.Resolution());
-    metrics.PhysicalOffsetX = printable.left();
-    metrics.PhysicalOffsetY = printable.top();
+    const QPoint printable = printer.PrintableOffset();
+    metrics.PhysicalOffsetX = printable.x();
+    metrics.PhysicalOffsetY = printable.y();
     // Each copy from a fresh page: the printer itself makes no copies.
     for (int copy = 0; copy < PrintDialog1.Copies(); ++copy) {
       if (copy > 0)

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QWidget>
 #include <algorithm>
@@ -41,9 +42,24 @@ void Normalise(int& left, int& top, int& right, int& bottom) {
 
 // Lines and frames land on whole pixels, so one-pixel frames stay sharp.
 void PrepareShapes(QPainter& p) {
-  p.setRenderHint(QPainter::Antialiasing, false);
+  if (p.testRenderHint(QPainter::Antialiasing))
+    p.setRenderHint(QPainter::Antialiasing, false);
 }
 }  // namespace
+
+struct TQtCanvas::Cache {
+  // The font last made from the canvas font, and for which resolution.
+  TCanvasFont fontOf;
+  int fontPpi = -1;
+  bool fontValid = false;
+  QFont font;
+  // Metrics of that font on the device last measured with.
+  QPaintDevice* metricsDevice = nullptr;
+  std::unique_ptr<QFontMetrics> metrics;
+};
+
+TQtCanvas::TQtCanvas() : cache(std::make_unique<Cache>()) {}
+TQtCanvas::~TQtCanvas() = default;
 
 QPaintDevice* TQtCanvas::MetricsDevice() {
   QPainter* p = ActivePainter();
@@ -55,29 +71,106 @@ int TQtCanvas::PixelsPerInch() {
   return device ? device->logicalDpiY() : 96;
 }
 
-void TQtCanvas::DrawLine(int x0, int y0, int x1, int y1) {
-  QPainter* p = ActivePainter();
-  if (!p || Pen.Style == TPenStyle::Clear || (x0 == x1 && y0 == y1))
-    return;
-  PrepareShapes(*p);
+const QFont& TQtCanvas::CurrentFont(QPaintDevice* device) {
+  const int ppi = device ? device->logicalDpiY() : 96;
+  Cache& c = *cache;
+  if (!c.fontValid || c.fontPpi != ppi || c.fontOf.Name != Font.Name || c.fontOf.Size != Font.Size ||
+      c.fontOf.Style != Font.Style) {
+    c.fontOf = Font;
+    c.fontPpi = ppi;
+    c.font = ToQFont(Font, ppi);
+    c.fontValid = true;
+    c.metrics.reset();
+  }
+  return c.font;
+}
+
+const QFontMetrics& TQtCanvas::CurrentMetrics(QPaintDevice* device) {
+  const QFont& font = CurrentFont(device);
+  Cache& c = *cache;
+  if (!c.metrics || c.metricsDevice != device) {
+    c.metrics = std::make_unique<QFontMetrics>(font, device);
+    c.metricsDevice = device;
+  }
+  return *c.metrics;
+}
+
+void TQtCanvas::UsePen(QPainter& p) {
   QPen pen(ToQColor(Pen.Color));
   pen.setCosmetic(true);
   pen.setWidth(std::max(1, Pen.Width));
   pen.setStyle(Pen.Style == TPenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
   pen.setCapStyle(Qt::SquareCap);  // both ends drawn, whatever the direction
-  p->setPen(pen);
-  // The end point is not drawn: stop one step short of it along the line.
+  pen.setJoinStyle(Qt::MiterJoin);
+  if (p.pen() != pen)
+    p.setPen(pen);
+}
+
+void TQtCanvas::UseNoPen(QPainter& p) {
+  if (p.pen().style() != Qt::NoPen)
+    p.setPen(Qt::NoPen);
+}
+
+void TQtCanvas::UseBrush(QPainter& p, TColor color) {
+  const QColor c = ToQColor(color);
+  if (p.brush().style() != Qt::SolidPattern || p.brush().color() != c)
+    p.setBrush(c);
+}
+
+void TQtCanvas::UseNoBrush(QPainter& p) {
+  if (p.brush().style() != Qt::NoBrush)
+    p.setBrush(Qt::NoBrush);
+}
+
+namespace {
+// The end point of a line is not drawn: the line stops one step short of it.
+QLine WithoutEndPoint(int x0, int y0, int x1, int y1) {
   const int64_t dx = int64_t(x1) - x0, dy = int64_t(y1) - y0;
   const int64_t n = std::max(std::abs(dx), std::abs(dy));
   const auto stepBack = [n](int64_t d) {
     const int64_t t = d * (n - 1);
     return (t >= 0 ? t + n / 2 : t - n / 2) / n;  // rounded to the nearest pixel
   };
-  const QPoint from(x0, y0), to(int(x0 + stepBack(dx)), int(y0 + stepBack(dy)));
-  if (from == to)
-    p->drawPoint(from);
+  return QLine(x0, y0, int(x0 + stepBack(dx)), int(y0 + stepBack(dy)));
+}
+}  // namespace
+
+void TQtCanvas::DrawLine(int x0, int y0, int x1, int y1) {
+  QPainter* p = ActivePainter();
+  if (!p || Pen.Style == TPenStyle::Clear || (x0 == x1 && y0 == y1))
+    return;
+  PrepareShapes(*p);
+  UsePen(*p);
+  const QLine line = WithoutEndPoint(x0, y0, x1, y1);
+  if (line.p1() == line.p2())
+    p->drawPoint(line.p1());
   else
-    p->drawLine(from, to);
+    p->drawLine(line);
+}
+
+void TQtCanvas::DrawLines(const std::vector<TLine>& lines) {
+  if (lines.empty())
+    return;
+  const TLine& last = lines.back();
+  QPainter* p = ActivePainter();
+  if (p && Pen.Style != TPenStyle::Clear) {
+    // One stroke for all of them: a PDF writes one path instead of one
+    // stroke with its own state per line.
+    QPainterPath path;
+    for (const TLine& l : lines) {
+      if (l.X0 == l.X1 && l.Y0 == l.Y1)
+        continue;
+      const QLine line = WithoutEndPoint(l.X0, l.Y0, l.X1, l.Y1);
+      path.moveTo(line.p1());
+      // A one-pixel line is a dot: a line of no length draws nothing.
+      path.lineTo(line.p1() == line.p2() ? QPointF(line.p1()) + QPointF(0.01, 0) : QPointF(line.p2()));
+    }
+    PrepareShapes(*p);
+    UsePen(*p);
+    UseNoBrush(*p);
+    p->drawPath(path);
+  }
+  MoveTo(last.X1, last.Y1);
 }
 
 void TQtCanvas::Rectangle(int left, int top, int right, int bottom) {
@@ -97,13 +190,8 @@ void TQtCanvas::Rectangle(int left, int top, int right, int bottom) {
       p->fillRect(QRect(left, top, w - 1, h - 1), ToQColor(Brush.Color));
   }
   if (outline) {
-    QPen pen(ToQColor(Pen.Color));
-    pen.setCosmetic(true);
-    pen.setWidth(std::max(1, Pen.Width));
-    pen.setStyle(Pen.Style == TPenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
-    pen.setJoinStyle(Qt::MiterJoin);
-    p->setPen(pen);
-    p->setBrush(Qt::NoBrush);
+    UsePen(*p);
+    UseNoBrush(*p);
     // An aliased one-pixel outline of a w-1 by h-1 rectangle covers w by h pixels.
     p->drawRect(QRect(left, top, w - 1, h - 1));
   }
@@ -126,32 +214,38 @@ void TQtCanvas::FrameRect(int left, int top, int right, int bottom) {
   const int w = right - left, h = bottom - top;
   if (w <= 0 || h <= 0)
     return;
-  const QColor c = ToQColor(Brush.Color);
-  p->fillRect(QRect(left, top, w, 1), c);
-  p->fillRect(QRect(left, bottom - 1, w, 1), c);
-  p->fillRect(QRect(left, top, 1, h), c);
-  p->fillRect(QRect(right - 1, top, 1, h), c);
+  // The four sides as one filled shape.
+  const QRect sides[4] = {QRect(left, top, w, 1), QRect(left, bottom - 1, w, 1), QRect(left, top, 1, h),
+                          QRect(right - 1, top, 1, h)};
+  PrepareShapes(*p);
+  UseNoPen(*p);
+  UseBrush(*p, Brush.Color);
+  p->drawRects(sides, 4);
 }
 
 void TQtCanvas::TextOut(int x, int y, const QString& text) {
   QPainter* p = ActivePainter();
   if (!p)
     return;
-  const QFont font = ToQFont(Font, PixelsPerInch());
-  const QFontMetrics fm(font, p->device());
+  QPaintDevice* device = p->device();
+  const QFontMetrics& fm = CurrentMetrics(device);
   if (Brush.Style == TBrushStyle::Solid)
     p->fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()), ToQColor(Brush.Color));
-  p->setFont(font);
-  p->setPen(ToQColor(Font.Color));
+  const QFont& font = CurrentFont(device);
+  if (p->font() != font)
+    p->setFont(font);
+  const QColor colour = ToQColor(Font.Color);
+  if (p->pen().style() != Qt::SolidLine || p->pen().color() != colour)
+    p->setPen(colour);
   p->drawText(QPoint(x, y + fm.ascent()), text);
 }
 
 int TQtCanvas::TextWidth(const QString& text) {
-  return QFontMetrics(ToQFont(Font, PixelsPerInch()), MetricsDevice()).horizontalAdvance(text);
+  return CurrentMetrics(MetricsDevice()).horizontalAdvance(text);
 }
 
 int TQtCanvas::TextHeight(const QString&) {
-  return QFontMetrics(ToQFont(Font, PixelsPerInch()), MetricsDevice()).height();
+  return CurrentMetrics(MetricsDevice()).height();
 }
 
 // --- The canvas of a widget ---

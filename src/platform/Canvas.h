@@ -93,6 +93,13 @@ class TCanvas {
   // A line from the pen position to (x, y), the end point left out; the pen
   // position becomes (x, y).
   void LineTo(int x, int y);
+  // Separate lines from (X0, Y0) to (X1, Y1), each drawn as MoveTo and
+  // LineTo would draw it; the pen position ends at the last line's end.
+  // Surfaces that can draw them as one stroke do so (hatching).
+  struct TLine {
+    int X0, Y0, X1, Y1;
+  };
+  virtual void DrawLines(const std::vector<TLine>& lines);
 
   // Outline with the pen, inside filled with the brush. Without a pen the
   // filled area is one pixel smaller in each direction.
@@ -177,9 +184,13 @@ class TQtCanvas : public TCanvas {
   int TextWidth(const QString& text) override;
   int TextHeight(const QString& text) override;
   int PixelsPerInch() override;
+  void DrawLines(const std::vector<TLine>& lines) override;
   using TCanvas::FillRect;
   using TCanvas::FrameRect;
   using TCanvas::Rectangle;
+
+  TQtCanvas();
+  ~TQtCanvas() override;
 
  protected:
   // The painter of the surface; null when it cannot be drawn on.
@@ -187,6 +198,18 @@ class TQtCanvas : public TCanvas {
   // The device whose font metrics texts are measured with.
   virtual QPaintDevice* MetricsDevice();
   void DrawLine(int x0, int y0, int x1, int y1) override;
+
+ private:
+  // The painter's pen, brush and font are set only when they change: a PDF
+  // page writes every change of state into its content.
+  struct Cache;
+  std::unique_ptr<Cache> cache;
+  void UsePen(QPainter& p);
+  void UseBrush(QPainter& p, TColor color);
+  void UseNoBrush(QPainter& p);
+  void UseNoPen(QPainter& p);
+  const class QFont& CurrentFont(QPaintDevice* device);
+  const class QFontMetrics& CurrentMetrics(QPaintDevice* device);
 };
 
 // A canvas over a painter that its owner began and will end (a printer job,

@@ -251,11 +251,17 @@ bool ChooseFont(QFont& font) {
 bool PrinterSetup() {
   Request req;
   req.kind = Kind::PrinterSetup;
+  req.text = QStringLiteral("PrinterSetupDialog");
   Response r = Ask(req);
+  // The choice is made on the program's printer, so later printouts use it:
+  // a printer of the system or a PDF file, with the printer's properties.
+  QPrintDialog dlg(Printer()->Device(), QApplication::activeWindow());
+  dlg.setObjectName(QStringLiteral("PrinterSetupDialog"));
+  dlg.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+  if (r.interact)
+    return r.interact(&dlg) == mrOk;
   if (r.result != mrNone)
     return r.result == mrOk;
-  // The choice is made on the program's printer, so later printouts use it.
-  QPrintDialog dlg(Printer()->Device(), QApplication::activeWindow());
   return dlg.exec() == QDialog::Accepted;
 }
 

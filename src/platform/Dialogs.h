@@ -92,6 +92,10 @@ QString ToQtFilter(const QString& filter);
 bool OpenFile(const FileDialogOptions& options, QString& fileName);
 bool SaveFile(const FileDialogOptions& options, QString& fileName);
 bool ChooseFont(QFont& font);
+// The printer set-up dialog over the program's printer: a system printer or
+// a PDF file, and the printer's properties. A responder sees
+// Kind::PrinterSetup; its `interact` gets the dialog (accepting it applies
+// the choice to the printer) and gives the result.
 bool PrinterSetup();
 // A print dialog over the program's printer (perhaps with a panel inside it);
 // returns mrOk or mrCancel. A responder sees Kind::Print with the dialog's

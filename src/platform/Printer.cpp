@@ -2,6 +2,8 @@
 
 #include "platform/Dialogs.h"
 
+#include <malloc.h>
+
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -10,6 +12,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -97,31 +100,28 @@ void FontSizesInPoints(QTextDocument& doc) {
   }
 }
 
-// The n-th document of a job sent to one PDF file: "out.pdf", "out-2.pdf", ...
-QString NumberedFile(const QString& file, int index) {
-  if (index <= 0)
-    return file;
-  const QFileInfo info(file);
-  const QString suffix = info.suffix();
-  const QString stem = suffix.isEmpty() ? file : file.left(file.size() - suffix.size() - 1);
-  return stem + "-" + QString::number(index + 1) + (suffix.isEmpty() ? QString() : "." + suffix);
-}
 }  // namespace
 
 struct TPrinter::State {
   QPrinter device{QPrinter::HighResolution};
   QPainter painter;
   TPrinterCanvas canvas{painter, device};
-  QString printerName;  // the printer chosen before a PDF file took its place
-  QString jobPdf;       // the PDF file of the current job; empty: the printer
-  int jobDocuments = 0;
+  QString printerName;   // the printer chosen before a PDF file took its place
+  QString jobPdf;        // the PDF file of the current job; empty: the printer
+  bool keepPdf = false;  // the PDF file is the user's choice of output
   bool jobOpen = false;
+  bool held = false;     // documents go on into the open output (HoldJob)
+  bool docOpen = false;  // between BeginDoc and EndDoc
   int jobId = 0;
   int pageNumber = 0;
   bool failed = false;
   bool cancelled = false;
   QString error;
   QString lastOutput;
+  QString projectName;
+  QString projectFolder;
+  bool marginsChanged = false;
+  QMarginsF oldMargins;
 
   void Fail(const QString& text) {
     failed = true;
@@ -142,18 +142,52 @@ struct TPrinter::State {
       });
   }
 
-  // After a PDF document the printer is the chosen one again, so that the
-  // next print dialog starts from it and not from the file.
+  // After a PDF that was not the user's choice of output (a test's file,
+  // the file asked for without a printer) the printer is the chosen one
+  // again, so that the next print dialog starts from it and not from the
+  // file.
   void RestorePrinter() {
-    if (lastOutput.isEmpty() || device.outputFormat() != QPrinter::PdfFormat)
+    if (marginsChanged) {
+      device.setPageMargins(oldMargins, QPageLayout::Millimeter);
+      marginsChanged = false;
+    }
+    if (keepPdf || lastOutput.isEmpty() || device.outputFormat() != QPrinter::PdfFormat)
       return;
     device.setOutputFileName(QString());
     if (!printerName.isEmpty())
       device.setPrinterName(printerName);
   }
+
+  // Ends the output of the job: the PDF file written, the job queued.
+  bool FinishOutput() {
+    const bool ended = painter.end();
+    if (!ended || device.printerState() == QPrinter::Error)
+      Fail(lastOutput.isEmpty() ? QStringLiteral("The document did not reach the printer.")
+                                : QStringLiteral("The file %1 could not be written.").arg(lastOutput));
+    pageNumber = 0;
+    RestorePrinter();
+    return !failed;
+  }
 };
 
+namespace {
+// The PDF engine compresses every page through buffers of 10 MB that it
+// makes and frees again page by page. With the C library's defaults each
+// of them is fresh memory from the system, touched page by page and handed
+// back at once: that, not the drawing, was most of the time of a long
+// printout. Kept in the heap, the same memory serves the next page.
+void KeepPageBuffers() {
+  static const bool kept = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    return true;
+  }();
+  (void)kept;
+}
+}  // namespace
+
 TPrinter::TPrinter() : d(std::make_unique<State>()) {
+  KeepPageBuffers();
   d->device.setCreator(QStringLiteral("Lumora"));
   d->device.setCopyCount(1);
   d->printerName = d->device.printerName();
@@ -182,8 +216,21 @@ QPrinter* TPrinter::Device() {
   return &d->device;
 }
 
+void TPrinter::SetProject(const QString& projectPath) {
+  const QFileInfo project(projectPath);
+  // Before any project was opened or saved the path is the projects folder.
+  const bool folder = project.isDir() || projectPath.endsWith('/');
+  d->projectName = projectPath.isEmpty() || folder ? QString() : project.completeBaseName();
+  d->projectFolder = projectPath.isEmpty() ? QString()
+                     : folder              ? project.absoluteFilePath()
+                                           : project.absolutePath();
+  Title = d->projectName.isEmpty() ? QStringLiteral("Lumora") : d->projectName;
+}
+
 void TPrinter::SetOrientation(TPrinterOrientation orientation) {
-  if (Printing())
+  // A document keeps the orientation it began with; between the documents
+  // of a held job the next one may turn.
+  if (d->docOpen)
     return;
   d->device.setPageOrientation(orientation == TPrinterOrientation::Landscape ? QPageLayout::Landscape
                                                                              : QPageLayout::Portrait);
@@ -195,8 +242,8 @@ TPrinterOrientation TPrinter::Orientation() const {
 }
 
 bool TPrinter::StartJob(const QString& pdfFile) {
-  d->jobDocuments = 0;
   d->jobPdf.clear();
+  d->keepPdf = false;
   d->jobOpen = false;
   d->cancelled = false;
   if (!qEnvironmentVariable("LUMORA_PRINT_TO_PDF").isEmpty()) {
@@ -208,9 +255,11 @@ bool TPrinter::StartJob(const QString& pdfFile) {
     d->OpenJob();
     return true;
   }
-  // The dialog's own choice of a file.
+  // The choice of a file made in a print dialog or in Printer setup: it
+  // stays the output until the user chooses a printer again.
   if (d->device.outputFormat() == QPrinter::PdfFormat && !d->device.outputFileName().isEmpty()) {
     d->jobPdf = d->device.outputFileName();
+    d->keepPdf = true;
     d->OpenJob();
     return true;
   }
@@ -220,11 +269,15 @@ bool TPrinter::StartJob(const QString& pdfFile) {
     d->OpenJob();
     return true;
   }
-  // No printer: the printout becomes a PDF file of the user's choice.
+  // No printer: the printout becomes a PDF file of the user's choice,
+  // proposed beside the project under its name.
   Dialogs::FileDialogOptions options;
   options.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
   options.defaultExt = QStringLiteral("pdf");
-  options.fileName = (Title.isEmpty() ? QStringLiteral("Lumora") : Title) + ".pdf";
+  options.initialDir = d->projectFolder.isEmpty()
+                           ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                           : d->projectFolder;
+  options.fileName = (d->projectName.isEmpty() ? QStringLiteral("Lumora") : d->projectName) + ".pdf";
   QString chosen;
   if (!Dialogs::SaveFile(options, chosen)) {
     d->cancelled = true;
@@ -239,11 +292,19 @@ bool TPrinter::BeginDoc() {
   d->failed = false;
   d->cancelled = false;
   d->error.clear();
-  d->lastOutput.clear();
-  if (Printing()) {
+  if (d->docOpen) {
     d->Fail(QStringLiteral("A document is already being printed."));
     return false;
   }
+  // The next document of a held job: on a fresh page of the same output.
+  if (d->held && Printing()) {
+    if (!d->device.newPage())
+      d->Fail(QStringLiteral("The printer could not start a new page."));
+    d->docOpen = true;
+    d->pageNumber = 1;
+    return !d->failed;
+  }
+  d->lastOutput.clear();
   // A document printed without a print dialog is a job of its own.
   if (!d->jobOpen && !StartJob())
     return false;
@@ -251,13 +312,18 @@ bool TPrinter::BeginDoc() {
   if (pdf.isEmpty())
     pdf = d->jobPdf;
   if (!pdf.isEmpty()) {
-    const QString file = NumberedFile(pdf, d->jobDocuments++);
     if (d->device.outputFormat() == QPrinter::NativeFormat && !d->device.printerName().isEmpty())
       d->printerName = d->device.printerName();
     d->device.setOutputFormat(QPrinter::PdfFormat);
-    d->device.setOutputFileName(file);
+    d->device.setOutputFileName(pdf);
     d->device.setResolution(PdfResolution);
-    d->lastOutput = file;
+    d->lastOutput = pdf;
+  }
+  // A PDF has no unprintable border: a document laid out on the whole
+  // paper gets no margins there.
+  if (WholePaper && d->device.outputFormat() == QPrinter::PdfFormat) {
+    d->oldMargins = d->device.pageLayout().margins(QPageLayout::Millimeter);
+    d->marginsChanged = d->device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
   }
   d->device.setDocName(Title);
   d->device.setCopyCount(1);
@@ -267,12 +333,13 @@ bool TPrinter::BeginDoc() {
     d->RestorePrinter();
     return false;
   }
+  d->docOpen = true;
   d->pageNumber = 1;
   return true;
 }
 
 void TPrinter::NewPage() {
-  if (!Printing())
+  if (!d->docOpen)
     return;
   if (!d->device.newPage())
     d->Fail(QStringLiteral("The printer could not start a new page."));
@@ -280,18 +347,37 @@ void TPrinter::NewPage() {
 }
 
 bool TPrinter::EndDoc() {
-  if (!Printing())
+  if (!d->docOpen)
     return false;
-  const bool ended = d->painter.end();
-  if (!ended || d->device.printerState() == QPrinter::Error)
-    d->Fail(d->lastOutput.isEmpty() ? QStringLiteral("The document did not reach the printer.")
-                                    : QStringLiteral("The file %1 could not be written.").arg(d->lastOutput));
+  d->docOpen = false;
   d->pageNumber = 0;
-  d->RestorePrinter();
-  return !d->failed;
+  if (d->held)
+    return !d->failed;
+  return d->FinishOutput();
+}
+
+void TPrinter::HoldJob() {
+  d->held = true;
+}
+
+bool TPrinter::EndJob() {
+  d->held = false;
+  if (d->docOpen) {
+    Abort();
+    return false;
+  }
+  if (!Printing())
+    return !d->failed;
+  return d->FinishOutput();
+}
+
+QPoint TPrinter::PrintableOffset() {
+  return d->device.pageLayout().paintRectPixels(d->device.resolution()).topLeft();
 }
 
 void TPrinter::Abort() {
+  d->held = false;
+  d->docOpen = false;
   if (!Printing())
     return;
   d->device.abort();
@@ -391,6 +477,10 @@ TPrintDialog::TPrintDialog(QWidget* owner) : QPrintDialog(Printer()->Device(), o
 }
 
 bool TPrintDialog::Execute() {
+  // Whatever the caller's options, the user may print to a file and set
+  // the printer's properties.
+  setOption(QAbstractPrintDialog::PrintToFile);
+  setOption(QAbstractPrintDialog::PrintShowPageSize);
   QString pdfFile;
   if (Dialogs::RunPrintDialog(this, pdfFile) != Dialogs::mrOk)
     return false;

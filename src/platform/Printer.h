@@ -1,13 +1,16 @@
 #pragma once
 // The program's one printer: documents begun and ended, pages, a canvas in
 // device pixels, orientation and title; and the print dialog that chooses it.
-// Documents go to the printer the user chose, or to a PDF file: when the
-// environment variable LUMORA_PRINT_TO_PDF names one, when a test's answer
-// to the print dialog names one, or, on a computer without any printer, to
-// the file the user picks after confirming the print dialog.
+// Documents go to the printer the user chose, or to a PDF file: the one
+// chosen in a print dialog or in Printer setup, the one the environment
+// variable LUMORA_PRINT_TO_PDF or a test's answer to the print dialog names,
+// or, on a computer without any printer, the file the user picks after
+// confirming the print dialog. The documents of one print command make one
+// print job: one PDF file, or one job in the printer's queue.
 #include "platform/PrintSurface.h"
 
 #include <QPrintDialog>
+#include <QPoint>
 #include <QString>
 #include <memory>
 
@@ -26,9 +29,14 @@ class TPrinter : public TPrintSurface {
   // The Qt printer that the print dialogs set up.
   QPrinter* Device();
 
-  // Name of the documents begun from now on (the job name in the queue).
+  // Name of the documents begun from now on (the job name in the queue and
+  // the PDF's title).
   QString Title;
-  // Only between documents; a document keeps the orientation it began with.
+  // The project the next printouts belong to: its name becomes the Title
+  // ("Lumora" without one), and a PDF file the user picks is proposed in its
+  // folder (the user's documents folder without one) under its name.
+  void SetProject(const QString& projectPath);
+  // For the next document; inside a held job, for the page it begins with.
   void SetOrientation(TPrinterOrientation orientation);
   TPrinterOrientation Orientation() const;
 
@@ -47,8 +55,18 @@ class TPrinter : public TPrintSurface {
   // Finishes the document; false when it did not reach the printer or the
   // file in full, or a page could not be started.
   bool EndDoc();
-  // Drops the document being printed.
+  // The documents begun from now on go into one job, each from a fresh
+  // page, until EndJob; false when the job could not be finished.
+  void HoldJob();
+  bool EndJob();
+  // Drops the document (and a held job) being printed.
   void Abort();
+  // Documents begun while set are laid out on the whole sheet of paper: a
+  // PDF gets no page margins, and on a printer PrintableOffset() tells where
+  // the printable area begins (label sheets).
+  bool WholePaper = false;
+  // Top-left corner of the printable area on the paper, in device pixels.
+  QPoint PrintableOffset();
   bool Printing() const;
   bool Cancelled() const;
   QString ErrorText() const;
@@ -102,9 +120,10 @@ class TPrintDialog : public QPrintDialog {
  public:
   explicit TPrintDialog(QWidget* owner);
 
-  // Runs the dialog modally. True when the user confirmed it and the job's
-  // output is ready; the printer is then set to one copy, since the
-  // printouts repeat their own pages Copies() times.
+  // Runs the dialog modally: the system's printers and a PDF file are
+  // offered, with the printer's properties. True when the user confirmed it
+  // and the job's output is ready; the printer is then set to one copy,
+  // since the printouts repeat their own pages Copies() times.
   bool Execute();
   int Copies() const { return copies; }
 

@@ -14,6 +14,13 @@ void TCanvas::MoveTo(int x, int y) {
   penY = y;
 }
 
+void TCanvas::DrawLines(const std::vector<TLine>& lines) {
+  for (const TLine& line : lines) {
+    MoveTo(line.X0, line.Y0);
+    LineTo(line.X1, line.Y1);
+  }
+}
+
 void TCanvas::LineTo(int x, int y) {
   DrawLine(penX, penY, x, y);
   penX = x;

@@ -6,25 +6,37 @@
 #include "diagram/ListPrintout.h"
 #include "diagram/PrintDialogEx.h"
 #include "diagram/lmoxprnsetup.h"
+#include "labels/dlgLabelPrint.h"
 #include "platform/FormatSettings.h"
 #include "platform/Printer.h"
 #include "platform/StringGrid.h"
 #include "support/UiFixture.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QAbstractSpinBox>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -34,6 +46,14 @@ void Type(QLineEdit* field, const QString& text) {
   field->setFocus();
   field->selectAll();
   QTest::keyClicks(field, text);
+}
+
+// The text of a PDF file, page after page.
+QString PdfText(const QString& path) {
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+  text.waitForFinished(20000);
+  return QString::fromUtf8(text.readAllStandardOutput());
 }
 
 // Pages of a PDF file as our printer writes it; -1 when there is no file.
@@ -138,10 +158,19 @@ class PrintTest : public UiFixture {
   }
 
   void SetMode(int mode) { PrnEx->RadioGroup1Items->button(mode)->setChecked(true); }
-  static QString Numbered(const QString& file, int n) {
-    return file.left(file.size() - 4) + "-" + QString::number(n) + ".pdf";
-  }
 };
+
+// What pdfinfo says of a PDF file: "Pages", "Title", "Page size", ...
+QString PdfInfo(const QString& path, const QString& key) {
+  QProcess info;
+  info.start(QStringLiteral("pdfinfo"), {path});
+  if (!info.waitForFinished(20000))
+    return {};
+  for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split('\n'))
+    if (line.startsWith(key + ":"))
+      return line.mid(key.size() + 1).trimmed();
+  return {};
+}
 
 TEST_F(PrintTest, NothingToPrintWithoutLayouts) {
   MainForm->Print1Click();
@@ -158,9 +187,13 @@ TEST_F(PrintTest, CoverReportAndDiagramsOfARealResult) {
   f.ClientName = "Ann";
   f.ClientSurname = "Smith";
   f.PrnCounter = 42;
+  f.ProjectPath = ProgramDir() + "/Projects/Kitchen 12.lmox";
   choose = [this](QPrintDialog& dialog) {
-    // Page numbers and the selection only: no print-to-file box.
-    EXPECT_EQ(dialog.options(), QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection);
+    // Page numbers and the selection, and always a PDF file and the
+    // printer's properties.
+    EXPECT_TRUE(dialog.testOption(QAbstractPrintDialog::PrintPageRange));
+    EXPECT_TRUE(dialog.testOption(QAbstractPrintDialog::PrintSelection));
+    EXPECT_TRUE(dialog.testOption(QAbstractPrintDialog::PrintToFile));
     // All layouts are offered, from the first; the options panel is there.
     EXPECT_EQ(dialog.minPage(), 1);
     EXPECT_EQ(dialog.maxPage(), MainForm->LayoutGroupCount);
@@ -172,10 +205,18 @@ TEST_F(PrintTest, CoverReportAndDiagramsOfARealResult) {
   f.Print1Click();
   EXPECT_EQ(Shown(), "");
   EXPECT_EQ(printDialogs, 1);
-  // Three documents: cover, report, diagrams (one layout per page).
-  EXPECT_EQ(PdfPages(out), 1);
-  EXPECT_GE(PdfPages(Numbered(out, 2)), 1);
-  EXPECT_EQ(PdfPages(Numbered(out, 3)), f.LayoutGroupCount);
+  // One PDF: the cover, the report, the diagrams (one layout per page),
+  // titled with the project's name; no other file beside it.
+  const int reportPages = PdfPages(out) - 1 - f.LayoutGroupCount;
+  EXPECT_GE(reportPages, 1);
+  EXPECT_EQ(PdfInfo(out, "Title"), "Kitchen 12");
+  EXPECT_EQ(QDir(ProgramDir()).entryList({"*.pdf"}), QStringList({"out.pdf"}));
+  const QString text = PdfText(out);
+  EXPECT_LT(text.indexOf("Kitchen cabinets"), text.indexOf("ID-01000042"));
+  // An empty report is left out, not printed as a blank page.
+  f.RichEdit1->clear();
+  f.Print1Click();
+  EXPECT_EQ(PdfPages(out), 1 + f.LayoutGroupCount);
   EXPECT_EQ(Printer()->Orientation(), TPrinterOrientation::Landscape);
   // The job number is printed, never advanced by printing.
   EXPECT_EQ(f.PrnCounter, 42);
@@ -265,14 +306,34 @@ TEST_F(PrintTest, WithoutAnyPrinterThePrintoutBecomesAChosenPdfFile) {
   CalculateJob();
   const QString chosen = ProgramDir() + "/chosen.pdf";
   QStringList asked;
+  QString startDir, proposed;
   answer = [&](const Dialogs::Request& r) {
     Dialogs::Response response;
     if (r.kind == Dialogs::Kind::SaveFile) {
       asked << r.filter;
+      startDir = r.initialDir;
+      proposed = r.fileName;
       response.fileName = chosen;
     }
     return response;  // the print dialog: OK, no file of its own
   };
+  // The file is proposed beside the project, under its name; for an
+  // unnamed job in the user's documents folder, as "Lumora".
+  struct Case {
+    QString projectPath, dir, name;
+  } cases[] = {
+      {ProgramDir() + "/Projects/Hall 3.lmox", ProgramDir() + "/Projects", "Hall 3.pdf"},
+      {"", QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), "Lumora.pdf"},
+  };
+  for (const Case& c : cases) {
+    MainForm->ProjectPath = c.projectPath;
+    QCoreApplication::processEvents();
+    MainForm->BitBtn8->click();
+    EXPECT_EQ(startDir, c.dir);
+    EXPECT_EQ(proposed, c.name);
+    EXPECT_EQ(PdfInfo(chosen, "Title"), c.name.chopped(4));
+  }
+  asked.clear();
   MainForm->BitBtn8->click();
   EXPECT_EQ(asked.size(), 1);
   EXPECT_GE(PdfPages(chosen), 1);
@@ -305,11 +366,9 @@ TEST_F(PrintTest, DialogDocksThePanelAndGivesItBack) {
     // Setting the same panel again neither detaches nor moves it.
     dialog.SetExtraPanel(PrnEx);
     EXPECT_EQ(PrnEx->parentWidget(), &dialog);
-    // A new size: only the height follows.
-    const int left = PrnEx->x();
+    // A new size: the panel keeps to the right edge and takes the height.
     dialog.resize(dialog.width() + 40, dialog.height() + 50);
-    EXPECT_EQ(PrnEx->height(), dialog.height() - 10);
-    EXPECT_EQ(PrnEx->x(), left);
+    EXPECT_EQ(PrnEx->geometry(), QRect(dialog.width() - panelWidth - 6, 3, panelWidth, dialog.height() - 10));
     dialog.reject();
     EXPECT_EQ(PrnEx->parentWidget(), nullptr);
     EXPECT_FALSE(PrnEx->isVisible());
@@ -441,4 +500,287 @@ TEST_F(PrintTest, ReportLengthLimitGrowsInSteps) {
   // Clearing the report does not lower it.
   f.BitBtn9->click();
   EXPECT_EQ(f.RichEdit1MaxLength, 2000);
+}
+
+namespace {
+// The controls a user works with, visible in the dialog: buttons, boxes,
+// fields and labels (a field inside a spin or combo box is part of it).
+std::vector<QWidget*> VisibleControls(QWidget* dialog) {
+  std::vector<QWidget*> controls;
+  for (QWidget* w : dialog->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(dialog) || w->isWindow() || w->width() <= 0 || w->height() <= 0)
+      continue;
+    const bool control =
+        qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+        qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QLabel*>(w) ||
+        (qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) &&
+         !qobject_cast<QComboBox*>(w->parentWidget()));
+    if (control)
+      controls.push_back(w);
+  }
+  return controls;
+}
+
+// Every pair of controls that overlaps, and every control outside the dialog.
+QStringList Overlaps(QWidget* dialog) {
+  QStringList faults;
+  const std::vector<QWidget*> controls = VisibleControls(dialog);
+  const auto name = [](QWidget* w) {
+    const auto* button = qobject_cast<QAbstractButton*>(w);
+    return QString(w->metaObject()->className()) + " " + w->objectName() +
+           (button ? " " + button->text() : "");
+  };
+  std::vector<QRect> rects;
+  for (QWidget* w : controls) {
+    rects.push_back(QRect(w->mapTo(dialog, QPoint(0, 0)), w->size()));
+    if (!dialog->rect().contains(rects.back()))
+      faults << "outside: " + name(w);
+  }
+  for (size_t i = 0; i < controls.size(); ++i)
+    for (size_t j = i + 1; j < controls.size(); ++j)
+      if (!controls[i]->isAncestorOf(controls[j]) && !controls[j]->isAncestorOf(controls[i]) &&
+          rects[i].intersects(rects[j]))
+        faults << name(controls[i]) + " / " + name(controls[j]);
+  return faults;
+}
+}  // namespace
+
+// With the options panel in it, the dialog's own controls and the panel's
+// stay clear of each other: as it opens, with its options shown, at its
+// smallest and at a large size.
+TEST_F(PrintTest, ThePanelAndTheDialogsControlsNeverOverlap) {
+  TPrintDialogEx dialog(MainForm);
+  dialog.SetExtraPanel(PrnEx);
+  dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection |
+                    QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+  dialog.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Overlaps(&dialog).join("; ").toStdString(), "") << "as opened";
+  // "Options >>" shows the dialog's further settings.
+  QAbstractButton* options = nullptr;
+  for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+    if (b->text().contains("Options"))
+      options = b;
+  ASSERT_NE(options, nullptr);
+  options->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Overlaps(&dialog).join("; ").toStdString(), "") << "options shown";
+  for (const QSize size : {dialog.minimumSizeHint(), QSize(1600, 1000), dialog.minimumSize()}) {
+    dialog.resize(size);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Overlaps(&dialog).join("; ").toStdString(), "") << size.width() << "x" << size.height();
+  }
+  dialog.reject();
+}
+
+// Every print dialog offers the system's printers and a PDF file, with the
+// printer's properties; the choice of Printer setup is the next print's.
+TEST_F(PrintTest, PrinterSetupChoosesThePdfFileTheNextPrintUses) {
+  CalculateJob();
+  const QString setupPdf = ProgramDir() + "/from setup.pdf";
+  QStringList offered;
+  answer = [&](const Dialogs::Request& r) {
+    Dialogs::Response response;
+    if (r.kind == Dialogs::Kind::PrinterSetup) {
+      response.interact = [&](QDialog* dialog) {
+        dialog->show();  // as the user sees it
+        auto* printers = dialog->findChild<QComboBox*>("printers");
+        auto* file = dialog->findChild<QLineEdit*>("filename");
+        if (!printers || !file)
+          return int(Dialogs::mrCancel);
+        for (int i = 0; i < printers->count(); ++i)
+          offered << printers->itemText(i);
+        printers->setCurrentIndex(printers->findText("Print to File (PDF)"));
+        file->setText(setupPdf);
+        dialog->accept();
+        return int(Dialogs::mrOk);
+      };
+    } else if (r.kind == Dialogs::Kind::Print) {
+      response.interact = [](QDialog* dialog) {
+        dialog->show();
+        auto* printers = dialog->findChild<QComboBox*>("printers");
+        // The print dialog starts from the setup's choice.
+        EXPECT_TRUE(printers && printers->currentText() == "Print to File (PDF)");
+        EXPECT_TRUE(dialog->findChild<QPushButton*>("properties") != nullptr);
+        static_cast<QPrintDialog*>(dialog)->accept();
+        return int(Dialogs::mrOk);
+      };
+    }
+    return response;
+  };
+  MainForm->PrinterSetup1Click();
+  EXPECT_TRUE(offered.contains("Print to File (PDF)")) << offered.join(", ").toStdString();
+  for (const QString& name : QPrinterInfo::availablePrinterNames())
+    EXPECT_TRUE(offered.contains(name)) << name.toStdString();
+  MainForm->BitBtn8->click();
+  EXPECT_EQ(PdfPages(setupPdf), MainForm->LayoutGroupCount);
+  // It stays the output of the prints that follow.
+  QFile::remove(setupPdf);
+  MainForm->Stampaj->click();
+  EXPECT_GE(PdfPages(setupPdf), 1);
+  EXPECT_EQ(Shown(), "");
+}
+
+// A real print path: a cupsd of the test's own, on a private socket and
+// configuration folder, with a PDF queue; the program prints its diagrams,
+// a list and labels to that queue through the print dialog, and the PDF
+// pages the queue writes are checked. Skipped where cupsd or the PDF queue's
+// driver is not installed.
+class CupsPrintTest : public PrintTest {
+ protected:
+  QTemporaryDir folder;
+  QProcess cupsd;
+  QString outDir;  // where the PDF queue writes: the user's own PDF folder
+  QStringList before, taken;
+
+  static bool Installed() {
+    return QFile::exists("/usr/sbin/cupsd") && QFile::exists("/usr/lib/cups/backend/cups-pdf") &&
+           QFile::exists("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
+  }
+
+  bool Run(const QString& program, const QStringList& arguments) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments);
+    const bool done = p.waitForFinished(30000) && p.exitCode() == 0;
+    if (!done)
+      ADD_FAILURE() << program.toStdString() << ": " << p.readAll().toStdString();
+    return done;
+  }
+
+  void SetUp() override {
+    if (!Installed())
+      GTEST_SKIP() << "cupsd or printer-driver-cups-pdf is not installed";
+    ASSERT_TRUE(folder.isValid());
+    const QString d = folder.path();
+    for (const char* sub : {"etc", "spool", "tmp", "cache", "state", "log"})
+      QDir(d).mkpath(sub);
+    // The filters run as the queue's own user: they must reach the folders.
+    for (const QString& path :
+         QStringList{d, d + "/etc", d + "/spool", d + "/cache", d + "/state", d + "/log"})
+      QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                      QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                      QFileDevice::ReadOther | QFileDevice::ExeOther);
+    ::chmod(QFile::encodeName(d + "/tmp").constData(), 01777);
+    const QString socket = d + "/cups.sock";
+    WriteText(d + "/etc/cupsd.conf", "Listen " + socket +
+                                         "\nLogLevel warn\nWebInterface No\nBrowsing Off\n"
+                                         "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                         "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
+                                         "</Policy>\n");
+    WriteText(d + "/etc/cups-files.conf",
+              "ServerRoot " + d + "/etc\nRequestRoot " + d + "/spool\nTempDir " + d + "/tmp\nCacheDir " + d +
+                  "/cache\nStateDir " + d + "/state\nErrorLog " + d + "/log/error_log\nAccessLog " + d +
+                  "/log/access_log\nPageLog " + d +
+                  "/log/page_log\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
+                  "SystemGroup root\n");
+    cupsd.start("/usr/sbin/cupsd", {"-f", "-c", d + "/etc/cupsd.conf", "-s", d + "/etc/cups-files.conf"});
+    ASSERT_TRUE(cupsd.waitForStarted(10000));
+    for (int i = 0; i < 100 && !QFile::exists(socket); ++i)
+      QThread::msleep(100);
+    ASSERT_TRUE(QFile::exists(socket)) << cupsd.readAllStandardError().toStdString();
+    // The program and the tools below talk to this cupsd only.
+    qputenv("CUPS_SERVER", socket.toLocal8Bit());
+    ASSERT_TRUE(Run("lpadmin", {"-p", "LumoraPDF", "-E", "-v", "cups-pdf:/", "-P",
+                                "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"}));
+    const passwd* user = getpwuid(getuid());
+    outDir = QString::fromLocal8Bit(user ? user->pw_dir : "") + "/PDF";
+    before = QDir(outDir).entryList({"*.pdf"}, QDir::Files);
+    PrintTest::SetUp();
+  }
+
+  void TearDown() override {
+    if (cupsd.state() != QProcess::NotRunning) {
+      cupsd.terminate();
+      if (!cupsd.waitForFinished(10000))
+        cupsd.kill();
+      cupsd.waitForFinished(5000);
+    }
+    // The queue's files of this test go with it.
+    for (const QString& file : QDir(outDir).entryList({"*.pdf"}, QDir::Files))
+      if (!before.contains(file))
+        QFile::remove(outDir + "/" + file);
+    qunsetenv("CUPS_SERVER");
+    if (MainForm)
+      PrintTest::TearDown();
+  }
+
+  static void WriteText(const QString& path, const QString& text) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+  }
+
+  // The next PDF the queue writes; empty when none came within a minute.
+  QString NextOutput() {
+    for (int i = 0; i < 600; ++i) {
+      for (const QString& file : QDir(outDir).entryList({"*.pdf"}, QDir::Files, QDir::Time)) {
+        if (before.contains(file) || taken.contains(file))
+          continue;
+        const QString path = outDir + "/" + file;
+        // Written in full once the queue is idle again.
+        QProcess jobs;
+        jobs.start("lpstat", {"-o", "LumoraPDF"});
+        jobs.waitForFinished(10000);
+        if (jobs.readAllStandardOutput().trimmed().isEmpty() && !PdfInfo(path, "Pages").isEmpty()) {
+          taken << file;
+          return path;
+        }
+      }
+      QTest::qWait(100);
+    }
+    return {};
+  }
+};
+
+TEST_F(CupsPrintTest, DiagramsListsAndLabelsReachARealPrintQueue) {
+  ASSERT_TRUE(QPrinterInfo::availablePrinterNames().contains("LumoraPDF"));
+  CalculateJob();
+  TMainForm& f = *MainForm;
+  answer = [](const Dialogs::Request& r) {
+    Dialogs::Response response;
+    if (r.kind == Dialogs::Kind::Print) {
+      // The user picks the queue among the system's printers.
+      response.interact = [](QDialog* dialog) {
+        dialog->show();
+        auto* printers = dialog->findChild<QComboBox*>("printers");
+        EXPECT_TRUE(printers && printers->findText("LumoraPDF") >= 0);
+        if (printers)
+          printers->setCurrentIndex(printers->findText("LumoraPDF"));
+        static_cast<QPrintDialog*>(dialog)->accept();
+        return int(Dialogs::mrOk);
+      };
+    } else if (r.kind == Dialogs::Kind::Modal && r.text == "frmLabelPrint") {
+      response.interact = [](QDialog* dialog) {
+        dialog->show();  // reads the label file's styles
+        frmLabelPrint->chkPart->setChecked(true);
+        frmLabelPrint->chkUsedTable->setChecked(false);
+        frmLabelPrint->chkOffcut->setChecked(false);
+        frmLabelPrint->btnPrint->click();
+        return int(Dialogs::mrOk);
+      };
+    }
+    return response;
+  };
+
+  // The diagrams, one layout per page, with the cover page: one job.
+  f.PrintCover = true;
+  SetMode(0);
+  f.BitBtn8->click();
+  const QString diagrams = NextOutput();
+  ASSERT_FALSE(diagrams.isEmpty());
+  EXPECT_EQ(PdfInfo(diagrams, "Pages").toInt(), 1 + f.LayoutGroupCount);
+
+  // The sheet list.
+  f.BitBtn1->click();
+  const QString list = NextOutput();
+  ASSERT_FALSE(list.isEmpty());
+  EXPECT_EQ(PdfInfo(list, "Pages").toInt(), 1);
+
+  // Labels of the 29 parts: 24 on a page of the shipped style.
+  f.Printlabels1Click();
+  const QString labels = NextOutput();
+  ASSERT_FALSE(labels.isEmpty()) << Shown().toStdString() << " / " << TakeMessages().join(", ").toStdString();
+  EXPECT_EQ(PdfInfo(labels, "Pages").toInt(), 2);
+  EXPECT_EQ(Shown(), "");
 }

@@ -110,34 +110,41 @@ TEST(LabelLayout, SpinStepsStayAboveZeroGoingDown) {
   EXPECT_THROW(LabelSpinDown("", stepped), EConvertError);
 }
 
-TEST(LabelLayout, LabelCornersLieOnWholeMillimetres) {
+TEST(LabelLayout, LabelCornersFollowTheExactGeometry) {
   struct Case {
     LabelSheetGeometry sheet;
-    std::vector<int32_t> columns;
-    std::vector<int32_t> rows;
+    std::vector<double> columns;
+    std::vector<double> rows;
   };
   const Case cases[] = {
-      // 38.1 mm high labels without gutter: rows 38 mm apart, errors add up.
-      {{3, 1, 63.5f, 38.1f, 0, 0, 0, 0}, {0}, {0, 38, 76}},
+      // 1.5 inch labels: the tenth row lies at 9 x 38.1 mm, nothing cut off.
+      {{10, 1, 63.5f, 38.1f, 0, 0, 0, 0},
+       {0},
+       {0, 38.1, 76.2, 114.3, 152.4, 190.5, 228.6, 266.7, 304.8, 342.9}},
       {{2, 3, 70, 37, 5, 10, 2, 3}, {5, 77, 149}, {10, 50}},
-      {{1, 4, 63.5f, 38.1f, 4.9f, 0.5f, 2.5f, 0}, {4, 70, 136, 202}, {0}},
+      {{1, 4, 63.5f, 38.1f, 4.9f, 0.5f, 2.5f, 0}, {4.9, 70.9, 136.9, 202.9}, {0.5}},
       {{0, 3, 70, 37, 0, 0, 0, 0}, {0, 70, 140}, {}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(LabelColumnPositions(c.sheet), c.columns);
-    EXPECT_EQ(LabelRowPositions(c.sheet), c.rows);
+    const std::vector<double> columns = LabelColumnPositions(c.sheet), rows = LabelRowPositions(c.sheet);
+    ASSERT_EQ(columns.size(), c.columns.size());
+    ASSERT_EQ(rows.size(), c.rows.size());
+    for (size_t i = 0; i < columns.size(); ++i)
+      EXPECT_NEAR(columns[i], c.columns[i], 1e-4) << i;
+    for (size_t i = 0; i < rows.size(); ++i)
+      EXPECT_NEAR(rows[i], c.rows[i], 1e-4) << i;
   }
 }
 
-TEST(LabelLayout, MarginsLoseThePrintersUnprintableBorder) {
+TEST(LabelLayout, PositionsLoseThePrintersUnprintableBorder) {
   // 254 pixels per inch: 10 pixels per millimetre; 42 pixels are 4.2 mm.
-  const float px = 254 / 25.4f;
-  EXPECT_FLOAT_EQ(CorrectLabelMargin(10, 42, px), 5.8f);
-  EXPECT_FLOAT_EQ(CorrectLabelMargin(3, 42, px), 3);        // measured from the printable area
-  EXPECT_FLOAT_EQ(CorrectLabelMargin(4.2f, 42, px), 4.2f);  // equal: unchanged
-  EXPECT_FLOAT_EQ(CorrectLabelMargin(10, 0, px), 10);
-  LabelSheetGeometry sheet{1, 1, 70, 37, CorrectLabelMargin(10, 42, px), 0, 0, 0};
-  EXPECT_EQ(LabelColumnPositions(sheet), std::vector<int32_t>{5});
+  const double px = 254 / 25.4;
+  EXPECT_EQ(LabelDevicePixel(10, px, 42), 58);
+  EXPECT_EQ(LabelDevicePixel(3, px, 42), -12);  // in the unprintable border: cut off, never moved
+  EXPECT_EQ(LabelDevicePixel(10, px, 0), 100);
+  EXPECT_EQ(LabelDevicePixel(38.14, px, 0), 381);  // to the nearest pixel
+  EXPECT_EQ(LabelDevicePixel(38.16, px, 0), 382);
+  EXPECT_EQ(LabelDevicePixel(1e12, px, 0), 1000000000);
 }
 
 TEST(LabelLayout, LabelsFillPagesRowByRow) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <cmath>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -244,20 +245,20 @@ TEST(LabelPrinting, BordersMarginsAndFontsOnThePrinter) {
   framed.Border = true;
   framed.Fields[int(LabelField::Size)].Bold = true;
   const LabelKindContent content[3] = {framed, framed, framed};
-  // The printable area starts 4.2 mm in: a 10 mm margin becomes 5.8 mm, and
-  // the label's corner its whole part, 5 mm.
-  const LabelSheetGeometry sheet{1, 1, 63.5f, 38.1f, 10, 3, 0, 0};
+  // The printable area starts 4.2 mm in (42 pixels): the label lies where the
+  // style puts it on the paper, 10 mm in, so 58 pixels into the printable area.
+  const LabelSheetGeometry sheet{1, 1, 63.5f, 38.1f, 10, 10, 0, 0};
   TRecordingCanvas canvas;
   DrawLabelPages(
       canvas, [] {}, PlanLabels(job, true, false, false), job, sheet, content, {254, 254, 42, 42}, "Verdana");
   const std::vector<TCanvasOp> frames = canvas.OfKind(TCanvasOp::FrameRect);
   ASSERT_EQ(frames.size(), 1u);
-  EXPECT_EQ(frames[0].rect, (TRect{50, 30, 685, 411}));  // the exact size: 63.5 x 38.1 mm
+  EXPECT_EQ(frames[0].rect, (TRect{58, 58, 693, 439}));  // the exact size: 63.5 x 38.1 mm
   EXPECT_EQ(frames[0].brush.Color, Colors::Black);
   const std::vector<TCanvasOp> texts = canvas.OfKind(TCanvasOp::Text);
   ASSERT_EQ(texts.size(), 2u);
-  EXPECT_EQ(texts[0].rect.Left, 60);
-  EXPECT_EQ(texts[0].rect.Top, 40);
+  EXPECT_EQ(texts[0].rect.Left, 68);  // 1 mm in
+  EXPECT_EQ(texts[0].rect.Top, 68);
   EXPECT_EQ(texts[0].font.Name, "Verdana");
   EXPECT_EQ(texts[0].font.Size, 10);
   EXPECT_EQ(texts[0].font.Style, FontStyle::Bold);
@@ -277,7 +278,7 @@ TEST(LabelPrinting, LinesStandOneFontHeightApart) {
   const LabelKindContent kinds[3] = {content, content, content};
   const Printout p = Print(PlanLabels(job, true, false, false), job, Sheet(1, 1), kinds, {300, 300, 0, 0});
   ASSERT_EQ(p.texts.size(), 4u);
-  const int first = int(11 * (300 / 25.4f));  // 1 mm below the row at 10 mm
+  const int first = int(std::lround(11 * 300 / 25.4));  // 1 mm below the row at 10 mm
   EXPECT_EQ(p.texts[0].y, first);
   EXPECT_EQ(p.texts[1].y, first + 63);            // the band line, 9 points: 37.5, so 38
   EXPECT_EQ(p.texts[2].y, first + 63 + 38);       // the name

@@ -11,7 +11,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRectF>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -235,6 +237,107 @@ TEST_F(LabelPrintTest, LabelsPrintToAPdfFile) {
   const QString kept = QDir::current().filePath(QStringLiteral("labels.pdf"));
   QFile::remove(kept);
   QFile::copy(pdf, kept);
+}
+
+// The frames of the content streams of a PDF our printer wrote: each frame
+// is four filled sides ("re" four times, then "f"), in device pixels.
+std::vector<QRectF> PdfFrames(const QByteArray& pdf) {
+  std::vector<QRectF> frames;
+  qsizetype at = 0;
+  while ((at = pdf.indexOf("stream", at)) >= 0) {
+    qsizetype begin = at + 6;
+    while (begin < pdf.size() && (pdf[begin] == '\r' || pdf[begin] == '\n'))
+      ++begin;
+    const qsizetype end = pdf.indexOf("endstream", begin);
+    if (end < 0)
+      break;
+    at = end + 9;
+    // qUncompress wants the expected size in front; it grows past it.
+    QByteArray packed = QByteArray::fromHex("01000000") + pdf.mid(begin, end - begin);
+    const QByteArray content = qUncompress(packed);
+    const QList<QByteArray> lines = content.split('\n');
+    for (qsizetype i = 0; i + 4 < lines.size(); ++i) {
+      bool frame = lines[i + 4].trimmed() == "f";
+      for (int k = 0; k < 4 && frame; ++k)
+        frame = lines[i + k].endsWith(" re");
+      if (!frame)
+        continue;
+      const QList<QByteArray> top = lines[i].split(' '), bottom = lines[i + 1].split(' ');
+      frames.push_back(QRectF(QPointF(top[0].toDouble(), top[1].toDouble()),
+                              QPointF(top[0].toDouble() + top[2].toDouble(), bottom[1].toDouble() + 1)));
+      i += 4;
+    }
+  }
+  return frames;
+}
+
+// Each shipped style and a user style in inches, printed to a PDF through
+// the print dialog: every label frame lies where the style puts it, to 0.1 mm,
+// on every row and column.
+TEST_F(LabelPrintTest, LabelFramesLandExactlyOnTheLabelSheet) {
+  struct Style {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> changes;
+    int rows, columns;
+    double length, width, left, top, gutterH, gutterV;  // millimetres
+  };
+  const Style styles[] = {
+      {"shipped A4 3x8", {}, 8, 3, 70, 37, 0, 0, 0, 0},
+      // 2 5/8 x 1 inch labels, 3 across and 10 down, 3/16 inch from the
+      // left, half an inch from the top, 1/8 inch apart.
+      {"user inch 3x10",
+       {{"<SizeUnit>0<", "<SizeUnit>2<"},
+        {"<SizeWidth>37<", "<SizeWidth>1<"},
+        {"<SizeLength>70<", "<SizeLength>2.625<"},
+        {"<MarginUnit>0<", "<MarginUnit>2<"},
+        {"<MarginLeft>0<", "<MarginLeft>0.1875<"},
+        {"<MarginTop>0<", "<MarginTop>0.5<"},
+        {"<GutterUnit>0<", "<GutterUnit>2<"},
+        {"<GutterHorizontal>0<", "<GutterHorizontal>0.125<"},
+        {"<LayoutRows>8<", "<LayoutRows>10<"}},
+       10,
+       3,
+       66.675,
+       25.4,
+       4.7625,
+       12.7,
+       3.175,
+       0},
+  };
+  for (const Style& style : styles) {
+    SCOPED_TRACE(style.name);
+    MakeJob();
+    QByteArray file = LabelFile();
+    file.replace("<Part output=\"true\" border=\"false\">", "<Part output=\"true\" border=\"true\">");
+    for (const auto& [from, to] : style.changes)
+      file.replace(from, to);
+    UseLabelFile(file);
+    const int perPage = style.rows * style.columns;
+    MainForm->PartList->SetCell(3, 1, QString::number(perPage));  // a full first page at least
+    pdf = ProgramDir() + "/frames.pdf";
+    QFile::remove(pdf);
+    Run(p, [&] {
+      p->chkPart->setChecked(true);
+      p->chkUsedTable->setChecked(false);
+      p->chkOffcut->setChecked(false);
+      p->btnPrint->click();
+    });
+    QFile in(pdf);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const std::vector<QRectF> frames = PdfFrames(in.readAll());
+    ASSERT_GE(int(frames.size()), perPage);
+    const double mmPerPixel = 25.4 / Printer()->Resolution();
+    for (int n = 0; n < perPage; ++n) {
+      const int row = n / style.columns, column = n % style.columns;
+      const double left = style.left + column * (style.length + style.gutterH);
+      const double top = style.top + row * (style.width + style.gutterV);
+      const QRectF& f = frames[size_t(n)];
+      EXPECT_NEAR(f.left() * mmPerPixel, left, 0.1) << "row " << row << " column " << column;
+      EXPECT_NEAR(f.top() * mmPerPixel, top, 0.1) << "row " << row << " column " << column;
+      EXPECT_NEAR(f.right() * mmPerPixel, left + style.length, 0.1) << "row " << row << " column " << column;
+      EXPECT_NEAR(f.bottom() * mmPerPixel, top + style.width, 0.1) << "row " << row << " column " << column;
+    }
+  }
 }
 
 }  // namespace
