@@ -1,6 +1,7 @@
 #include "platform/Printer.h"
 
 #include "platform/Dialogs.h"
+#include "platform/SafeFile.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include <QTextOption>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -122,6 +124,9 @@ struct TPrinter::State {
   bool cancelled = false;
   QString error;
   QString lastOutput;
+  // A PDF is printed into a temporary file beside its target and put in
+  // place only when complete.
+  std::unique_ptr<SafeFile::Pending> pdfFile;
 
   void Fail(const QString& text) {
     failed = true;
@@ -254,8 +259,14 @@ bool TPrinter::BeginDoc() {
     const QString file = NumberedFile(pdf, d->jobDocuments++);
     if (d->device.outputFormat() == QPrinter::NativeFormat && !d->device.printerName().isEmpty())
       d->printerName = d->device.printerName();
+    try {
+      d->pdfFile = std::make_unique<SafeFile::Pending>(file);
+    } catch (const SafeFile::EWriteError& e) {
+      d->Fail(QStringLiteral("The file %1 could not be written: %2").arg(file, e.Reason));
+      return false;
+    }
     d->device.setOutputFormat(QPrinter::PdfFormat);
-    d->device.setOutputFileName(file);
+    d->device.setOutputFileName(d->pdfFile->TempPath());
     d->device.setResolution(PdfResolution);
     d->lastOutput = file;
   }
@@ -264,6 +275,7 @@ bool TPrinter::BeginDoc() {
   if (!d->painter.begin(&d->device)) {
     d->Fail(d->lastOutput.isEmpty() ? QStringLiteral("The printer could not be opened.")
                                     : QStringLiteral("The file %1 could not be written.").arg(d->lastOutput));
+    d->pdfFile.reset();
     d->RestorePrinter();
     return false;
   }
@@ -286,6 +298,19 @@ bool TPrinter::EndDoc() {
   if (!ended || d->device.printerState() == QPrinter::Error)
     d->Fail(d->lastOutput.isEmpty() ? QStringLiteral("The document did not reach the printer.")
                                     : QStringLiteral("The file %1 could not be written.").arg(d->lastOutput));
+  if (d->pdfFile) {
+    std::unique_ptr<SafeFile::Pending> pdf = std::move(d->pdfFile);
+    if (d->failed) {
+      pdf->Cancel();
+    } else {
+      try {
+        // A full disk cuts the document short: its end-of-file mark is missing.
+        pdf->Commit([](const QByteArray& bytes) { return bytes.trimmed().endsWith("%%EOF"); });
+      } catch (const SafeFile::EWriteError& e) {
+        d->Fail(QStringLiteral("The file %1 could not be written: %2").arg(d->lastOutput, e.Reason));
+      }
+    }
+  }
   d->pageNumber = 0;
   d->RestorePrinter();
   return !d->failed;
@@ -296,6 +321,7 @@ void TPrinter::Abort() {
     return;
   d->device.abort();
   d->painter.end();
+  d->pdfFile.reset();
   d->pageNumber = 0;
   d->RestorePrinter();
 }

@@ -53,8 +53,8 @@ ProjectJob TMainForm::ProjectSnapshot() const {
   return job;
 }
 
-void TMainForm::SaveToFileLMOX(const QString& path) {
-  WriteProjectFile(path, ProjectSnapshot(), DateTimeToStr(QDateTime::currentDateTime()),
+void TMainForm::SaveToFileLMOX(const QString& path, const QByteArray& templateXml) {
+  WriteProjectFile(path, templateXml, ProjectSnapshot(), DateTimeToStr(QDateTime::currentDateTime()),
                    FormatSettings::Current());
 }
 
