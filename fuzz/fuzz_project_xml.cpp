@@ -1,4 +1,5 @@
 // Project files (.lmj) and their XML export, as File > Open reads them.
+#include "FuzzDriveOn.h"
 #include "FuzzSupport.h"
 #include "platform/Xml.h"
 #include "project/ProjectFile.h"
@@ -9,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       TXMLDocument document;
       document.LoadFromXML(Fuzz::Bytes(data, size));
       ProjectReadLimits limits;
-      (void)ReadProjectDocument(document, limits, separator);
+      Fuzz::DriveOn(ReadProjectDocument(document, limits, separator));
       limits.Result = false;
       limits.PartRows = 3;
       (void)ReadProjectDocument(document, limits, separator);
