@@ -20,10 +20,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <ostream>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -268,6 +270,43 @@ TEST(SafeFileTest, APendingFileIsCheckedBeforeItTakesThePlace) {
   EXPECT_EQ(ReadAll(path), "whole %%EOF");
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{"out.pdf"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SafeFileTest, ASaveKilledHalfWayLeavesNothingBesideTheFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("job.lmj");
+  WriteAll(path, "old");
+  // File systems without unnamed files get a named temporary file, which a
+  // kill can leave behind.
+  const int probe = ::open(QFile::encodeName(dir.path()).constData(), O_TMPFILE | O_WRONLY, 0600);
+  if (probe < 0)
+    GTEST_SKIP() << "no unnamed temporary files here";
+  ::close(probe);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The program dies with the new content written but not yet in place.
+    SafeFile::SetFaultForTests([](SafeFile::Step s, const QString&) {
+      if (s == SafeFile::Step::Sync)
+        ::_exit(0);
+      return 0;
+    });
+    try {
+      SafeFile::Write(path, QByteArray(100000, 'n'));
+    } catch (...) {
+    }
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(ReadAll(path), "old");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"job.lmj"});
 }
 
 }  // namespace
