@@ -31,7 +31,8 @@ inline void DriveOn(const ProjectRead& read) {
   DxfJob dxf;
   dxf.LayoutGroups.assign(groups.begin(), groups.begin() + std::clamp(count, 0, MaxLayoutGroups));
   dxf.PlacedParts.assign(job.PlacedParts.begin(), job.PlacedParts.begin() + placed);
-  dxf.Offcuts.assign(job.Offcuts.begin(), job.Offcuts.begin() + std::min<size_t>(job.Offcuts.size(), MaxOffcuts));
+  dxf.Offcuts.assign(job.Offcuts.begin(),
+                     job.Offcuts.begin() + std::min<size_t>(job.Offcuts.size(), MaxOffcuts));
   dxf.UsedSheets.assign(read.UsedSheets.begin(), read.UsedSheets.begin() + used);
   for (size_t r = 0; r < job.Sheets.size(); ++r)
     dxf.SheetDescriptions[int32_t(r) + 1] = job.Sheets[r][4];

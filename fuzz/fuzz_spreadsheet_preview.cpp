@@ -10,8 +10,9 @@
 
 namespace {
 class FuzzRange : public SpreadsheetRange {
-public:
-  FuzzRange(int64_t cols, int64_t rows, QList<QStringList> cells) : cols(cols), rows(rows), cells(std::move(cells)) {}
+ public:
+  FuzzRange(int64_t cols, int64_t rows, QList<QStringList> cells)
+      : cols(cols), rows(rows), cells(std::move(cells)) {}
   int64_t ColumnCount() override { return cols; }
   int64_t RowCount() override { return rows; }
   QString CellAddress(int32_t row, int32_t col) override {
@@ -24,7 +25,7 @@ public:
     return col >= 1 && col <= line.size() ? line.at(col - 1) : QString();
   }
 
-private:
+ private:
   int64_t cols, rows;
   QList<QStringList> cells;
 };
@@ -50,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int r = 0; r < preview.rows && r < preview.cells[size_t(c)].size(); ++r)
           previewRows[size_t(r)][size_t(c)] = preview.cells[size_t(c)].at(r);
       for (ImportList list : {ImportList::Sheets, ImportList::Parts})
-        (void)PlanImport(list, previewRows, 0, 0, FirstBandType{QStringLiteral("-"), QStringLiteral("0"), QString()});
+        (void)PlanImport(list, previewRows, 0, 0,
+                         FirstBandType{QStringLiteral("-"), QStringLiteral("0"), QString()});
     });
   return 0;
 }

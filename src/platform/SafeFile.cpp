@@ -33,8 +33,9 @@ QString Reason(int error) {
 }
 
 [[noreturn]] void Fail(const QString& userPath, int error) {
-  throw EWriteError(QStringLiteral("Cannot save %1: %2").arg(QDir::toNativeSeparators(userPath), Reason(error)),
-                    Reason(error));
+  throw EWriteError(
+      QStringLiteral("Cannot save %1: %2").arg(QDir::toNativeSeparators(userPath), Reason(error)),
+      Reason(error));
 }
 
 QByteArray Native(const QString& path) {

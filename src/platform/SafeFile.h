@@ -16,7 +16,7 @@ namespace SafeFile {
 
 // The failure of a write; Message is "Cannot save <file>: <reason>".
 class EWriteError : public EFileError {
-public:
+ public:
   EWriteError(const QString& message, const QString& reason) : EFileError(message), Reason(reason) {}
   QString Reason;  // the system's, as "No space left on device"
 };
@@ -34,7 +34,7 @@ void Write(const QString& path, const QByteArray& bytes, bool sync = true);
 // file in the target's folder that the library fills, then Commit() puts it
 // in place. Dropped without Commit(), the temporary file is removed.
 class Pending {
-public:
+ public:
   // Throws EFileError when no temporary file can be made.
   explicit Pending(const QString& target);
   ~Pending();
@@ -49,7 +49,7 @@ public:
   void Commit(const std::function<bool(const QByteArray&)>& complete = {});
   void Cancel();
 
-private:
+ private:
   QString userPath;
   QString target;
   QString temp;

@@ -82,7 +82,8 @@ std::vector<Writer> Writers() {
       {"project", cannotSave,
        [](const QString& path, bool big) {
          ProjectJob job = big ? BigJob() : ProjectJob{};
-         WriteProjectFile(path, ReadAll(LUMORA_RESOURCES "/Config/template.lmj"), job, "now", TFormatSettings{});
+         WriteProjectFile(path, ReadAll(LUMORA_RESOURCES "/Config/template.lmj"), job, "now",
+                          TFormatSettings{});
        }},
       {"xml", cannotSave,
        [](const QString& path, bool big) {
@@ -100,13 +101,15 @@ std::vector<Writer> Writers() {
          BandFile::Write(path, bands);
        }},
       {"text", cannotSave,
-       [](const QString& path, bool big) { TextFile::WriteAnsiLines(path, {"0", "SECTION", Filler(big)}); }},
+       [](const QString& path, bool big) {
+         TextFile::WriteAnsiLines(path, {"0", "SECTION", Filler(big)});
+       }},
   };
 }
 
 // A small tmpfs of its own, when the system lets us mount one.
 class Tmpfs {
-public:
+ public:
   Tmpfs() {
     if (::geteuid() != 0)
       return;
@@ -129,13 +132,13 @@ public:
     filler.close();
   }
 
-private:
+ private:
   QTemporaryDir dir;
   bool mounted = false;
 };
 
 class WriteFailureTest : public ::testing::TestWithParam<Writer> {
-protected:
+ protected:
   void TearDown() override { SafeFile::SetFaultForTests({}); }
 
   // Writes the previous file, then has the writer fail on `path` and checks
@@ -151,7 +154,8 @@ protected:
       EXPECT_EQ(e.Message, w.Format.arg(QDir::toNativeSeparators(path), Reason(error))) << w.Name;
     }
     EXPECT_EQ(ReadAll(path), previous) << w.Name;
-    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before) << w.Name;
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before)
+        << w.Name;
   }
 };
 
@@ -165,7 +169,8 @@ TEST_P(WriteFailureTest, AFullOrNearlyFullDiskKeepsThePreviousFile) {
     if (fs.Mounted())
       fs.Fill(leave);
     else  // no mount allowed: the disk fills half way through the write
-      SafeFile::SetFaultForTests([](SafeFile::Step s, const QString&) { return s == SafeFile::Step::Write ? ENOSPC : 0; });
+      SafeFile::SetFaultForTests(
+          [](SafeFile::Step s, const QString&) { return s == SafeFile::Step::Write ? ENOSPC : 0; });
     ExpectRefused(fs.Path(), path, ENOSPC);
     SafeFile::SetFaultForTests({});
     // Room again: the same write goes through and reads back whole.
@@ -181,7 +186,8 @@ TEST_P(WriteFailureTest, AReadOnlyFolderKeepsThePreviousFile) {
   GetParam().Write(path, false);
   // Root writes into read-only folders: there the refusal is injected.
   if (::geteuid() == 0)
-    SafeFile::SetFaultForTests([](SafeFile::Step s, const QString&) { return s == SafeFile::Step::Create ? EACCES : 0; });
+    SafeFile::SetFaultForTests(
+        [](SafeFile::Step s, const QString&) { return s == SafeFile::Step::Create ? EACCES : 0; });
   else
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
   ExpectRefused(dir.path(), path, EACCES);
@@ -214,7 +220,8 @@ TEST_P(WriteFailureTest, AFolderInThePlaceOfTheFileStays) {
     EXPECT_EQ(e.Message, w.Format.arg(path, Reason(EISDIR))) << w.Name;
   }
   EXPECT_TRUE(QFileInfo(path + "/inside").isDir());
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"target"});
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"target"});
 }
 
 TEST_P(WriteFailureTest, ASymbolicLinkIsFollowedAndStays) {
@@ -237,7 +244,9 @@ TEST_P(WriteFailureTest, ASymbolicLinkIsFollowedAndStays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, WriteFailureTest, ::testing::ValuesIn(Writers()),
-                         [](const ::testing::TestParamInfo<Writer>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<Writer>& info) {
+                           return std::string(info.param.Name);
+                         });
 
 TEST(SafeFileTest, ANewFileTakesTheOldModeAndANewOneTheUsual) {
   QTemporaryDir dir;
@@ -246,8 +255,8 @@ TEST(SafeFileTest, ANewFileTakesTheOldModeAndANewOneTheUsual) {
   ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
   SafeFile::Write(path, "new");
   EXPECT_EQ(ReadAll(path), "new");
-  EXPECT_EQ(QFile::permissions(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                                          QFileDevice::WriteUser);
+  EXPECT_EQ(QFile::permissions(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadUser | QFileDevice::WriteUser);
 }
 
 TEST(SafeFileTest, APendingFileIsCheckedBeforeItTakesThePlace) {

@@ -50,8 +50,8 @@ TEST(PdfOutput, AWholePdfReplacesTheTargetThroughALink) {
 
 TEST(PdfOutput, AFullDiskKeepsThePreviousPdfAndSaysWhy) {
   QTemporaryDir dir;
-  const bool mounted =
-      ::geteuid() == 0 && ::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, "size=256k") == 0;
+  const bool mounted = ::geteuid() == 0 && ::mount("tmpfs", QFile::encodeName(dir.path()).constData(),
+                                                   "tmpfs", 0, "size=256k") == 0;
   const QString pdf = dir.filePath("labels.pdf");
   ASSERT_TRUE(PrintPage(pdf));
   const QByteArray previous = ReadAll(pdf);
@@ -64,13 +64,14 @@ TEST(PdfOutput, AFullDiskKeepsThePreviousPdfAndSaysWhy) {
     filler.write(QByteArray(qint64(fs.f_bavail * fs.f_frsize) - 4096, 'f'));
     filler.close();
   } else {
-    SafeFile::SetFaultForTests([](SafeFile::Step s, const QString&) { return s == SafeFile::Step::Sync ? ENOSPC : 0; });
+    SafeFile::SetFaultForTests(
+        [](SafeFile::Step s, const QString&) { return s == SafeFile::Step::Sync ? ENOSPC : 0; });
   }
   const QStringList before = Entries(dir.path());
   EXPECT_FALSE(PrintPage(pdf));
   SafeFile::SetFaultForTests({});
-  EXPECT_EQ(Printer()->ErrorText(),
-            QStringLiteral("The file %1 could not be written: %2").arg(pdf, QString::fromLocal8Bit(std::strerror(ENOSPC))));
+  EXPECT_EQ(Printer()->ErrorText(), QStringLiteral("The file %1 could not be written: %2")
+                                        .arg(pdf, QString::fromLocal8Bit(std::strerror(ENOSPC))));
   EXPECT_EQ(ReadAll(pdf), previous);
   EXPECT_EQ(Entries(dir.path()), before);
   if (mounted)
