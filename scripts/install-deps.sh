@@ -11,6 +11,10 @@ packages=(
   libreoffice-dev libreoffice-calc python3-uno
   cups printer-driver-cups-pdf
 )
+# scripts/fuzz.sh: clang with libFuzzer.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -563,7 +563,7 @@ public:
   // The job as a project file holds it; the writer fills the file at path
   // (a fresh copy of the template) with it.
   struct ProjectJob ProjectSnapshot() const;
-  void SaveToFileLMOX(const QString& path);
+  void SaveToFileLMOX(const QString& path, const QByteArray& templateXml);
   // Takes what a reader read into the job: details and statistics, rows
   // after the present ones and, when not appending, the stored result.
   // Returns the display unit of the rows' length texts.

@@ -2,14 +2,15 @@
 
 #include "platform/Exception.h"
 #include "platform/FormatSettings.h"
+#include "platform/SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QStringDecoder>
 #include <QStringList>
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -25,7 +26,9 @@ enum class ReadOutcome { Read, Missing, Failed };
 
 ReadOutcome LoadDocument(const QString& fileName, IniDocument& doc) {
   QFile file(fileName);
-  if (!file.exists())
+  // A symbolic link to a file not there yet counts as missing: the write
+  // makes that file.
+  if (!file.exists() || QFileInfo(fileName).canonicalFilePath().isEmpty())
     return ReadOutcome::Missing;
   if (!file.open(QIODevice::ReadOnly))
     return ReadOutcome::Failed;
@@ -126,14 +129,16 @@ std::optional<QString> LookUp(const QString& fileName, const QString& section, c
   return pos.Value;
 }
 
-[[noreturn]] void ThrowWriteError(const QString& fileName) {
-  throw EFileError(QStringLiteral("Unable to write to %1").arg(fileName));
+[[noreturn]] void ThrowWriteError(const QString& fileName, const QString& reason = QString()) {
+  if (reason.isEmpty())
+    throw EFileError(QStringLiteral("Unable to write to %1").arg(fileName));
+  throw EFileError(QStringLiteral("Unable to write to %1: %2").arg(fileName, reason));
 }
 
 void SaveDocument(const QString& fileName, const IniDocument& doc) {
   const QFileInfo info(fileName);
   if (info.exists() && !info.isWritable())
-    ThrowWriteError(fileName);
+    ThrowWriteError(fileName, QString::fromLocal8Bit(std::strerror(EACCES)));
   const QString eol = doc.CrLf ? QStringLiteral("\r\n") : QStringLiteral("\n");
   QByteArray bytes;
   if (doc.Bom)
@@ -142,25 +147,14 @@ void SaveDocument(const QString& fileName, const IniDocument& doc) {
     bytes.append(line.toUtf8());
     bytes.append(eol.toLatin1());
   }
-  // Written beside the file and renamed over it. No sync to disk: the
-  // program writes every key on its own, and dozens of syncs at start and
-  // close would be felt; the rename still never leaves a half-written file.
-  const QString target = info.isSymLink() ? info.symLinkTarget() : fileName;
-  QTemporaryFile temp(QFileInfo(target).absolutePath() + QStringLiteral("/.") + QFileInfo(target).fileName() +
-                      QStringLiteral(".XXXXXX"));
-  if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush())
-    ThrowWriteError(fileName);
-  if (info.exists())
-    temp.setPermissions(QFile::permissions(target));
-  else
-    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
-  temp.close();
-  if (temp.error() != QFileDevice::NoError)
-    ThrowWriteError(fileName);
-  if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
-    ThrowWriteError(fileName);
-  temp.setAutoRemove(false);
+  // No sync to disk: the program writes every key on its own, and dozens of
+  // syncs at start and close would be felt; the rename still never leaves a
+  // half-written file.
+  try {
+    SafeFile::Write(fileName, bytes, false);
+  } catch (const SafeFile::EWriteError& e) {
+    ThrowWriteError(fileName, e.Reason);
+  }
 }
 
 void Store(const QString& fileName, const QString& section, const QString& key, const QString& value) {
@@ -168,7 +162,7 @@ void Store(const QString& fileName, const QString& section, const QString& key, 
   // A file that exists but cannot be read must not be replaced by one that
   // holds only this key.
   if (LoadDocument(fileName, doc) == ReadOutcome::Failed)
-    ThrowWriteError(fileName);
+    ThrowWriteError(fileName, QFileInfo(fileName).isDir() ? QString::fromLocal8Bit(std::strerror(EISDIR)) : QString());
   QString clean = value;
   clean.replace(QLatin1String("\r\n"), QLatin1String(" "));
   clean.replace(QLatin1Char('\r'), QLatin1Char(' '));

@@ -1,6 +1,7 @@
 #include "platform/Printer.h"
 
 #include "platform/Dialogs.h"
+#include "platform/SafeFile.h"
 
 #include <malloc.h>
 
@@ -19,6 +20,7 @@
 #include <QTextOption>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -122,6 +124,9 @@ struct TPrinter::State {
   QString projectFolder;
   bool marginsChanged = false;
   QMarginsF oldMargins;
+  // A PDF is printed into a temporary file beside its target and put in
+  // place only when complete.
+  std::unique_ptr<SafeFile::Pending> pdfFile;
 
   void Fail(const QString& text) {
     failed = true;
@@ -164,6 +169,23 @@ struct TPrinter::State {
     if (!ended || device.printerState() == QPrinter::Error)
       Fail(lastOutput.isEmpty() ? QStringLiteral("The document did not reach the printer.")
                                 : QStringLiteral("The file %1 could not be written.").arg(lastOutput));
+    if (pdfFile) {
+      std::unique_ptr<SafeFile::Pending> pdf = std::move(pdfFile);
+      if (failed) {
+        pdf->Cancel();
+      } else {
+        try {
+          // A full disk cuts the document short: its end-of-file mark is missing.
+          pdf->Commit([](const QByteArray& bytes) { return bytes.trimmed().endsWith("%%EOF"); });
+        } catch (const SafeFile::EWriteError& e) {
+          Fail(QStringLiteral("The file %1 could not be written: %2").arg(lastOutput, e.Reason));
+        }
+      }
+      // The device printed into the temporary file; a file the user chose
+      // stays the output under its own name.
+      if (keepPdf)
+        device.setOutputFileName(lastOutput);
+    }
     pageNumber = 0;
     RestorePrinter();
     return !failed;
@@ -314,8 +336,14 @@ bool TPrinter::BeginDoc() {
   if (!pdf.isEmpty()) {
     if (d->device.outputFormat() == QPrinter::NativeFormat && !d->device.printerName().isEmpty())
       d->printerName = d->device.printerName();
+    try {
+      d->pdfFile = std::make_unique<SafeFile::Pending>(pdf);
+    } catch (const SafeFile::EWriteError& e) {
+      d->Fail(QStringLiteral("The file %1 could not be written: %2").arg(pdf, e.Reason));
+      return false;
+    }
     d->device.setOutputFormat(QPrinter::PdfFormat);
-    d->device.setOutputFileName(pdf);
+    d->device.setOutputFileName(d->pdfFile->TempPath());
     d->device.setResolution(PdfResolution);
     d->lastOutput = pdf;
   }
@@ -330,6 +358,7 @@ bool TPrinter::BeginDoc() {
   if (!d->painter.begin(&d->device)) {
     d->Fail(d->lastOutput.isEmpty() ? QStringLiteral("The printer could not be opened.")
                                     : QStringLiteral("The file %1 could not be written.").arg(d->lastOutput));
+    d->pdfFile.reset();
     d->RestorePrinter();
     return false;
   }
@@ -382,6 +411,9 @@ void TPrinter::Abort() {
     return;
   d->device.abort();
   d->painter.end();
+  if (d->pdfFile && d->keepPdf)
+    d->device.setOutputFileName(d->lastOutput);
+  d->pdfFile.reset();
   d->pageNumber = 0;
   d->RestorePrinter();
 }

@@ -1,6 +1,7 @@
 #include "platform/Shell.h"
 
 #include "platform/IniFile.h"
+#include "platform/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -51,23 +52,20 @@ bool OpenDocument(const QString& pathOrUrl) {
 }
 
 bool CopyFile(const QString& from, const QString& to, bool failIfExists) {
-  if (QFileInfo::exists(to)) {
-    if (failIfExists)
-      return false;
-    // Copy beside the target first, so a failed copy leaves the old file.
-    const QString temp = to + ".tmp~";
-    QFile::remove(temp);
-    if (!QFile::copy(from, temp))
-      return false;
-    QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner);
-    if (!QFile::remove(to)) {
-      QFile::remove(temp);
-      return false;
-    }
-    return QFile::rename(temp, to);
-  }
-  if (!QFile::copy(from, to))
+  if (failIfExists && QFileInfo::exists(to))
     return false;
+  QFile source(from);
+  if (!source.open(QIODevice::ReadOnly))
+    return false;
+  const QByteArray bytes = source.readAll();
+  if (source.error() != QFileDevice::NoError)
+    return false;
+  // Through the one writer, so a failed copy leaves the old file.
+  try {
+    SafeFile::Write(to, bytes);
+  } catch (const EFileError&) {
+    return false;
+  }
   QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
   return true;
 }

@@ -1,9 +1,9 @@
 #include "platform/TextFile.h"
 
 #include "platform/Exception.h"
+#include "platform/SafeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace TextFile {
 
@@ -150,16 +150,7 @@ int WriteAnsiLines(const QString& path, const QStringList& lines) {
     bytes += "\r\n";
     replaced += lost;
   }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
-    throw EFileError(QStringLiteral("Cannot create file \"%1\": %2").arg(path, file.errorString()));
-  if (file.write(bytes) != bytes.size()) {
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    throw EFileError(QStringLiteral("Cannot write file \"%1\": %2").arg(path, reason));
-  }
-  if (!file.commit())
-    throw EFileError(QStringLiteral("Cannot write file \"%1\": %2").arg(path, file.errorString()));
+  SafeFile::Write(path, bytes);
   return replaced;
 }
 

@@ -34,8 +34,8 @@ QByteArray EncodeWindows1252(const QString& text, int* replaced = nullptr);
 bool InWindows1252(QChar c);
 
 // Writes the lines in Windows-1252 without a byte-order mark, each followed
-// by CR LF. The file is written under a temporary name and then put in place,
-// so a failed write leaves the previous file as it was. Throws EFileError.
+// by CR LF, through SafeFile::Write, so a failed write leaves the previous
+// file as it was. Throws EFileError naming the file and the reason.
 // Returns how many characters had to be written as '?'.
 int WriteAnsiLines(const QString& path, const QStringList& lines);
 

@@ -1,10 +1,10 @@
 #include "platform/Xml.h"
 
+#include "platform/SafeFile.h"
 #include "platform/TextFile.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <sstream>
 
 namespace {
@@ -264,10 +264,7 @@ QByteArray TXMLDocument::SaveToXML() const {
 
 void TXMLDocument::SaveToFile(const QString& path) const {
   const QString target = path.isEmpty() ? FileName : path;
-  QSaveFile file(target);
-  const QByteArray bytes = SaveToXML();
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw EFileError(QStringLiteral("Cannot save %1: %2").arg(target, file.errorString()));
+  SafeFile::Write(target, SaveToXML());
 }
 
 pugi::xml_node TXMLDocument::DocumentElement(const char* nameIfNone) {

@@ -183,7 +183,9 @@ bool TMainForm::OpenProject(bool append, int mode) {
   const ProjectRead read = ReadProjectAt(path, append);
   if (!read.Ok) {
     const QPoint at = QCursor::pos();
-    Dialogs::MessageDlgPos(LanguageTexts[288], Dialogs::Kind::Error, Dialogs::mbOK, at.x(), at.y());
+    // The reader's reason goes below the program's own text.
+    Dialogs::MessageDlgPos(LanguageTexts[288] + (read.Error.isEmpty() ? QString() : "\n" + read.Error),
+                           Dialogs::Kind::Error, Dialogs::mbOK, at.x(), at.y());
     return false;
   }
 
@@ -322,34 +324,19 @@ void TMainForm::SaveProject(bool saveAs, bool asXml) {
     return;
   }
 
-  // The template is copied beside the target and filled there; only a
-  // complete file takes the target's place, so a failed save leaves the
-  // previous file as it was.
+  // The template is filled in memory and written through a temporary file,
+  // so a failed save leaves the previous file as it was and nothing beside it.
   QFile templateFile(Shell::ProgramDir() + "/Config/template.lmj");
   QByteArray templateBytes;
   if (templateFile.open(QIODevice::ReadOnly))
     templateBytes = templateFile.readAll();
-  QTemporaryFile temp(target + QStringLiteral(".XXXXXX"));
-  temp.setAutoRemove(true);
-  if (templateBytes.isEmpty() || !temp.open() || temp.write(templateBytes) != templateBytes.size() ||
-      !temp.flush()) {
+  if (templateBytes.isEmpty()) {
     Dialogs::ShowMessage(LanguageTexts[29]);
     return;
   }
-  temp.close();
   // A failed write goes to the exception display through the command, whose
   // later steps (the recent files, the print command) then do not run.
-  SaveToFileLMOX(temp.fileName());
-  const QFileDevice::Permissions permissions = QFileInfo::exists(target)
-                                                   ? QFile::permissions(target)
-                                                   : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                         QFileDevice::ReadGroup | QFileDevice::ReadOther;
-  QFile::setPermissions(temp.fileName(), permissions);
-  if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
-    throw EFileError(
-        LanguageText(397, QStringLiteral("Cannot save %1: %2"))
-            .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(std::strerror(errno))));
-  temp.setAutoRemove(false);  // it is the target now
+  SaveToFileLMOX(target, templateBytes);
   if (!asXml)
     MarkJobSaved();
 }

@@ -172,6 +172,14 @@ void WriteProjectFile(const QString& path, const ProjectJob& job, const QString&
   document.SaveToFile();
 }
 
+void WriteProjectFile(const QString& path, const QByteArray& templateXml, const ProjectJob& job,
+                      const QString& dateTime, const TFormatSettings& format) {
+  TXMLDocument document;
+  document.LoadFromXML(templateXml);
+  FillProjectDocument(document, job, dateTime, format);
+  document.SaveToFile(path);
+}
+
 // --- Reading ---
 
 namespace {

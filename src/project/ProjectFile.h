@@ -63,6 +63,11 @@ void FillProjectDocument(TXMLDocument& document, const ProjectJob& job, const QS
 // temporary file). Raises EXMLDocError or EFileError.
 void WriteProjectFile(const QString& path, const ProjectJob& job, const QString& dateTime,
                       const TFormatSettings& format);
+// Fills the template (the bytes of a project document) with the job and
+// saves it as path; the previous file stays until the new one is complete.
+// Raises EXMLDocError or EFileError.
+void WriteProjectFile(const QString& path, const QByteArray& templateXml, const ProjectJob& job,
+                      const QString& dateTime, const TFormatSettings& format);
 // A price as the file holds it: general format, 8 significant digits, the
 // regional decimal separator.
 QString ProjectPriceText(float price, const TFormatSettings& format);

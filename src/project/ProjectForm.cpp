@@ -89,8 +89,8 @@ bool TMainForm::JobModified() const {
   return JobDigest() != SavedJobDigest;
 }
 
-void TMainForm::SaveToFileLMOX(const QString& path) {
-  WriteProjectFile(path, ProjectSnapshot(), DateTimeToStr(QDateTime::currentDateTime()),
+void TMainForm::SaveToFileLMOX(const QString& path, const QByteArray& templateXml) {
+  WriteProjectFile(path, templateXml, ProjectSnapshot(), DateTimeToStr(QDateTime::currentDateTime()),
                    FormatSettings::Current());
 }
 

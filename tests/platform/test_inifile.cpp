@@ -149,7 +149,7 @@ TEST_F(IniFileTest, AFailedWriteThrowsAndKeepsTheFile) {
     nowhere.WriteInteger("A", "b", 1);
     FAIL() << "no error";
   } catch (const EFileError& e) {
-    EXPECT_EQ(e.Message, "Unable to write to " + dir.filePath("missing/test.ini"));
+    EXPECT_EQ(e.Message, "Unable to write to " + dir.filePath("missing/test.ini") + ": No such file or directory");
   }
   EXPECT_EQ(nowhere.ReadInteger("A", "b", 42), 42);
 

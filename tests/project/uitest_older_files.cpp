@@ -98,7 +98,13 @@ TEST_F(OlderFilesTest, AnOlderTextProjectOpensByItsFirstLetter) {
   // One that does not read is refused and the job stays.
   Write(Project("bad.lmj"), OldProject("cm"));
   Open(Project("bad.lmj"));
-  EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[288]}));
+  {
+    // The reader's reason stands below the program's text.
+    const QStringList shown = Shown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.front().startsWith(f->LanguageTexts[288] + "\n")) << shown.front().toStdString();
+    EXPECT_GT(shown.front().size(), f->LanguageTexts[288].size() + 1);
+  }
   EXPECT_EQ(f->SheetRowCount, 1);
   EXPECT_EQ(f->ProjectPath, Project("old.lmj"));
 }

@@ -124,10 +124,10 @@ TEST_F(ProjectCommandsTest, SavingNeverDestroysThePreviousFile) {
   EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[29]}));
   EXPECT_EQ(Bytes(path), good);
 
-  // A folder that does not exist.
+  // A folder that does not exist: the file and the system's reason.
   Write(templatePath, shipped);
   SaveAs(ProgramDir() + "/missing/job.lmj");
-  EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[29]}));
+  EXPECT_EQ(Shown(), QStringList({"Cannot save " + ProgramDir() + "/missing/job.lmj: No such file or directory"}));
   EXPECT_EQ(f->ProjectPath, ProgramDir() + "/missing/job.lmj");
 
   EXPECT_EQ(QDir(ProgramDir() + "/Projects").entryList(QDir::Files), QStringList({"job.lmj"}));
@@ -285,7 +285,12 @@ TEST_F(ProjectCommandsTest, AFileThatCannotBeReadLeavesTheJob) {
     Open(Project(name));
     ASSERT_EQ(Dialogs::History().size(), 2u) << name;  // the open dialog and the message
     const Dialogs::Request& message = Dialogs::History()[1];
-    EXPECT_EQ(message.text, f->LanguageTexts[288]) << name;
+    // The program's text, and below it why the reader refused the file.
+    EXPECT_TRUE(message.text.startsWith(f->LanguageTexts[288] + "\n")) << message.text.toStdString();
+    EXPECT_GT(message.text.size(), f->LanguageTexts[288].size() + 1) << name;
+    if (QString(name) == "huge.lmj") {
+      EXPECT_TRUE(message.text.contains("99999")) << message.text.toStdString();
+    }
     EXPECT_EQ(message.kind, Dialogs::Kind::Error) << name;
     EXPECT_TRUE(message.hasPos) << name;  // at the mouse
     EXPECT_EQ(message.pos, QCursor::pos()) << name;

@@ -228,7 +228,7 @@ TEST_F(SettingsCoreTest, AnUnwritableFileIsReportedAndTheLoadGoesOn) {
   int steps = 0;
   const SettingsLoadResult r = LoadSettingsValues(nowhere, registry, ProgramDir, v,
                                                   [&](const SettingKey&, SettingsValues&) { ++steps; });
-  EXPECT_EQ(r.WriteError, "Unable to write to " + dir.filePath("missing/lmox_settings.ini"));
+  EXPECT_EQ(r.WriteError, "Unable to write to " + dir.filePath("missing/lmox_settings.ini") + ": No such file or directory");
   EXPECT_EQ(steps, 47);
   EXPECT_EQ(v.XlAutoPref, 2);  // every key still has its value
   EXPECT_EQ(v.DefFont, "Arial");

@@ -271,7 +271,7 @@ TEST_F(SettingsFileTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheProgram
   ASSERT_TRUE(QDir().mkpath(SettingsPath()));
   StartProgram();
   ASSERT_NE(MainForm, nullptr);
-  EXPECT_EQ(TakeMessages(), QStringList({"Unable to write to " + SettingsPath()}));
+  EXPECT_EQ(TakeMessages(), QStringList({"Unable to write to " + SettingsPath() + ": Is a directory"}));
   EXPECT_EQ(MainForm->DimStyle, 1);
   EXPECT_EQ(MainForm->Language, "English");
   EXPECT_EQ(MainForm->LanguageTexts[130], "Stock sheets");

@@ -1,0 +1,281 @@
+#include "platform/SafeFile.h"
+
+#include "platform/Exception.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace SafeFile {
+
+namespace {
+
+std::function<int(Step, const QString&)>& FaultHook() {
+  static std::function<int(Step, const QString&)> hook;
+  return hook;
+}
+
+int Injected(Step step, const QString& path) {
+  const auto& hook = FaultHook();
+  return hook ? hook(step, path) : 0;
+}
+
+QString Reason(int error) {
+  return QString::fromLocal8Bit(std::strerror(error));
+}
+
+[[noreturn]] void Fail(const QString& userPath, int error) {
+  throw EWriteError(
+      QStringLiteral("Cannot save %1: %2").arg(QDir::toNativeSeparators(userPath), Reason(error)),
+      Reason(error));
+}
+
+QByteArray Native(const QString& path) {
+  return QFile::encodeName(path);
+}
+
+// A hidden name beside the target that the user will not mistake for a copy
+// of the job.
+QString TempName(const QString& target) {
+  const QFileInfo info(target);
+  return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
+         QString::number(QRandomGenerator::global()->generate64() & 0xFFFFFFFFFFull, 36);
+}
+
+// The mode and owner the new file takes: the old file's, or a new file's.
+void CopyModeAndOwner(int fd, const QString& target) {
+  struct stat st {};
+  if (::stat(Native(target).constData(), &st) == 0) {
+    ::fchmod(fd, st.st_mode & 07777);
+    if (::geteuid() == 0)
+      (void)!::fchown(fd, st.st_uid, st.st_gid);
+    return;
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+}
+
+int WriteAll(int fd, const QByteArray& bytes, const QString& target) {
+  const char* p = bytes.constData();
+  qsizetype left = bytes.size();
+  if (const int e = Injected(Step::Write, target)) {
+    // As a full disk does: part of the data lands, then the write fails.
+    (void)!::write(fd, p, size_t(left / 2));
+    return e;
+  }
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, size_t(left));
+    if (n < 0) {
+      if (errno == EINTR)
+        continue;
+      return errno;
+    }
+    if (n == 0)
+      return EIO;
+    p += n;
+    left -= n;
+  }
+  return 0;
+}
+
+int SyncFd(int fd, const QString& target) {
+  if (const int e = Injected(Step::Sync, target))
+    return e;
+  return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+int CloseFd(int fd, const QString& target) {
+  const int r = ::close(fd);
+  if (const int e = Injected(Step::Close, target))
+    return e;
+  return r == 0 || errno == EINTR ? 0 : errno;
+}
+
+int Rename(const QString& from, const QString& to) {
+  if (const int e = Injected(Step::Replace, to))
+    return e;
+  return ::rename(Native(from).constData(), Native(to).constData()) == 0 ? 0 : errno;
+}
+
+void SyncFolder(const QString& target) {
+  const int dir = ::open(Native(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+// A target that cannot be replaced by a file is refused before anything is
+// written.
+int CheckTarget(const QString& target) {
+  struct stat st {};
+  if (::stat(Native(target).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+    return EISDIR;
+  return 0;
+}
+
+// Creates a file with a hidden temporary name beside the target; fd open for
+// writing.
+int CreateNamed(const QString& target, QString& temp, int& fd) {
+  if (const int e = Injected(Step::Create, target))
+    return e;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = TempName(target);
+    fd = ::open(Native(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+      return 0;
+    if (errno != EEXIST)
+      return errno;
+  }
+  return EEXIST;
+}
+
+}  // namespace
+
+QString ResolvedTarget(const QString& path) {
+  QString current = QFileInfo(path).absoluteFilePath();
+  for (int depth = 0; depth < 40; ++depth) {
+    const QFileInfo info(current);
+    if (!info.isSymLink())
+      return current;
+    // symLinkTarget is absolute, also for a link that dangles.
+    current = info.symLinkTarget();
+  }
+  return current;  // a loop: the rename reports it
+}
+
+void Write(const QString& path, const QByteArray& bytes, bool sync) {
+  const QString target = ResolvedTarget(path);
+  if (const int e = CheckTarget(target))
+    Fail(path, e);
+  const QByteArray folder = Native(QFileInfo(target).absolutePath());
+
+  // An unnamed file first: should the program be killed while writing,
+  // nothing is left behind. It gets a name only for the rename.
+  int fd = -1;
+  QString temp;
+  int error = Injected(Step::Create, target);
+  if (!error) {
+    fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+      error = CreateNamed(target, temp, fd);
+    else if (fd < 0)
+      error = errno;
+  }
+  if (error)
+    Fail(path, error);
+
+  auto discard = [&](int e) {
+    if (fd >= 0)
+      ::close(fd);
+    if (!temp.isEmpty())
+      ::unlink(Native(temp).constData());
+    Fail(path, e);
+  };
+
+  if ((error = WriteAll(fd, bytes, target)) != 0)
+    discard(error);
+  CopyModeAndOwner(fd, target);
+  if (sync && (error = SyncFd(fd, target)) != 0)
+    discard(error);
+  if (temp.isEmpty()) {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const QString name = TempName(target);
+      if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, Native(name).constData(), AT_SYMLINK_FOLLOW) == 0) {
+        temp = name;
+        break;
+      }
+      if (errno == EEXIST)
+        continue;
+      // No /proc: the descriptor itself, which needs more rights.
+      if (::linkat(fd, "", AT_FDCWD, Native(name).constData(), AT_EMPTY_PATH) == 0)
+        temp = name;
+      else
+        error = errno;
+      break;
+    }
+    if (temp.isEmpty())
+      discard(error ? error : EEXIST);
+  }
+  error = CloseFd(fd, target);
+  fd = -1;
+  if (error)
+    discard(error);
+  if ((error = Rename(temp, target)) != 0)
+    discard(error);
+  if (sync)
+    SyncFolder(target);
+}
+
+Pending::Pending(const QString& path) : userPath(path), target(ResolvedTarget(path)) {
+  int error = CheckTarget(target);
+  int fd = -1;
+  if (!error)
+    error = CreateNamed(target, temp, fd);
+  if (error) {
+    temp.clear();
+    Fail(userPath, error);
+  }
+  ::close(fd);
+}
+
+Pending::~Pending() {
+  Cancel();
+}
+
+void Pending::Cancel() {
+  if (!temp.isEmpty())
+    ::unlink(Native(temp).constData());
+  temp.clear();
+}
+
+void Pending::Commit(const std::function<bool(const QByteArray&)>& complete) {
+  if (temp.isEmpty())
+    Fail(userPath, ENOENT);
+  auto fail = [&](int e) {
+    Cancel();
+    Fail(userPath, e);
+  };
+  const int fd = ::open(Native(temp).constData(), O_RDWR | O_CLOEXEC);
+  if (fd < 0)
+    fail(errno);
+  int error = SyncFd(fd, target);
+  if (!error && complete) {
+    QFile file;
+    QByteArray bytes;
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+      bytes = file.readAll();
+    // Cut short by a full disk, or never written at all.
+    if (!complete(bytes)) {
+      struct statvfs fs {};
+      const bool full = ::fstatvfs(fd, &fs) == 0 && uint64_t(fs.f_bavail) * fs.f_frsize < 64 * 1024;
+      error = full ? ENOSPC : EIO;
+    }
+  }
+  if (!error)
+    CopyModeAndOwner(fd, target);
+  if (const int e = CloseFd(fd, target); !error)
+    error = e;
+  if (!error)
+    error = Rename(temp, target);
+  if (error)
+    fail(error);
+  temp.clear();
+  SyncFolder(target);
+}
+
+void SetFaultForTests(std::function<int(Step, const QString&)> hook) {
+  FaultHook() = std::move(hook);
+}
+
+}  // namespace SafeFile
