@@ -155,11 +155,14 @@ bool TMainForm::ExportHolzher() {
   TextFile::WriteAnsiLines(jobFile, jobLines);
   written(folder + job + ".HHA", HoldsBytes(jobFile, AnsiBytes(jobLines)));
   const QString project = staged.Stage(folder + job + ".lmj");
-  if (!Shell::CopyFile(Shell::ProgramDir() + QStringLiteral("/Config/template.lmj"), project, false)) {
+  // The project file is the shipped template filled with the job.
+  QFile templateFile(Shell::ProgramDir() + QStringLiteral("/Config/template.lmj"));
+  const QByteArray templateBytes = templateFile.open(QIODevice::ReadOnly) ? templateFile.readAll() : QByteArray();
+  if (templateBytes.isEmpty()) {
     Dialogs::ShowMessage(LanguageTexts[29]);
     return false;
   }
-  SaveToFileLMOX(project);
+  SaveToFileLMOX(project, templateBytes);
   written(folder + job + ".lmj", HoldsProject(project));
   const QString materialFile = staged.Stage(folder + job + ".HHM");
   TextFile::WriteAnsiLines(materialFile, materialLines);
