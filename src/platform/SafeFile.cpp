@@ -32,10 +32,16 @@ QString Reason(int error) {
   return QString::fromLocal8Bit(std::strerror(error));
 }
 
+std::function<QString()>& FailureText() {
+  static std::function<QString()> text;
+  return text;
+}
+
 [[noreturn]] void Fail(const QString& userPath, int error) {
-  throw EWriteError(
-      QStringLiteral("Cannot save %1: %2").arg(QDir::toNativeSeparators(userPath), Reason(error)),
-      Reason(error));
+  const QString format = FailureText() ? FailureText()() : QString();
+  throw EWriteError((format.isEmpty() ? QStringLiteral("Cannot save %1: %2") : format)
+                        .arg(QDir::toNativeSeparators(userPath), Reason(error)),
+                    Reason(error));
 }
 
 QByteArray Native(const QString& path) {
@@ -272,6 +278,10 @@ void Pending::Commit(const std::function<bool(const QByteArray&)>& complete) {
     fail(error);
   temp.clear();
   SyncFolder(target);
+}
+
+void SetFailureText(std::function<QString()> text) {
+  FailureText() = std::move(text);
 }
 
 void SetFaultForTests(std::function<int(Step, const QString&)> hook) {

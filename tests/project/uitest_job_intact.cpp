@@ -38,7 +38,10 @@ TEST_F(JobIntactTest, AFailedRecentOpenChangesNothingAndTheNextSaveKeepsBothFile
   TakeMessages();
 
   f->recent1->trigger();
-  EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[288]}));
+  // The program's text, then the reader's reason below it.
+  const QStringList shown = Shown();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].startsWith(f->LanguageTexts[288] + "\n")) << shown[0].toStdString();
   ExpectSame(Snapshot(), before);
   EXPECT_EQ(f->ProjectPath, a);
   EXPECT_EQ(f->windowTitle(), caption);

@@ -108,12 +108,11 @@ TEST_F(UnicodeJobTest, ReportOnScreenAndInPrintKeepsEveryCharacter) {
   f.PrintCover = false;
   f.PrintReport = true;
   f.Print1Click();
-  // The report, then the diagrams.
-  const QString printedReport = PdfText(out);
-  EXPECT_TRUE(printedReport.contains(Door)) << printedReport.toStdString();
-  EXPECT_TRUE(printedReport.contains(Kitchen)) << printedReport.toStdString();
-  const QString diagrams = PdfText(out.left(out.size() - 4) + "-2.pdf");
-  EXPECT_TRUE(diagrams.contains(Door)) << diagrams.toStdString();
+  // The report and the diagrams, in one file.
+  const QString printed = PdfText(out);
+  EXPECT_TRUE(printed.contains(Door)) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(Kitchen)) << printed.toStdString();
+  EXPECT_GE(printed.count(Door), 2) << printed.toStdString();
 }
 
 TEST_F(UnicodeJobTest, EveryDxfReleaseReadsBackWithEveryCharacter) {
