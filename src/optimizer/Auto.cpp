@@ -77,6 +77,7 @@ struct Job {
   int32_t TrialCount = 0;
   bool MayShuffle = false;
   uint64_t Seed = 0;
+  AutoMergeRule Rule = AutoMergeRule::Cuttable;
 };
 
 // One trial's outcome: what the result is built from when it wins.
@@ -137,6 +138,7 @@ class TrialRunner {
       Random.Shuffle(S.RowOfPos.data(), pieces);
     S.Cells.assign(size_t(pieces), TrialState::Cell{});
     S.Leftovers.clear();
+    W.Rects.SetMergeRule(J.Rule);
     IndexRows();
     for (int32_t s = 0; s < J.SheetCount; ++s) {
       if (S.Key.PlacedCount == pieces)
@@ -384,6 +386,7 @@ int AutoOptimizer::Run() {
   job.TrialCount = trialCount;
   job.MayShuffle = partRowCount > 4;
   job.Seed = RunSeed;
+  job.Rule = Rule;
   int32_t first = 0;
   for (int32_t i = 0; i < partRowCount; ++i) {
     const OptimizerPartRow& p = PartRows[size_t(i)];
