@@ -99,8 +99,8 @@ struct TrialState {
 // The next unplaced piece of every row with pieces left, by its position in
 // the trial's order, so that a pass finds the next row that may fit the
 // sheet's free space without visiting the rows that cannot: positions come
-// in blocks, and a block whose smallest extents exceed the largest free
-// extents is passed over whole. A block's smallest extents may be lower
+// in blocks, and a block whose smallest extents fit no free rectangle is
+// passed over whole. A block's smallest extents may be lower
 // than those of the rows it still holds (a row that leaves does not raise
 // them), which only makes a block looked at that could have been passed
 // over; a scan right through a block makes them exact again.
@@ -127,20 +127,26 @@ class RowIndex {
   }
   void Clear(int32_t pos) { Leaves[size_t(pos)] = Dims{}; }
 
-  // The first position from `from` on whose row may fit the free space
-  // (its extents within the largest free extents); -1 when there is none.
+  // The first position from `from` on whose row fits some free rectangle
+  // by its extents; -1 when there is none.
   int32_t Next(int32_t from, const FreeRectList& rects) {
-    const Bounds b{rects.MaxWidth(), rects.MaxDepth(), rects.MaxShorterSide(), rects.MaxLongerSide()};
+    Free.clear();
+    for (const FreeRect& r : rects.Items()) {
+      const int32_t w = r.x1 - r.x;
+      const int32_t d = r.y1 - r.y;
+      if (w > 0 && d > 0)
+        Free.push_back(Dims{std::min(w, d), std::max(w, d), w, d});
+    }
     for (int32_t block = from / BlockSize; block * BlockSize < Count; ++block) {
       Dims& summary = Blocks[size_t(block)];
-      if (!MayFit(summary, b))
+      if (!MayFit(summary))
         continue;
       const int32_t first = block * BlockSize;
       const int32_t end = std::min(Count, first + BlockSize);
       Dims exact;
       for (int32_t pos = std::max(from, first); pos < end; ++pos) {
         const Dims& d = Leaves[size_t(pos)];
-        if (MayFit(d, b))
+        if (MayFit(d))
           return pos;
         exact = Min(exact, d);
       }
@@ -151,28 +157,30 @@ class RowIndex {
   }
 
  private:
-  static constexpr int32_t BlockSize = 64;
+  static constexpr int32_t BlockSize = 32;
   struct Dims {
     int32_t ShortTurn = INT32_MAX;  // rows that may turn: shorter and longer side
     int32_t LongTurn = INT32_MAX;
     int32_t LenFixed = INT32_MAX;  // rows that may not: extent along x and y
     int32_t WidFixed = INT32_MAX;
   };
-  struct Bounds {
-    int32_t W, D, Shorter, Longer;
-  };
   static Dims Min(const Dims& a, const Dims& c) {
     return Dims{std::min(a.ShortTurn, c.ShortTurn), std::min(a.LongTurn, c.LongTurn),
                 std::min(a.LenFixed, c.LenFixed), std::min(a.WidFixed, c.WidFixed)};
   }
-  // The bounds test of FreeRectList::CanFit.
-  static bool MayFit(const Dims& d, const Bounds& b) {
-    return (d.ShortTurn <= b.Shorter && d.LongTurn <= b.Longer) || (d.LenFixed <= b.W && d.WidFixed <= b.D);
+  // Whether extents this small fit one of the free rectangles.
+  bool MayFit(const Dims& d) const {
+    int fits = 0;
+    for (const Dims& r : Free)
+      fits |= ((d.ShortTurn <= r.ShortTurn) & (d.LongTurn <= r.LongTurn)) |
+              ((d.LenFixed <= r.LenFixed) & (d.WidFixed <= r.WidFixed));
+    return fits != 0;
   }
 
   int32_t Count = 0;
   std::vector<Dims> Leaves;  // by position
   std::vector<Dims> Blocks;  // by block of BlockSize positions
+  std::vector<Dims> Free;    // the free rectangles' extents, for one search
 };
 
 // Scratch of one thread, reused for every trial it runs. A row's unplaced
@@ -260,8 +268,8 @@ class TrialRunner {
   // One pass over the unplaced pieces in the trial's order. A row whose
   // piece does not fit is done for the pass (placing only shrinks the free
   // space), so the pass visits each row at its next piece, by position;
-  // the index skips the rows whose pieces exceed the largest free extents,
-  // and a row whose piece failed is parked outside it until the free space
+  // the index skips the rows whose pieces fit no free rectangle by their
+  // extents, and a row whose piece failed is parked outside it until the free space
   // can have grown. A row that places a piece comes up again at its next
   // piece.
   bool Pass(int32_t serial, uint64_t& partArea) {

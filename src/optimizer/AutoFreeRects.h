@@ -77,13 +77,6 @@ class FreeRectList {
 
   const std::vector<FreeRect>& Items() const { return Rects; }
 
-  // The largest extents over all rectangles: along x, along y, of the
-  // shorter and of the longer side. A piece that exceeds them cannot fit.
-  int32_t MaxWidth() const { return MaxW; }
-  int32_t MaxDepth() const { return MaxD; }
-  int32_t MaxShorterSide() const { return MaxShorter; }
-  int32_t MaxLongerSide() const { return MaxLonger; }
-
   // Changes when the free space can have grown (a new sheet, a merge that
   // joined something). Between two changes placing only shrinks it, so a
   // piece that failed keeps failing until the epoch changes.
