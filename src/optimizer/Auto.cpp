@@ -111,6 +111,7 @@ class RowIndex {
     const size_t blocks = size_t((positions + BlockSize - 1) / BlockSize);
     Leaves.assign(size_t(positions), Dims{});
     Blocks.assign(blocks, Dims{});
+    Smallest = Dims{};
   }
   void Set(int32_t pos, const Job::Row& row) {
     Dims d;
@@ -124,6 +125,7 @@ class RowIndex {
     Leaves[size_t(pos)] = d;
     Dims& b = Blocks[size_t(pos / BlockSize)];
     b = Min(b, d);
+    Smallest = Min(Smallest, d);
   }
   void Clear(int32_t pos) { Leaves[size_t(pos)] = Dims{}; }
 
@@ -134,8 +136,10 @@ class RowIndex {
     for (const FreeRect& r : rects.Items()) {
       const int32_t w = r.x1 - r.x;
       const int32_t d = r.y1 - r.y;
-      if (w > 0 && d > 0)
-        Free.push_back(Dims{std::min(w, d), std::max(w, d), w, d});
+      const Dims free{std::min(w, d), std::max(w, d), w, d};
+      // A rectangle too small for every row of the trial takes no part.
+      if (w > 0 && d > 0 && Fits(Smallest, free))
+        Free.push_back(free);
     }
     for (int32_t block = from / BlockSize; block * BlockSize < Count; ++block) {
       Dims& summary = Blocks[size_t(block)];
@@ -168,12 +172,15 @@ class RowIndex {
     return Dims{std::min(a.ShortTurn, c.ShortTurn), std::min(a.LongTurn, c.LongTurn),
                 std::min(a.LenFixed, c.LenFixed), std::min(a.WidFixed, c.WidFixed)};
   }
+  static int Fits(const Dims& d, const Dims& r) {
+    return ((d.ShortTurn <= r.ShortTurn) & (d.LongTurn <= r.LongTurn)) |
+           ((d.LenFixed <= r.LenFixed) & (d.WidFixed <= r.WidFixed));
+  }
   // Whether extents this small fit one of the free rectangles.
   bool MayFit(const Dims& d) const {
     int fits = 0;
     for (const Dims& r : Free)
-      fits |= ((d.ShortTurn <= r.ShortTurn) & (d.LongTurn <= r.LongTurn)) |
-              ((d.LenFixed <= r.LenFixed) & (d.WidFixed <= r.WidFixed));
+      fits |= Fits(d, r);
     return fits != 0;
   }
 
@@ -181,6 +188,7 @@ class RowIndex {
   std::vector<Dims> Leaves;  // by position
   std::vector<Dims> Blocks;  // by block of BlockSize positions
   std::vector<Dims> Free;    // the free rectangles' extents, for one search
+  Dims Smallest;             // of every row entered since Reset
 };
 
 // Scratch of one thread, reused for every trial it runs. A row's unplaced
