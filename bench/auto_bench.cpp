@@ -2,6 +2,7 @@
 //
 //   auto_bench [--trials N] [--seed S] [--threads T] [--reference] FILE...
 //   auto_bench [--trials N] [--seed S] [--threads T] [--reference] --random P R
+//   auto_bench [--trials N] [--seed S] [--threads T] --compare J
 //
 // FILE holds two-dimensional bin-packing instances in the classic text
 // layout, one after another: a class line, the item count n, a line of
@@ -12,6 +13,13 @@
 // pieces in R rows on 2800 x 2070 mm sheets, from a fixed seed. --reference
 // runs the step-by-step optimiser instead, for comparison; the last column
 // is a checksum of the layout, equal for both at the same seed.
+//
+// --compare J makes J seeded furniture jobs (4 mm kerf, sizes in 1, 10 or
+// 50 mm steps) and J seeded square-bin jobs (random items, turning
+// allowed, no kerf) and runs each twice: joining every pair of free
+// rectangles that share an edge, as earlier versions did, and joining only
+// where the sheet stays cuttable. It prints the total sheet count and time
+// of both per set.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -38,6 +46,7 @@ struct Options {
   bool Reference = false;
   int32_t RandomPieces = 0;
   int32_t RandomRows = 0;
+  int32_t CompareJobs = 0;
   std::vector<std::string> Files;
 };
 
@@ -51,7 +60,8 @@ struct Instance {
 [[noreturn]] void Usage() {
   std::fprintf(stderr,
                "usage: auto_bench [--trials N] [--seed S] [--threads T] [--reference] FILE...\n"
-               "       auto_bench [--trials N] [--seed S] [--threads T] [--reference] --random P R\n");
+               "       auto_bench [--trials N] [--seed S] [--threads T] [--reference] --random P R\n"
+               "       auto_bench [--trials N] [--seed S] [--threads T] --compare J\n");
   std::exit(2);
 }
 
@@ -82,13 +92,17 @@ Options ParseOptions(int argc, char** argv) {
       o.RandomRows = int32_t(NumberArg(argc, argv, i));
       if (o.RandomRows < 1 || o.RandomPieces < o.RandomRows)
         Usage();
+    } else if (a == "--compare") {
+      o.CompareJobs = int32_t(NumberArg(argc, argv, i));
+      if (o.CompareJobs < 1)
+        Usage();
     } else if (!a.empty() && a[0] == '-') {
       Usage();
     } else {
       o.Files.push_back(a);
     }
   }
-  if (o.Files.empty() == (o.RandomPieces == 0))
+  if (int(!o.Files.empty()) + int(o.RandomPieces > 0) + int(o.CompareJobs > 0) != 1)
     Usage();
   return o;
 }
@@ -242,10 +256,136 @@ bool RunInstance(const Options& o, const Instance& inst, Totals& totals) {
   }
 }
 
+// Cabinets and wardrobes on full boards: sides, shelves, fronts and backs
+// in whole steps of 1, 10 or 50 mm.
+Instance FurnitureJob(uint32_t seed) {
+  AutoTrialRandom random(seed, 1);
+  auto in = [&](int32_t lo, int32_t hi) { return lo + int32_t(random.Below(uint32_t(hi - lo + 1))); };
+  static const int32_t steps[] = {1, 10, 50};
+  const int32_t step = steps[seed % 3];
+  auto mm = [&](int32_t lo, int32_t hi) { return in(lo / step, hi / step) * step * 10; };
+  Instance inst;
+  inst.Name = "furniture-" + std::to_string(seed);
+  inst.Kerf = 40;
+  inst.Sheets.push_back(SheetRowValues{28000, 20700, 200});
+  const int32_t rows = in(5, 40);
+  for (int32_t r = 0; r < rows; ++r) {
+    PartRowValues p;
+    switch (in(0, 4)) {
+      case 0:
+        p.Length = mm(600, 2200), p.Width = mm(300, 600);
+        break;
+      case 1:
+        p.Length = mm(300, 1200), p.Width = mm(250, 600);
+        break;
+      case 2:
+        p.Length = mm(250, 1000), p.Width = mm(80, 250);
+        break;
+      case 3:
+        p.Length = mm(500, 1800), p.Width = mm(400, 1000);
+        break;
+      default:
+        p.Length = mm(100, 2000), p.Width = mm(50, 1000);
+        break;
+    }
+    p.Quantity = in(1, 12);
+    p.NoRotate = in(0, 9) < 2 ? 1 : 0;
+    inst.Parts.push_back(p);
+  }
+  return inst;
+}
+
+// Square bins and random items in the manner of the classic classes:
+// small, large, long or mixed items, turning allowed, no kerf.
+Instance BinJob(uint32_t seed) {
+  AutoTrialRandom random(seed, 2);
+  auto in = [&](int32_t lo, int32_t hi) { return lo + int32_t(random.Below(uint32_t(hi - lo + 1))); };
+  const int32_t side = in(1, 10) * 10;
+  const int32_t items = in(20, 100);
+  Instance inst;
+  inst.Name = "bins-" + std::to_string(seed);
+  inst.Sheets.push_back(SheetRowValues{side, side, items});
+  const int32_t kind = in(0, 3);
+  for (int32_t i = 0; i < items; ++i) {
+    PartRowValues p;
+    switch (kind) {
+      case 0:
+        p.Length = in(1, side / 2), p.Width = in(1, side / 2);
+        break;
+      case 1:
+        p.Length = in(side / 3, side), p.Width = in(side / 3, side);
+        break;
+      case 2:
+        p.Length = in(side * 2 / 3, side), p.Width = in(1, side / 2);
+        break;
+      default:
+        p.Length = in(1, side), p.Width = in(1, side);
+        break;
+    }
+    p.Quantity = 1;
+    inst.Parts.push_back(p);
+  }
+  return inst;
+}
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_utime.tv_sec) + double(usage.ru_stime.tv_sec) +
+         (double(usage.ru_utime.tv_usec) + double(usage.ru_stime.tv_usec)) / 1e6;
+}
+
+// Both merge rules over one set of jobs; false when a job failed.
+bool CompareRules(const Options& o, const char* set, Instance (*make)(uint32_t)) {
+  int64_t sheets[2] = {0, 0};
+  int64_t placed[2] = {0, 0};
+  double wall[2] = {0, 0};
+  double cpu[2] = {0, 0};
+  const AutoMergeRule rules[2] = {AutoMergeRule::AnyEdge, AutoMergeRule::Cuttable};
+  int64_t pieces = 0;
+  for (int32_t j = 1; j <= o.CompareJobs; ++j) {
+    const Instance inst = make(uint32_t(j));
+    try {
+      const OptimizerInput in = MakeOptimizerInput(inst.Sheets, inst.Parts, inst.Kerf);
+      pieces += in.PartsToPlace;
+      for (int k = 0; k < 2; ++k) {
+        AutoOptimizer opt;
+        opt.SetSeed(o.Seed + uint64_t(j));
+        opt.SetThreadCount(o.Threads);
+        opt.SetMergeRule(rules[k]);
+        opt.Init(in.PartRows.data(), in.UsedSheets.data(), int32_t(in.PartRows.size()),
+                 int32_t(in.UsedSheets.size()), o.Trials);
+        const double c0 = CpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        opt.Run();
+        wall[k] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu[k] += CpuSeconds() - c0;
+        sheets[k] += opt.Result().PanelCount;
+        placed[k] += opt.Result().PlacedCount;
+      }
+    } catch (const Exception& e) {
+      std::fprintf(stderr, "%s: %s\n", inst.Name.c_str(), e.what());
+      return false;
+    }
+  }
+  std::printf("%-9s jobs %d pieces %lld trials %d\n", set, o.CompareJobs, (long long)pieces, o.Trials);
+  const char* names[2] = {"any edge", "cuttable"};
+  for (int k = 0; k < 2; ++k)
+    std::printf("  %-8s sheets %lld placed %lld wall %.2f s cpu %.2f s\n", names[k], (long long)sheets[k],
+                (long long)placed[k], wall[k], cpu[k]);
+  std::printf("  sheets cuttable / any edge: %+.3f %%\n",
+              sheets[0] > 0 ? 100.0 * double(sheets[1] - sheets[0]) / double(sheets[0]) : 0.0);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const Options o = ParseOptions(argc, argv);
+  if (o.CompareJobs > 0) {
+    const bool ok = CompareRules(o, "furniture", FurnitureJob) && CompareRules(o, "bins", BinJob);
+    return ok ? 0 : 1;
+  }
   std::vector<Instance> instances;
   bool ok = true;
   if (o.RandomPieces > 0) {

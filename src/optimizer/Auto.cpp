@@ -77,6 +77,7 @@ struct Job {
   int32_t TrialCount = 0;
   bool MayShuffle = false;
   uint64_t Seed = 0;
+  AutoMergeRule Rule = AutoMergeRule::Cuttable;
 };
 
 // One trial's outcome: what the result is built from when it wins.
@@ -95,6 +96,101 @@ struct TrialState {
   std::vector<FreeSpace> Leftovers;
 };
 
+// The next unplaced piece of every row with pieces left, by its position in
+// the trial's order, so that a pass finds the next row that may fit the
+// sheet's free space without visiting the rows that cannot: positions come
+// in blocks, and a block whose smallest extents fit no free rectangle is
+// passed over whole. A block's smallest extents may be lower
+// than those of the rows it still holds (a row that leaves does not raise
+// them), which only makes a block looked at that could have been passed
+// over; a scan right through a block makes them exact again.
+class RowIndex {
+ public:
+  void Reset(int32_t positions) {
+    Count = positions;
+    const size_t blocks = size_t((positions + BlockSize - 1) / BlockSize);
+    Leaves.assign(size_t(positions), Dims{});
+    Blocks.assign(blocks, Dims{});
+    Smallest = Dims{};
+  }
+  void Set(int32_t pos, const Job::Row& row) {
+    Dims d;
+    if (row.CanRotate) {
+      d.ShortTurn = std::min(row.l, row.h);
+      d.LongTurn = std::max(row.l, row.h);
+    } else {
+      d.LenFixed = row.l;
+      d.WidFixed = row.h;
+    }
+    Leaves[size_t(pos)] = d;
+    Dims& b = Blocks[size_t(pos / BlockSize)];
+    b = Min(b, d);
+    Smallest = Min(Smallest, d);
+  }
+  void Clear(int32_t pos) { Leaves[size_t(pos)] = Dims{}; }
+
+  // The first position from `from` on whose row fits some free rectangle
+  // by its extents; -1 when there is none.
+  int32_t Next(int32_t from, const FreeRectList& rects) {
+    Free.clear();
+    for (const FreeRect& r : rects.Items()) {
+      const int32_t w = r.x1 - r.x;
+      const int32_t d = r.y1 - r.y;
+      const Dims free{std::min(w, d), std::max(w, d), w, d};
+      // A rectangle too small for every row of the trial takes no part.
+      if (w > 0 && d > 0 && Fits(Smallest, free))
+        Free.push_back(free);
+    }
+    for (int32_t block = from / BlockSize; block * BlockSize < Count; ++block) {
+      Dims& summary = Blocks[size_t(block)];
+      if (!MayFit(summary))
+        continue;
+      const int32_t first = block * BlockSize;
+      const int32_t end = std::min(Count, first + BlockSize);
+      Dims exact;
+      for (int32_t pos = std::max(from, first); pos < end; ++pos) {
+        const Dims& d = Leaves[size_t(pos)];
+        if (MayFit(d))
+          return pos;
+        exact = Min(exact, d);
+      }
+      if (from <= first)
+        summary = exact;
+    }
+    return -1;
+  }
+
+ private:
+  static constexpr int32_t BlockSize = 32;
+  struct Dims {
+    int32_t ShortTurn = INT32_MAX;  // rows that may turn: shorter and longer side
+    int32_t LongTurn = INT32_MAX;
+    int32_t LenFixed = INT32_MAX;  // rows that may not: extent along x and y
+    int32_t WidFixed = INT32_MAX;
+  };
+  static Dims Min(const Dims& a, const Dims& c) {
+    return Dims{std::min(a.ShortTurn, c.ShortTurn), std::min(a.LongTurn, c.LongTurn),
+                std::min(a.LenFixed, c.LenFixed), std::min(a.WidFixed, c.WidFixed)};
+  }
+  static int Fits(const Dims& d, const Dims& r) {
+    return ((d.ShortTurn <= r.ShortTurn) & (d.LongTurn <= r.LongTurn)) |
+           ((d.LenFixed <= r.LenFixed) & (d.WidFixed <= r.WidFixed));
+  }
+  // Whether extents this small fit one of the free rectangles.
+  bool MayFit(const Dims& d) const {
+    int fits = 0;
+    for (const Dims& r : Free)
+      fits |= Fits(d, r);
+    return fits != 0;
+  }
+
+  int32_t Count = 0;
+  std::vector<Dims> Leaves;  // by position
+  std::vector<Dims> Blocks;  // by block of BlockSize positions
+  std::vector<Dims> Free;    // the free rectangles' extents, for one search
+  Dims Smallest;             // of every row entered since Reset
+};
+
 // Scratch of one thread, reused for every trial it runs. A row's unplaced
 // pieces are always the tail of its own list of positions (a pass places a
 // row's pieces in order until one fails, and a pattern copy takes a row's
@@ -103,18 +199,11 @@ struct TrialState {
 struct TrialWork {
   std::vector<int32_t> PosOfRow;  // positions of each row's pieces, ascending
   std::vector<int32_t> Head;      // per row: its first unplaced entry
-  // Rows with pieces left, with their next piece's position, in that
-  // order, and the free-space epoch in which that piece last failed.
-  struct Entry {
-    int32_t Pos = 0;
-    int32_t Row = 0;
-    uint64_t FailedIn = 0;
-  };
-  std::vector<Entry> Active;
-  std::vector<int32_t> Heap;       // next positions of rows that placed a piece in this pass
-  std::vector<char> Moved;         // per row: scratch of ReorderActive
-  std::vector<int32_t> Back;       // scratch of ReorderActive
-  std::vector<Entry> Merged;       // the next Active
+  RowIndex Index;                 // the next piece of each row with pieces left and not parked
+  // Rows whose next piece did not fit: they leave the index until the free
+  // space can have grown (its epoch changes).
+  std::vector<int32_t> Parked;
+  uint64_t ParkedIn = 0;
   std::vector<int32_t> OnSheet;    // positions placed on the sheet being filled
   std::vector<int32_t> SheetRows;  // rows with pieces on it
   std::vector<int32_t> RowCount;   // per row: its pieces on it
@@ -137,6 +226,7 @@ class TrialRunner {
       Random.Shuffle(S.RowOfPos.data(), pieces);
     S.Cells.assign(size_t(pieces), TrialState::Cell{});
     S.Leftovers.clear();
+    W.Rects.SetMergeRule(J.Rule);
     IndexRows();
     for (int32_t s = 0; s < J.SheetCount; ++s) {
       if (S.Key.PlacedCount == pieces)
@@ -157,10 +247,7 @@ class TrialRunner {
         S.Key.cutLength += W.Rects.CollectLeftovers(sheet.Serial, S.Leftovers);
         S.Key.factor = AutoSheetFactor(partArea, sheet.Length, sheet.Width);
         S.Key.PanelCount += 1;
-        const int32_t copies = RepeatSheetPattern(s);
-        if (copies > 0)
-          ReorderActive(W.SheetRows);
-        s += copies;
+        s += RepeatSheetPattern(s);
       }
     }
   }
@@ -170,15 +257,15 @@ class TrialRunner {
     const size_t rows = J.Rows.size();
     W.Head.assign(rows, 0);
     W.RowCount.assign(rows, 0);
-    W.Moved.assign(rows, 0);
+    W.Parked.clear();
     W.PosOfRow.resize(S.RowOfPos.size());
-    W.Active.clear();
+    W.Index.Reset(int32_t(S.RowOfPos.size()));
     // Head doubles as the fill counter here; positions go in ascending, and
-    // rows join Active in the order of their first piece.
+    // a row's first piece enters the index.
     for (size_t k = 0; k < S.RowOfPos.size(); ++k) {
       const int32_t r = S.RowOfPos[k];
       if (W.Head[r] == 0)
-        W.Active.push_back(TrialWork::Entry{int32_t(k), r, 0});
+        W.Index.Set(int32_t(k), J.Rows[r]);
       W.PosOfRow[size_t(J.Rows[r].First + W.Head[r]++)] = int32_t(k);
     }
     std::fill(W.Head.begin(), W.Head.end(), 0);
@@ -188,46 +275,30 @@ class TrialRunner {
 
   // One pass over the unplaced pieces in the trial's order. A row whose
   // piece does not fit is done for the pass (placing only shrinks the free
-  // space), so the pass visits the rows by the position of their next
-  // piece: Active holds them in that order, and a row that placed a piece
-  // waits in a small heap for its next one. Rows are visited by ascending
-  // position, so the rows left at the end, in the order they were done
-  // with, are the next pass's Active.
+  // space), so the pass visits each row at its next piece, by position;
+  // the index skips the rows whose pieces fit no free rectangle by their
+  // extents, and a row whose piece failed is parked outside it until the free space
+  // can have grown. A row that places a piece comes up again at its next
+  // piece.
   bool Pass(int32_t serial, uint64_t& partArea) {
-    const auto later = std::greater<int32_t>();
-    W.Heap.clear();
-    W.Merged.clear();
+    if (W.ParkedIn != W.Rects.Epoch()) {
+      for (const int32_t r : W.Parked)
+        if (W.Head[r] < J.Rows[r].Count)
+          W.Index.Set(NextPos(r), J.Rows[r]);
+      W.Parked.clear();
+      W.ParkedIn = W.Rects.Epoch();
+    }
     bool placed = false;
-    size_t i = 0;
-    const size_t n = W.Active.size();
-    for (;;) {
-      TrialWork::Entry e;
-      if (i < n && (W.Heap.empty() || W.Active[i].Pos < W.Heap.front())) {
-        e = W.Active[i++];
-        if (e.FailedIn == W.Rects.Epoch()) {
-          W.Merged.push_back(e);
-          continue;
-        }
-      } else if (!W.Heap.empty()) {
-        // This row placed a piece in this pass, so it has not failed in
-        // this epoch.
-        std::pop_heap(W.Heap.begin(), W.Heap.end(), later);
-        e.Pos = W.Heap.back();
-        e.Row = S.RowOfPos[size_t(e.Pos)];
-        W.Heap.pop_back();
-      } else {
-        break;
-      }
-      const int32_t r = e.Row;
+    for (int32_t pos = W.Index.Next(0, W.Rects); pos >= 0; pos = W.Index.Next(pos + 1, W.Rects)) {
+      const int32_t r = S.RowOfPos[size_t(pos)];
       const Job::Row& row = J.Rows[r];
       if (!W.Rects.CanFit(row.l, row.h, row.CanRotate)) {
-        e.FailedIn = W.Rects.Epoch();
-        W.Merged.push_back(e);
+        W.Index.Clear(pos);
+        W.Parked.push_back(r);
         continue;
       }
       W.Rects.Fit(row.l, row.h, row.CanRotate);
       const AutoCell c = W.Rects.Place(Random.SplitValue());
-      const int32_t pos = e.Pos;
       S.Cells[size_t(pos)] = TrialState::Cell{serial, c.x, c.y, c.x1, c.y1, c.rotated};
       const int64_t fx = c.x1 - c.x;
       const int64_t fy = c.y1 - c.y;
@@ -236,40 +307,11 @@ class TrialRunner {
       S.Key.PlacedCount += 1;
       W.OnSheet.push_back(pos);
       placed = true;
-      if (++W.Head[r] < row.Count) {
-        W.Heap.push_back(NextPos(r));
-        std::push_heap(W.Heap.begin(), W.Heap.end(), later);
-      }
+      W.Index.Clear(pos);
+      if (++W.Head[r] < row.Count)
+        W.Index.Set(NextPos(r), row);
     }
-    W.Active.swap(W.Merged);
     return placed;
-  }
-
-  // Puts rows whose next piece has changed back into Active at their new
-  // place and drops the rows that have no pieces left.
-  void ReorderActive(const std::vector<int32_t>& moved) {
-    W.Back.clear();
-    for (const int32_t r : moved) {
-      W.Moved[r] = 1;
-      if (W.Head[r] < J.Rows[r].Count)
-        W.Back.push_back(r);
-    }
-    std::sort(W.Back.begin(), W.Back.end(), [&](int32_t a, int32_t b) { return NextPos(a) < NextPos(b); });
-    W.Merged.clear();
-    size_t j = 0;
-    auto back = [&](size_t k) { return TrialWork::Entry{NextPos(W.Back[k]), W.Back[k], 0}; };
-    for (const TrialWork::Entry& e : W.Active) {
-      if (W.Moved[e.Row])
-        continue;
-      while (j < W.Back.size() && NextPos(W.Back[j]) < e.Pos)
-        W.Merged.push_back(back(j++));
-      W.Merged.push_back(e);
-    }
-    while (j < W.Back.size())
-      W.Merged.push_back(back(j++));
-    W.Active.swap(W.Merged);
-    for (const int32_t r : moved)
-      W.Moved[r] = 0;
   }
 
   // Copies the pattern of sheet s onto the following sheets of its stock
@@ -296,6 +338,10 @@ class TrialRunner {
     const size_t leftFirst = W.LeftFirst;
     const size_t leftEnd = S.Leftovers.size();
     const int32_t serial = J.Sheets[s].Serial;
+    // The copies take each row's next pieces: its place in the index moves.
+    for (const int32_t r : W.SheetRows)
+      if (W.Head[r] < J.Rows[r].Count)
+        W.Index.Clear(NextPos(r));
     int32_t done = 0;
     for (int32_t k = 1; k <= copies; ++k) {
       if (s + k >= J.SheetCount || J.Sheets[s + k].SheetRow != J.Sheets[s].SheetRow)
@@ -319,6 +365,9 @@ class TrialRunner {
       }
       done = k;
     }
+    for (const int32_t r : W.SheetRows)
+      if (W.Head[r] < J.Rows[r].Count)
+        W.Index.Set(NextPos(r), J.Rows[r]);
     return done;
   }
 
@@ -384,6 +433,7 @@ int AutoOptimizer::Run() {
   job.TrialCount = trialCount;
   job.MayShuffle = partRowCount > 4;
   job.Seed = RunSeed;
+  job.Rule = Rule;
   int32_t first = 0;
   for (int32_t i = 0; i < partRowCount; ++i) {
     const OptimizerPartRow& p = PartRows[size_t(i)];

@@ -7,9 +7,10 @@
 // piece is tried, in the trial's order, against the free rectangles; a piece
 // that fits goes into the rectangle that leaves the smallest gap, whose rest
 // is split by one guillotine cut; rectangles sharing a full edge are merged
-// after each pass over the pieces, and passes repeat until one places
+// after each pass over the pieces where the sheet stays cuttable, and passes repeat until one places
 // nothing. A filled sheet's pattern is then copied onto the following sheets
-// of the same stock row for as long as the remaining pieces allow. The first
+// of the same stock row for as long as the remaining pieces allow. Every
+// sheet, pieces and leftovers together, can be cut with guillotine cuts. The first
 // half of the trials keeps the input order of the pieces, the second half
 // shuffles it (with five part rows or more); every split direction is drawn.
 //
@@ -19,6 +20,7 @@
 #include <functional>
 #include <vector>
 
+#include "optimizer/AutoFreeRects.h"
 #include "optimizer/Auto_struct.h"
 #include "optimizer/ResultTables.h"
 
@@ -48,6 +50,8 @@ class AutoOptimizer {
   // 0 or less: one thread per core.
   void SetThreadCount(int32_t threads) { ThreadCount = threads; }
   void SetProgress(ProgressFn progress) { Progress = std::move(progress); }
+  // Cuttable unless set: the program always runs it so.
+  void SetMergeRule(AutoMergeRule rule) { Rule = rule; }
 
   // Runs every trial and keeps the best (Result). Returns 0. An exception
   // thrown by the progress callback stops the run and is passed on.
@@ -65,6 +69,7 @@ class AutoOptimizer {
   uint64_t RunSeed = 0;
   int32_t ThreadCount = 0;
   ProgressFn Progress;
+  AutoMergeRule Rule = AutoMergeRule::Cuttable;
   AutoResult Best;
   bool Ready = false;
 };

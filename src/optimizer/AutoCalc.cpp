@@ -228,6 +228,8 @@ void TMainForm::BStartAutoCalculationClick() {
     --PartTypes[placed.PartId - 1].Quantity;
     ++PlacedPartCount;
   }
+  // The table holds the worst case of every input the lists accept, so
+  // this guard never cuts a result short.
   OffcutCount = 0;
   for (const OffcutRecord& offcut : best.Offcuts) {
     if (OffcutCount >= MaxOffcuts) {

@@ -23,10 +23,54 @@ void RemoveCleared(std::vector<FreeRect>& rects) {
   rects.erase(std::remove_if(rects.begin(), rects.end(), IsCleared), rects.end());
 }
 
+AutoCell CellOf(const FreeRect& r) {
+  return AutoCell{r.x, r.y, r.x1, r.y1, 0};
+}
+
+// Boxes [lo, hi) are cut along x first when alongXFirst, else along y. A
+// sweep in order of the boxes' start finds every cut right across the
+// region at once; the strips between the cuts then only need cuts the
+// other way first.
+bool Cuttable(std::vector<AutoCell>& boxes, size_t lo, size_t hi, bool alongXFirst) {
+  if (hi - lo <= 1)
+    return true;
+  for (int k = 0; k < 2; ++k) {
+    const bool alongX = (k == 0) == alongXFirst;
+    const auto first = boxes.begin() + std::ptrdiff_t(lo);
+    const auto last = boxes.begin() + std::ptrdiff_t(hi);
+    if (alongX)
+      std::sort(first, last, [](const AutoCell& a, const AutoCell& b) { return a.x < b.x; });
+    else
+      std::sort(first, last, [](const AutoCell& a, const AutoCell& b) { return a.y < b.y; });
+    auto start = [&](size_t i) { return alongX ? boxes[i].x : boxes[i].y; };
+    auto end = [&](size_t i) { return alongX ? boxes[i].x1 : boxes[i].y1; };
+    size_t group = lo;
+    int32_t reach = end(lo);
+    bool split = false;
+    for (size_t i = lo + 1; i < hi; ++i) {
+      if (start(i) >= reach) {
+        if (!Cuttable(boxes, group, i, !alongX))
+          return false;
+        group = i;
+        split = true;
+      }
+      reach = std::max(reach, end(i));
+    }
+    if (split)
+      return Cuttable(boxes, group, hi, !alongX);
+  }
+  return false;
+}
+
 }  // namespace
+
+bool AutoBoxesCuttable(std::vector<AutoCell>& boxes) {
+  return Cuttable(boxes, 0, boxes.size(), true);
+}
 
 void FreeRectList::Reset(int32_t length, int32_t width) {
   Rects.clear();
+  Pieces.clear();
   ++EpochCount;
   FreeRect r = MakeRect(0, 0, length, width);
   r.score = 1;
@@ -34,8 +78,9 @@ void FreeRectList::Reset(int32_t length, int32_t width) {
   RefreshBounds();
 }
 
-void FreeRectList::Assign(const std::vector<FreeRect>& rects) {
+void FreeRectList::Assign(const std::vector<FreeRect>& rects, const std::vector<AutoCell>& pieces) {
   Rects = rects;
+  Pieces = pieces;
   ++EpochCount;
   RefreshBounds();
 }
@@ -153,6 +198,7 @@ AutoCell FreeRectList::Place(int32_t splitValue) {
   cell.x1 = r.x + BestL;
   cell.y1 = r.y + BestH;
   cell.rotated = BestRotated;
+  Pieces.push_back(cell);
   const int32_t x2 = cell.x1;
   const int32_t y2 = cell.y1;
   FreeRect& slot = Rects.front();
@@ -186,21 +232,25 @@ void FreeRectList::Merge() {
         continue;
       for (size_t b = a + 1; b < n; ++b) {
         FreeRect& B = Rects[b];
+        FreeRect joined = B;
         if (A.x == B.x && A.y == B.y1 && A.x1 == B.x1) {  // A on top of B
-          B.x1 = A.x1;
-          B.y1 = A.y1;
+          joined.x1 = A.x1;
+          joined.y1 = A.y1;
         } else if (A.y == B.y && A.x1 == B.x && A.y1 == B.y1) {  // A left of B
-          B.x = A.x;
-          B.y = A.y;
+          joined.x = A.x;
+          joined.y = A.y;
         } else if (A.y == B.y && A.x == B.x1 && A.y1 == B.y1) {  // A right of B
-          B.x1 = A.x1;
-          B.y1 = A.y1;
+          joined.x1 = A.x1;
+          joined.y1 = A.y1;
         } else if (A.x == B.x && A.y1 == B.y && A.x1 == B.x1) {  // A below B
-          B.x = A.x;
-          B.y = A.y;
+          joined.x = A.x;
+          joined.y = A.y;
         } else {
           continue;
         }
+        if (Rule == AutoMergeRule::Cuttable && !JoinKeepsCuttable(a, b, joined))
+          continue;
+        B = joined;
         A.x = A.y = A.x1 = A.y1 = 0;
         merged = true;
         break;
@@ -212,6 +262,43 @@ void FreeRectList::Merge() {
   if (merged)
     ++EpochCount;
   RefreshBounds();
+}
+
+// The pieces and free rectangles of a sheet tile it and can be cut apart.
+// Joining A and B removes the cut between them. When the line of that cut
+// ends where their shared edge ends, the two filled the region that cut
+// divided from end to end, and the joined rectangle fills it the same way:
+// the sheet stays cuttable. When the line runs on past the shared edge
+// (beside other pieces), whether some other order of cuts still works is
+// decided by trying.
+bool FreeRectList::JoinKeepsCuttable(size_t a, size_t b, const FreeRect& joined) {
+  const FreeRect& A = Rects[a];
+  const FreeRect& B = Rects[b];
+  const bool acrossY = A.x == B.x && A.x1 == B.x1;  // one above the other: the edge runs along x
+  const int32_t line = acrossY ? (A.y == B.y1 ? A.y : A.y1) : (A.x == B.x1 ? A.x : A.x1);
+  const int32_t from = acrossY ? A.x : A.y;
+  const int32_t to = acrossY ? A.x1 : A.y1;
+  // Whether a box has an edge on the line that runs on past either end.
+  auto runsOn = [&](int32_t x, int32_t y, int32_t x1, int32_t y1) {
+    const int32_t edge = acrossY ? y1 : x1;
+    const int32_t lo = acrossY ? x : y;
+    const int32_t hi = acrossY ? x1 : y1;
+    return edge == line && ((lo <= to && to < hi) || (lo < from && from <= hi));
+  };
+  bool runs = false;
+  for (const AutoCell& p : Pieces)
+    runs = runs || runsOn(p.x, p.y, p.x1, p.y1);
+  for (size_t i = 0; i < Rects.size() && !runs; ++i)
+    runs =
+        i != a && i != b && !IsCleared(Rects[i]) && runsOn(Rects[i].x, Rects[i].y, Rects[i].x1, Rects[i].y1);
+  if (!runs)
+    return true;
+  Boxes.assign(Pieces.begin(), Pieces.end());
+  for (size_t i = 0; i < Rects.size(); ++i)
+    if (i != a && i != b && !IsCleared(Rects[i]))
+      Boxes.push_back(CellOf(Rects[i]));
+  Boxes.push_back(CellOf(joined));
+  return AutoBoxesCuttable(Boxes);
 }
 
 int64_t FreeRectList::CollectLeftovers(int32_t sheetSerial, std::vector<FreeSpace>& leftovers) const {

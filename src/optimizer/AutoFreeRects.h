@@ -1,7 +1,7 @@
 #pragma once
 // The free rectangles of the sheet that the automatic optimiser is filling:
 // best-short-side fit, one guillotine split per placement, merging of
-// rectangles that share a full edge.
+// rectangles that share a full edge where the sheet stays cuttable.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -17,14 +17,28 @@ struct AutoCell {
   uint8_t rotated = 0;
 };
 
+// Which free rectangles Merge may join. A panel saw only makes cuts right
+// across the piece of board it cuts, so joining two rectangles that an
+// earlier cut separated can leave a sheet no saw can cut.
+enum class AutoMergeRule {
+  Cuttable,  // join only where pieces and free rectangles stay guillotine-cuttable
+  AnyEdge,   // join every pair sharing a full edge, as earlier versions did (for comparison)
+};
+
+// Whether the rectangles can be separated by guillotine cuts: recursively,
+// a straight cut right across their region that enters none of them. The
+// rectangles are reordered.
+bool AutoBoxesCuttable(std::vector<AutoCell>& boxes);
+
 class FreeRectList {
  public:
   FreeRectList() { Rects.reserve(100); }
 
   // Starts a sheet: one rectangle over the whole sheet.
   void Reset(int32_t length, int32_t width);
-  // Starts from the given rectangles (a sheet part-filled elsewhere).
-  void Assign(const std::vector<FreeRect>& rects);
+  // Starts from the given rectangles and the pieces around them (a sheet
+  // part-filled elsewhere).
+  void Assign(const std::vector<FreeRect>& rects, const std::vector<AutoCell>& pieces = {});
 
   // Whether the piece fits some rectangle; changes nothing. Placing only
   // ever shrinks the free space, so a piece that fails here keeps failing
@@ -50,8 +64,12 @@ class FreeRectList {
   // one cut whose direction the split value (0 to 9) decides.
   AutoCell Place(int32_t splitValue);
 
-  // Joins rectangles that share a full edge, in three passes.
+  // Joins rectangles that share a full edge, in three passes. Under the
+  // Cuttable rule a pair is joined only when the pieces placed since the
+  // last Reset and the free rectangles stay guillotine-cuttable; otherwise
+  // the scan goes on as if the pair did not match.
   void Merge();
+  void SetMergeRule(AutoMergeRule rule) { Rule = rule; }
 
   // Appends every non-empty rectangle to the leftovers and returns the sum
   // of their lengths and widths.
@@ -66,11 +84,16 @@ class FreeRectList {
 
  private:
   void SortByScore();
+  bool JoinKeepsCuttable(size_t a, size_t b, const FreeRect& joined);
   bool AnyFits(int32_t l, int32_t h) const;
   bool AnyFitsEitherWay(int32_t shorter, int32_t longer) const;
 
   std::vector<FreeRect> Rects;
   std::vector<FreeRect> Scratch;
+  // The pieces placed on this sheet, and scratch for the cuttability check.
+  std::vector<AutoCell> Pieces;
+  std::vector<AutoCell> Boxes;
+  AutoMergeRule Rule = AutoMergeRule::Cuttable;
   uint64_t EpochCount = 1;
   int32_t BestL = 0;
   int32_t BestH = 0;

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "optimizer/Auto.h"
+#include "optimizer/AutoFreeRects.h"
 
 void AutoReferenceOptimizer::Init(const OptimizerPartRow* partRows, const UsedSheetRecord* sheets,
                                   int32_t partRowCount, int32_t sheetCount, int32_t trialCount) {
@@ -71,6 +72,7 @@ void AutoReferenceOptimizer::RunTrial(int32_t trial) {
     whole.y1 = W;
     freeRects.push_back(whole);
     const int32_t start = placedCount;
+    currentSerial = sheets[s].Serial;
     do {
       noChange = true;
       for (int32_t i = 0; i < int32_t(S.parts.size()); ++i) {
@@ -234,6 +236,8 @@ void AutoReferenceOptimizer::MergeFreeRects() {
         } else {
           continue;
         }
+        if (!JoinKeepsCuttable(a, b, n))
+          continue;
         B = n;
         A.x = A.y = A.x1 = A.y1 = 0;
         merged = true;
@@ -248,6 +252,20 @@ void AutoReferenceOptimizer::MergeFreeRects() {
       freeRects = kept;
     }
   }
+}
+
+bool AutoReferenceOptimizer::JoinKeepsCuttable(size_t a, size_t b, const FreeRect& joined) const {
+  std::vector<AutoCell> boxes;
+  for (const AutoPart& p : solutions[size_t(currentTrial)].parts)
+    if (p.PanelID == currentSerial)
+      boxes.push_back(AutoCell{p.x, p.y, p.x1, p.y1, 0});
+  for (size_t i = 0; i < freeRects.size(); ++i) {
+    const FreeRect& r = freeRects[i];
+    if (i != a && i != b && !(r.x == 0 && r.y == 0 && r.x1 == 0 && r.y1 == 0))
+      boxes.push_back(AutoCell{r.x, r.y, r.x1, r.y1, 0});
+  }
+  boxes.push_back(AutoCell{joined.x, joined.y, joined.x1, joined.y1, 0});
+  return AutoBoxesCuttable(boxes);
 }
 
 void AutoReferenceOptimizer::CollectLeftovers(int32_t sheetIndex) {

@@ -38,12 +38,16 @@ class AutoReferenceOptimizer {
   int32_t currentTrial = 0;
   bool noChange = true;
   int32_t placedCount = 0;
+  int32_t currentSerial = 0;  // the sheet being filled
 
  private:
   void RunTrial(int32_t trial);
   bool FitPart(int32_t piece);
   bool PlacePart(int32_t piece, int32_t sheetIndex);
   void MergeFreeRects();
+  // Whether the pieces of the sheet being filled and the free rectangles,
+  // with A and B replaced by their union, can still be cut apart.
+  bool JoinKeepsCuttable(size_t a, size_t b, const FreeRect& joined) const;
   void CollectLeftovers(int32_t sheetIndex);
   int32_t RepeatSheetPattern(int32_t sheetSerial);
   static bool CompareSolutions(const AutoSolution& a, const AutoSolution& b);

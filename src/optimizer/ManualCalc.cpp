@@ -55,17 +55,16 @@ int32_t PartRows(const TMainForm& f) {
   return std::clamp(f.PartRowCount, 0, MaxPartRows);
 }
 
-// Index of the first sheet from index `from` on that takes a part row as
-// entered (turning is not tried); with remainingOnly only rows with pieces
-// left count. -1 when there is none.
-int32_t FirstSheetTakingAPart(const TMainForm& f, int32_t from, bool remainingOnly) {
+// Index of the first sheet from index `from` on that takes a part row with
+// pieces left as entered (turning is not tried). -1 when there is none.
+int32_t FirstSheetTakingAPart(const TMainForm& f, int32_t from) {
   const int32_t sheets = std::clamp(f.UsedSheetCount, 0, MaxUsedSheets);
   const int32_t rows = PartRows(f);
   for (int32_t i = std::max(from, 0); i < sheets; ++i) {
     const UsedSheetRecord& sheet = f.UsedSheets[i];
     for (int32_t j = 0; j < rows; ++j) {
       const PartTypeRecord& t = f.PartTypes[j];
-      if (remainingOnly && t.Quantity <= 0)
+      if (t.Quantity <= 0)
         continue;
       if (t.Length <= sheet.Length && t.Width <= sheet.Width)
         return i;
@@ -224,7 +223,9 @@ void TMainForm::BtGototManualCalculationClick() {
     return;
   if (BuildOptimizerInput())
     return;
-  const int32_t first = FirstSheetTakingAPart(*this, 0, false);
+  // A row of quantity 0 gives the optimiser nothing to lay out, so it must
+  // not choose the sheet: Start would have no candidate and no way on.
+  const int32_t first = FirstSheetTakingAPart(*this, 0);
   if (first < 0) {
     Dialogs::ShowMessage(LanguageTexts[3]);
     return;
@@ -269,6 +270,14 @@ void TMainForm::BtMnCalcStartClick() {
   BtMnCalcStop->setEnabled(true);
   Panel3->hide();
   StopRequested = false;
+  // Positions inside a candidate are 16-bit: say so rather than fail.
+  if (ManualSheetLength > NovaOptimizer::MaxSheetSide || ManualSheetWidth > NovaOptimizer::MaxSheetSide) {
+    Dialogs::ShowMessage(LanguageTexts[147]
+                             .arg(lmoxunittostr(ManualSheetLength, DimStyle, 2))
+                             .arg(lmoxunittostr(ManualSheetWidth, DimStyle, 2))
+                             .arg(lmoxunittostr(NovaOptimizer::MaxSheetSide, DimStyle, 2)));
+    return;
+  }
   if (ManualRunning)
     NovaSolver->Reset();
   ManualPoolSerial = 0;
@@ -420,7 +429,7 @@ void TMainForm::BtMnCalcAcceptClick() {
     return;
   }
 
-  const int32_t next = FirstSheetTakingAPart(*this, s, true);
+  const int32_t next = FirstSheetTakingAPart(*this, s);
   if (next < 0) {
     FinishManualCalculation(*this);
     return;

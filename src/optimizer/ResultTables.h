@@ -7,7 +7,11 @@ constexpr int MaxPartRows = 10000;       // part rows given to a calculation
 constexpr int MaxSheetRows = 10000;      // rows of TableList
 constexpr int MaxUsedSheets = 5000;      // physical sheets of one calculation
 constexpr int MaxPlacedParts = 10000;    // placed pieces of one result
-constexpr int MaxOffcuts = 10000;        // offcuts of one result
+// Offcuts of one result. Both optimisers leave at most one more leftover
+// on a sheet than it holds pieces (each piece splits one free rectangle
+// into at most two), so every result the lists allow keeps all of its
+// offcuts. Project files of earlier versions hold at most 10,000.
+constexpr int MaxOffcuts = MaxPlacedParts + MaxUsedSheets;
 constexpr int MaxLayoutGroups = 10000;   // distinct layouts
 constexpr int MaxBandTypes = 50;         // edge-band types
 constexpr int LanguageTextCount = 400;   // texts 0 to 399

@@ -92,9 +92,84 @@ AutoJob RandomAutoJob(uint32_t seed) {
   return job;
 }
 
-AutoResult RunAuto(const AutoJob& job, int32_t trials, uint64_t seed, int32_t threads) {
+AutoJob RandomFurnitureJob(uint32_t seed, int32_t step) {
+  AutoTrialRandom rnd(seed, -2);
+  auto in = [&](int32_t lo, int32_t hi) { return lo + int32_t(rnd.Below(uint32_t(hi - lo + 1))); };
+  // A size in whole steps of millimetres, in tenths.
+  auto mm = [&](int32_t lo, int32_t hi) { return in(lo / step, hi / step) * step * 10; };
+  std::vector<StockRow> stock = {{28000, 20700, in(2, 12)}};
+  if (in(0, 2) == 0)
+    stock.push_back({in(0, 1) ? 24400 : 30500, in(0, 1) ? 12200 : 20700, in(1, 6)});
+  AutoJob job;
+  job.Sheets = MakeSheets(stock);
+  const int32_t kerf = 40;
+  const int32_t rows = in(3, 25);
+  for (int32_t i = 0; i < rows; ++i) {
+    int32_t l = 0;
+    int32_t h = 0;
+    switch (in(0, 4)) {
+      case 0:  // sides and doors
+        l = mm(600, 2200);
+        h = mm(300, 600);
+        break;
+      case 1:  // shelves and bottoms
+        l = mm(300, 1200);
+        h = mm(250, 600);
+        break;
+      case 2:  // drawer fronts and rails
+        l = mm(250, 1000);
+        h = mm(80, 250);
+        break;
+      case 3:  // backs
+        l = mm(500, 1800);
+        h = mm(400, 1000);
+        break;
+      default:
+        l = mm(100, 2000);
+        h = mm(50, 1000);
+        break;
+    }
+    const int32_t noRotate = in(0, 9) < 2 ? 1 : 0;
+    job.Parts.push_back(MakePart(l + kerf, h + kerf, in(1, 8), i + 1, noRotate));
+  }
+  return job;
+}
+
+AutoJob RandomBinJob(uint32_t seed, bool noRotate) {
+  AutoTrialRandom rnd(seed, -3);
+  auto in = [&](int32_t lo, int32_t hi) { return lo + int32_t(rnd.Below(uint32_t(hi - lo + 1))); };
+  const int32_t side = in(1, 10) * 10;
+  const int32_t items = in(20, 100);
+  AutoJob job;
+  job.Sheets = MakeSheets({{side, side, items}});
+  // Small, large, long and wide items in turn, as the classic classes mix them.
+  const int32_t kind = in(0, 3);
+  for (int32_t i = 0; i < items; ++i) {
+    int32_t l = 0;
+    int32_t h = 0;
+    switch (kind) {
+      case 0:
+        l = in(1, side / 2), h = in(1, side / 2);
+        break;
+      case 1:
+        l = in(side / 3, side), h = in(side / 3, side);
+        break;
+      case 2:
+        l = in(side * 2 / 3, side), h = in(1, side / 2);
+        break;
+      default:
+        l = in(1, side), h = in(1, side);
+        break;
+    }
+    job.Parts.push_back(MakePart(l, h, 1, i + 1, noRotate && in(0, 2) == 0 ? 1 : 0));
+  }
+  return job;
+}
+
+AutoResult RunAuto(const AutoJob& job, int32_t trials, uint64_t seed, int32_t threads, AutoMergeRule rule) {
   AutoOptimizer opt;
   opt.SetSeed(seed);
+  opt.SetMergeRule(rule);
   opt.SetThreadCount(threads);
   opt.Init(job.Parts.data(), job.Sheets.data(), int32_t(job.Parts.size()), int32_t(job.Sheets.size()),
            trials);
@@ -122,6 +197,48 @@ bool Overlap(const Box& a, const Box& b) {
   return a.x < b.x1 && b.x < a.x1 && a.y < b.y1 && b.y < a.y1;
 }
 
+struct Span {
+  int64_t x, y, x1, y1;
+};
+
+// Whether the boxes can be separated by guillotine cuts: a straight line
+// right across their region that enters no box splits them in two, and so
+// on in each part. Sorted by their start along an axis, the boxes split
+// wherever every box before reaches no further than the next one's start.
+bool Separable(std::vector<Span> boxes) {
+  if (boxes.size() <= 1)
+    return true;
+  for (const bool alongX : {true, false}) {
+    auto lo = [&](const Span& b) { return alongX ? b.x : b.y; };
+    auto hi = [&](const Span& b) { return alongX ? b.x1 : b.y1; };
+    std::sort(boxes.begin(), boxes.end(), [&](const Span& a, const Span& b) { return lo(a) < lo(b); });
+    std::vector<std::vector<Span>> parts(1);
+    int64_t reach = hi(boxes[0]);
+    parts.back().push_back(boxes[0]);
+    for (size_t i = 1; i < boxes.size(); ++i) {
+      if (lo(boxes[i]) >= reach)
+        parts.emplace_back();
+      parts.back().push_back(boxes[i]);
+      reach = std::max(reach, hi(boxes[i]));
+    }
+    if (parts.size() == 1)
+      continue;
+    for (std::vector<Span>& part : parts)
+      if (!Separable(std::move(part)))
+        return false;
+    return true;
+  }
+  return false;
+}
+
+bool Separable(const std::vector<Box>& boxes) {
+  std::vector<Span> spans;
+  spans.reserve(boxes.size());
+  for (const Box& b : boxes)
+    spans.push_back(Span{b.x, b.y, b.x1, b.y1});
+  return Separable(std::move(spans));
+}
+
 }  // namespace
 
 std::string LayoutFaults(const AutoJob& job, const AutoResult& result) {
@@ -134,6 +251,7 @@ std::string LayoutFaults(const AutoJob& job, const AutoResult& result) {
   }
   const int32_t sheetCount = int32_t(job.Sheets.size());
   std::map<int32_t, std::vector<Box>> onSheet;
+  std::map<int32_t, std::vector<Box>> piecesOf;
   std::map<int32_t, int32_t> placedOf;
   std::map<int32_t, int32_t> piecesOn;
   for (size_t i = 0; i < result.PlacedParts.size(); ++i) {
@@ -165,7 +283,11 @@ std::string LayoutFaults(const AutoJob& job, const AutoResult& result) {
     ++placedOf[r.PartId];
     ++piecesOn[r.SheetNo];
     onSheet[r.SheetNo].push_back(Box{r.X, r.Y, r.X1, r.Y1, what});
+    piecesOf[r.SheetNo].push_back(Box{r.X, r.Y, r.X1, r.Y1, what});
   }
+  for (const auto& [sheet, boxes] : piecesOf)
+    if (!Separable(boxes))
+      out << "the pieces of sheet " << sheet << " cannot be cut apart with guillotine cuts\n";
   for (const auto& [id, count] : placedOf)
     if (count > parts[id]->Quantity)
       out << "part " << id << " has " << count << " pieces placed\n";
@@ -195,6 +317,8 @@ std::string LayoutFaults(const AutoJob& job, const AutoResult& result) {
     if (area != int64_t(s.Length) * s.Width)
       out << "pieces and offcuts of sheet " << sheet << " cover " << area << " of "
           << int64_t(s.Length) * s.Width << "\n";
+    if (!Separable(boxes))
+      out << "the pieces and offcuts of sheet " << sheet << " cannot be cut apart with guillotine cuts\n";
   }
   if (result.PlacedCount != int32_t(result.PlacedParts.size()))
     out << "PlacedCount " << result.PlacedCount << " for " << result.PlacedParts.size() << " records\n";

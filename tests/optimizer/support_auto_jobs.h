@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "optimizer/AutoFreeRects.h"
 #include "optimizer/Auto_struct.h"
 #include "optimizer/ResultTables.h"
 
@@ -30,16 +31,27 @@ OptimizerPartRow MakePart(int32_t length, int32_t width, int32_t quantity, int32
 // copies all happen.
 AutoJob RandomAutoJob(uint32_t seed);
 
+// A furniture-like job from the seed: one or two stock rows of full-size
+// boards, carcass parts, shelves, doors and backs in whole multiples of
+// `step` millimetres, 4 mm kerf, some rows that may not turn (grain).
+AutoJob RandomFurnitureJob(uint32_t seed, int32_t step);
+// A bin-packing job from the seed: square sheets, random items, no kerf;
+// with noRotate some rows may not turn.
+AutoJob RandomBinJob(uint32_t seed, bool noRotate);
+
 // Runs the optimiser on the job.
-AutoResult RunAuto(const AutoJob& job, int32_t trials, uint64_t seed, int32_t threads);
+AutoResult RunAuto(const AutoJob& job, int32_t trials, uint64_t seed, int32_t threads,
+                   AutoMergeRule rule = AutoMergeRule::Cuttable);
 AutoResult RunAutoReference(const AutoJob& job, int32_t trials, uint64_t seed);
 
 // The faults of a result as text, empty when it is sound: every piece lies
 // inside its sheet with its part's extents (swapped only when turned, never
 // for a part that may not turn), no two pieces overlap, offcuts lie inside
 // the sheet and overlap neither a piece nor each other, pieces and offcuts
-// cover every used sheet exactly, no part has more pieces placed than it
-// asked for, and the counts agree with the records.
+// cover every used sheet exactly, the pieces of each sheet and its pieces
+// and offcuts together can be cut apart with guillotine cuts, no part has
+// more pieces placed than it asked for, and the counts agree with the
+// records.
 std::string LayoutFaults(const AutoJob& job, const AutoResult& result);
 
 // Both results equal in every record and measure; empty when they are.

@@ -143,15 +143,52 @@ TEST(AutoOptimizer, APatternCopyRepeatsPiecesAndLeftovers) {
   EXPECT_EQ(sheetOf(3), first);
 }
 
-TEST(AutoOptimizer, LayoutsOfRandomJobsAreSound) {
-  for (uint32_t seed = 1; seed <= 200; ++seed) {
-    SCOPED_TRACE(seed);
-    const AutoJob job = RandomAutoJob(seed);
-    const AutoResult r = RunAuto(job, 1 + int32_t(seed % 9), seed * 31, 3);
-    EXPECT_EQ(LayoutFaults(job, r), "");
-    if (::testing::Test::HasFailure())
-      break;
+struct JobShape {
+  const char* Name;
+  AutoJob (*Make)(uint32_t seed);
+  uint32_t Jobs;
+};
+
+const std::vector<JobShape>& JobShapes() {
+  static const std::vector<JobShape> shapes = {
+      {"mixed small jobs", [](uint32_t s) { return RandomAutoJob(s); }, 500},
+      {"furniture in 1 mm steps", [](uint32_t s) { return RandomFurnitureJob(s, 1); }, 250},
+      {"furniture in 10 mm steps", [](uint32_t s) { return RandomFurnitureJob(s, 10); }, 250},
+      {"furniture in 50 mm steps", [](uint32_t s) { return RandomFurnitureJob(s, 50); }, 250},
+      {"square bins", [](uint32_t s) { return RandomBinJob(s, false); }, 375},
+      {"square bins, some rows may not turn", [](uint32_t s) { return RandomBinJob(s, true); }, 375},
+  };
+  return shapes;
+}
+
+// Every sheet of every result can be cut on a panel saw, pieces and
+// offcuts together, besides every other property of a sound layout.
+TEST(AutoOptimizer, LayoutsOfSeededJobsOfEveryShapeAreSoundAndCuttable) {
+  for (const JobShape& shape : JobShapes()) {
+    SCOPED_TRACE(shape.Name);
+    for (uint32_t seed = 1; seed <= shape.Jobs; ++seed) {
+      SCOPED_TRACE(seed);
+      const AutoJob job = shape.Make(seed);
+      const AutoResult r = RunAuto(job, 1 + int32_t(seed % 3), seed * 31, 2);
+      EXPECT_EQ(LayoutFaults(job, r), "");
+      if (::testing::Test::HasFailure())
+        return;
+    }
   }
+}
+
+// Joining every pair of free rectangles that share an edge, as earlier
+// versions did, gives sheets that no saw can cut; the checker sees it.
+TEST(AutoOptimizer, JoiningAcrossEarlierCutsLeavesSheetsNoSawCanCut) {
+  int32_t faulty = 0;
+  for (const JobShape& shape : JobShapes())
+    for (uint32_t seed = 1; seed <= shape.Jobs / 4; ++seed) {
+      const AutoJob job = shape.Make(seed);
+      const std::string faults = LayoutFaults(job, RunAuto(job, 4, seed * 31, 2, AutoMergeRule::AnyEdge));
+      faulty += faults.find("guillotine") != std::string::npos;
+      EXPECT_EQ(faults.find("overlap"), std::string::npos) << faults;
+    }
+  EXPECT_GT(faulty, 5);
 }
 
 TEST(AutoOptimizer, GivesTheResultOfTheStepByStepOptimiser) {

@@ -238,6 +238,46 @@ TEST(AutoFreeRects, MergeJoinsRectanglesThatShareAFullEdge) {
   }
 }
 
+// Three pieces round a free centre on a 100 x 100 sheet. Joining the two
+// free rectangles on the left would close a pinwheel that no order of
+// cuts can take apart; joining the lower one with the centre keeps the
+// cut along y = 70 and so does a row of pieces with free space above.
+TEST(AutoFreeRects, MergeKeepsTheSheetCuttable) {
+  const std::vector<AutoCell> pieces = {{0, 0, 60, 40, 0}, {60, 0, 100, 70, 0}, {40, 70, 100, 100, 0}};
+  const std::vector<FreeRect> rects = {Rect(0, 40, 40, 70), Rect(0, 70, 40, 100), Rect(40, 40, 60, 70)};
+  FreeRectList list;
+  list.Assign(rects, pieces);
+  list.Merge();
+  EXPECT_EQ(CoordsOf(list), (std::vector<Coords>{{0, 70, 40, 100}, {0, 40, 60, 70}}));
+  list.SetMergeRule(AutoMergeRule::AnyEdge);
+  list.Assign(rects, pieces);
+  list.Merge();
+  EXPECT_EQ(CoordsOf(list), (std::vector<Coords>{{0, 40, 40, 100}, {40, 40, 60, 70}}));
+
+  // Two pieces side by side, each with its free rectangle above: the line
+  // between the pieces runs on below the shared edge, and the join is kept.
+  list.SetMergeRule(AutoMergeRule::Cuttable);
+  list.Assign({Rect(0, 40, 30, 100), Rect(30, 40, 50, 100), Rect(50, 0, 100, 100)},
+              {{0, 0, 30, 40, 0}, {30, 0, 50, 40, 0}});
+  list.Merge();
+  EXPECT_EQ(CoordsOf(list), (std::vector<Coords>{{0, 40, 50, 100}, {50, 0, 100, 100}}));
+}
+
+TEST(AutoFreeRects, GuillotineCutsSeparateBoxes) {
+  // A pinwheel of four around a centre cannot be cut; a grid can.
+  std::vector<AutoCell> pinwheel = {{0, 0, 60, 40, 0},
+                                    {60, 0, 100, 70, 0},
+                                    {40, 70, 100, 100, 0},
+                                    {0, 40, 40, 100, 0},
+                                    {40, 40, 60, 70, 0}};
+  EXPECT_FALSE(AutoBoxesCuttable(pinwheel));
+  std::vector<AutoCell> grid = {
+      {0, 0, 50, 50, 0}, {50, 0, 100, 50, 0}, {0, 50, 50, 100, 0}, {50, 50, 100, 100, 0}};
+  EXPECT_TRUE(AutoBoxesCuttable(grid));
+  std::vector<AutoCell> none;
+  EXPECT_TRUE(AutoBoxesCuttable(none));
+}
+
 TEST(AutoFreeRects, MergingCanMakeRoomForAPieceThatDidNotFit) {
   FreeRectList list;
   list.Assign({Rect(0, 0, 50, 50), Rect(50, 0, 100, 50), Rect(0, 60, 10, 70)});

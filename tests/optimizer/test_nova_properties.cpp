@@ -7,6 +7,7 @@
 
 #include "optimizer/Nova.h"
 #include "optimizer/support_nova_reference.h"
+#include "support_auto_jobs.h"
 
 namespace {
 
@@ -145,9 +146,30 @@ void ExpectSame(const NovaSolution& c, const novaref::Candidate& r, std::size_t 
   }
 }
 
+// A candidate as the accept stores it on a sheet of its own: its pieces,
+// its gaps and the strips beside and above it, checked like an automatic
+// layout, guillotine cuts included.
+std::string AcceptedLayoutFaults(const NovaSolution& c, const RandomJob& job) {
+  AutoJob sheet{job.Rows, MakeSheets({{job.SheetLength, job.SheetWidth, 1}})};
+  AutoResult r;
+  for (const NovaPlacedPart& p : c.Parts)
+    r.PlacedParts.push_back({1, p.X, p.Y, p.X + p.Length, p.Y + p.Width, p.Rotated ? 1 : 0, p.PartId, 0, 0});
+  for (const WasteRect& w : c.WasteRects)
+    r.Offcuts.push_back({1, w.X, w.Y, w.X1, w.Y1});
+  if (c.Length < job.SheetLength)
+    r.Offcuts.push_back({1, c.Length, 0, job.SheetLength, c.Height});
+  if (c.Height < job.SheetWidth)
+    r.Offcuts.push_back({1, 0, c.Height, job.SheetLength, job.SheetWidth});
+  r.PlacedCount = int32_t(r.PlacedParts.size());
+  for (const OptimizerPartRow& row : job.Rows)
+    r.PieceCount += row.Quantity;
+  r.PanelCount = 1;
+  return LayoutFaults(sheet, r);
+}
+
 constexpr uint32_t RandomJobs = 300;
 
-TEST(NovaRandomRuns, EveryPoolMemberIsASoundLayout) {
+TEST(NovaRandomRuns, EveryPoolMemberIsASoundLayoutASawCanCut) {
   int checked = 0;
   for (uint32_t seed = 1; seed <= RandomJobs; ++seed) {
     SCOPED_TRACE(seed);
@@ -162,6 +184,7 @@ TEST(NovaRandomRuns, EveryPoolMemberIsASoundLayout) {
     nova.GenSol();
     for (const NovaSolution& c : nova.GetPool()) {
       CheckCandidate(c, job, nova);
+      EXPECT_EQ(AcceptedLayoutFaults(c, job), "");
       ++checked;
       if (::testing::Test::HasFatalFailure())
         return;

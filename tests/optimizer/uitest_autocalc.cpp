@@ -2,8 +2,13 @@
 // button, and look at the result tables, the groups, the pages and commands.
 #include "app/lmoxMain.h"
 #include "optimizer/Progress.h"
+#include "platform/FormatSettings.h"
 #include "platform/StringGrid.h"
+#include "project/ProjectFile.h"
 #include "support/UiFixture.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QAction>
 #include <QLineEdit>
@@ -262,4 +267,48 @@ TEST_F(AutoCalcTest, EmptyListsGiveText19AndChangeNothing) {
   EXPECT_EQ(TakeMessages(), QStringList({f.LanguageTexts[19]}));
   EXPECT_EQ(f.UsedSheetCount, 0);
   EXPECT_EQ(f.PlacedPartCount, 0);
+}
+
+// One square of 596 and two of 386 on each of 5,000 boards of 1000 x 1000
+// (with the kerf: 600 and 390) leave more leftovers than pieces: every one of them is kept,
+// saved and read back.
+TEST_F(AutoCalcTest, AResultWithMoreThanTenThousandOffcutsKeepsSavesAndReadsThemAll) {
+  TMainForm& f = *MainForm;
+  AddSheet("1000", "1000", "5000");
+  AddPart("596", "596", "3334");
+  AddPart("386", "386", "6666");
+  TakeMessages();
+  f.BStartAutoCalculation->click();
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  ASSERT_EQ(f.PlacedPartCount, 10000);
+  ASSERT_GT(f.OffcutCount, 10000);
+  // Pieces and offcuts cover every sheet that was cut: nothing is missing.
+  std::map<int, int64_t> covered;
+  for (int i = 0; i < f.PlacedPartCount; ++i) {
+    const PlacedPartRecord& p = f.PlacedParts[i];
+    covered[p.SheetNo] += int64_t(p.X1 - p.X) * (p.Y1 - p.Y);
+  }
+  for (int i = 0; i < f.OffcutCount; ++i) {
+    const OffcutRecord& o = f.Offcuts[i];
+    covered[o.SheetNo] += int64_t(o.X1 - o.X) * (o.Y1 - o.Y);
+  }
+  for (const auto& [sheet, area] : covered)
+    ASSERT_EQ(area, int64_t(f.UsedSheets[sheet - 1].Length) * f.UsedSheets[sheet - 1].Width) << sheet;
+
+  const QString path = ProgramDir() + "/Projects/offcuts.lmj";
+  ASSERT_TRUE(QFile::copy(ProgramDir() + "/Config/template.lmj", path));
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  f.SaveToFileLMOX(path);
+  const ProjectRead read = ReadProjectFile(path, {}, FormatSettings::Current().DecimalSeparator);
+  ASSERT_TRUE(read.Ok) << read.Error.toStdString();
+  ASSERT_EQ(int(read.Job.Offcuts.size()), f.OffcutCount);
+  for (int i = 0; i < f.OffcutCount; ++i) {
+    const OffcutRecord& a = f.Offcuts[i];
+    const OffcutRecord& b = read.Job.Offcuts[size_t(i)];
+    ASSERT_TRUE(a.SheetNo == b.SheetNo && a.X == b.X && a.Y == b.Y && a.X1 == b.X1 && a.Y1 == b.Y1) << i;
+  }
+  const int saved = f.OffcutCount;
+  f.OffcutCount = 0;
+  f.TakeProjectRead(false, read);
+  EXPECT_EQ(f.OffcutCount, saved);
 }

@@ -1,6 +1,7 @@
 // The manual calculation page driven as a user drives it: open, start,
 // browse, accept sheet after sheet, end; and what the page refuses.
 #include "ManualFixture.h"
+#include "app/Dimension_tools.h"
 #include "optimizer/Progress.h"
 
 #include <QAction>
@@ -243,6 +244,30 @@ TEST_F(ManualPageTest, ThePageOpensOnlyOnASheetThatTakesAPartAsEntered) {
   EXPECT_FALSE(PageOpen());
 }
 
+// The small sheet takes only a part of which none are wanted: the page
+// opens on the sheet that takes a part still to place, and Start runs.
+TEST_F(ManualPageTest, APartRowOfQuantity0DoesNotChooseTheSheet) {
+  AddSheet("500", "500", "1");
+  AddSheet("2000", "1000", "1");
+  AddPart("1500", "800", "2");
+  AddPart("400", "400", "0");
+  f->BtGototManualCalculation->click();
+  ASSERT_TRUE(PageOpen());
+  EXPECT_EQ(f->Label37->text(), "2");
+  EXPECT_EQ(f->ManualSheetLength, 20000);
+  f->BtMnCalcStart->click();
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  EXPECT_GT(NovaSolver->PoolSize(), 0u);
+  EXPECT_TRUE(f->BtMnCalcAccept->isEnabled());
+
+  // Nothing wanted at all: no sheet is chosen.
+  f->PrekiniClick();
+  f->PartList->SetCell(3, 1, "0");
+  f->BtGototManualCalculation->click();
+  EXPECT_EQ(TakeMessages(), QStringList{"No sheet takes a part."});
+  EXPECT_FALSE(PageOpen());
+}
+
 TEST_F(ManualPageTest, TheWasteFactorButtonsAndTheCandidateLimit) {
   struct Step {
     QPushButton* button;
@@ -407,14 +432,18 @@ TEST_F(ManualPageTest, AReopenedPageShowsNoCandidateOfTheCalculationAnotherResul
   EXPECT_EQ(pieceOutlines(), 0);
 }
 
-TEST_F(ManualPageTest, ASheetTheOptimiserRefusesLeavesNothingToAccept) {
+TEST_F(ManualPageTest, ASheetBeyondTheCandidatePositionsIsNamedAndLeavesNothingToAccept) {
   // Positions inside a candidate are 16-bit: 7000 mm is beyond them.
   AddSheet("7000", "1000", "1");
   AddPart("300", "300", "2");
   f->BtGototManualCalculation->click();
   ASSERT_TRUE(PageOpen());
   f->BtMnCalcStart->click();
-  EXPECT_EQ(TakeMessages(), QStringList{"Algorithm initialisation error!"});
+  ASSERT_TRUE(f->LanguageTexts[147].contains("too large"));
+  EXPECT_EQ(TakeMessages(), QStringList{f->LanguageTexts[147]
+                                            .arg(lmoxunittostr(70000, 0, 2))
+                                            .arg(lmoxunittostr(10000, 0, 2))
+                                            .arg(lmoxunittostr(65535, 0, 2))});
   EXPECT_FALSE(f->BtMnCalcAccept->isEnabled());
   EXPECT_TRUE(f->BtMnCalcStop->isEnabled());
   EXPECT_FALSE(wndProgress->isVisible());
