@@ -296,9 +296,9 @@ TEST_F(AutoCalcTest, AResultWithMoreThanTenThousandOffcutsKeepsSavesAndReadsThem
     ASSERT_EQ(area, int64_t(f.UsedSheets[sheet - 1].Length) * f.UsedSheets[sheet - 1].Width) << sheet;
 
   const QString path = ProgramDir() + "/Projects/offcuts.lmj";
-  ASSERT_TRUE(QFile::copy(ProgramDir() + "/Config/template.lmj", path));
-  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-  f.SaveToFileLMOX(path);
+  QFile templateFile(ProgramDir() + "/Config/template.lmj");
+  ASSERT_TRUE(templateFile.open(QIODevice::ReadOnly));
+  f.SaveToFileLMOX(path, templateFile.readAll());
   const ProjectRead read = ReadProjectFile(path, {}, FormatSettings::Current().DecimalSeparator);
   ASSERT_TRUE(read.Ok) << read.Error.toStdString();
   ASSERT_EQ(int(read.Job.Offcuts.size()), f.OffcutCount);
