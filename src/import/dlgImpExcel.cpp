@@ -335,6 +335,27 @@ SpreadsheetLink::AttachResult TImportExcel::AttachExcel() {
   }
 }
 
+// The running spreadsheet, or one started when none runs; false, after
+// saying so, when none can be reached.
+bool TImportExcel::ReachSpreadsheet() {
+  switch (AttachExcel()) {
+    case SpreadsheetLink::AttachResult::Attached:
+      return true;
+    case SpreadsheetLink::AttachResult::NotRunning:
+      try {
+        Excel().Start();
+        return true;
+      } catch (const std::exception&) {
+        break;
+      }
+      break;
+    case SpreadsheetLink::AttachResult::Failed:
+      break;
+  }
+  Dialogs::ShowMessage(Text(239));
+  return false;
+}
+
 void TImportExcel::ShowWorkbookPath(QLabel* label, const QString& path, int maxWidth) {
   const QFontMetrics metrics(label->font());
   label->setText(MinimizePath(
@@ -357,21 +378,8 @@ void TImportExcel::LinkActiveWorksheet(const HalfBinding& half) {
     return;
   }
   // With none running, one is started, as at show time.
-  switch (AttachExcel()) {
-    case SpreadsheetLink::AttachResult::Attached:
-      break;
-    case SpreadsheetLink::AttachResult::NotRunning:
-      try {
-        Excel().Start();
-      } catch (const std::exception&) {
-        Dialogs::ShowMessage(Text(239));
-        return;
-      }
-      break;
-    case SpreadsheetLink::AttachResult::Failed:
-      Dialogs::ShowMessage(Text(239));
-      return;
-  }
+  if (!ReachSpreadsheet())
+    return;
   try {
     if (half.sheetHalf) {
       Excel().SetInteractive(true);
@@ -550,22 +558,8 @@ void TImportExcel::FormShow() {
   if (m.XlAutoPref == 2)
     return;
 
-  switch (AttachExcel()) {
-    case SpreadsheetLink::AttachResult::Attached:
-      break;
-    case SpreadsheetLink::AttachResult::NotRunning:
-      // Start one; when none can be started, say so as the Link buttons do.
-      try {
-        Excel().Start();
-      } catch (const std::exception&) {
-        Dialogs::ShowMessage(Text(239));
-        return;
-      }
-      break;
-    case SpreadsheetLink::AttachResult::Failed:
-      Dialogs::ShowMessage(Text(239));
-      return;
-  }
+  if (!ReachSpreadsheet())
+    return;
   if (m.XlAutoPref == 1)
     Excel().SetInteractive(true);
   Excel().SetVisible(true);

@@ -113,6 +113,7 @@ class TImportExcel : public QDialog {
   void ImportHalf(const HalfBinding& half);
   void ReopenStoredWorksheet(const HalfBinding& half);
   SpreadsheetLink::AttachResult AttachExcel();
+  bool ReachSpreadsheet();
   SpreadsheetLink& Excel();
   void ShowWorkbookPath(QLabel* label, const QString& path, int maxWidth);
   // Dragging a preview column by its heading moves the column's cells.
