@@ -2,6 +2,7 @@
 #include "project/ProjectReadGuard.h"
 
 #include "app/Dimension_tools.h"
+#include "app/LanguageFile.h"
 #include "platform/FormatSettings.h"
 #include "platform/Xml.h"
 #include "project/lmoxv13.h"
@@ -75,7 +76,7 @@ void FillProjectDocument(TXMLDocument& document, const ProjectJob& job, const QS
                          const TFormatSettings& format) {
   const std::shared_ptr<IXMLlmox_root> root = Getlmox_root(document);
   if (!root)
-    throw EXMLDocError(QStringLiteral("The project template has no lmox_root element"));
+    throw EXMLDocError(LanguageText(5, QStringLiteral("The project template has no lmox_root element.")));
   const ProjectDetails& d = job.Details;
   root->Set_version(QStringLiteral("1.4"));
   root->Set_type(QString::fromLatin1(ProjectTypeWord));

@@ -1,4 +1,5 @@
 // The edge-band types of the band file.
+#include "app/LanguageFile.h"
 #include "app/lmoxMain.h"
 #include "platform/Dialogs.h"
 #include "settings/BandFile.h"
@@ -33,14 +34,14 @@ void TMainForm::LoadBandTable() {
 
   if (contents.IncompleteLines > 0)
     Dialogs::ShowMessage(
-        QStringLiteral("The edge band file \"%1\" ends with an incomplete band type (%2 of %3 lines); "
-                       "it has been left out.")
+        LanguageText(42, QStringLiteral("The edge band file '%1' ends with an incomplete band type (%2 of %3 "
+                                        "lines); it has been left out."))
             .arg(path)
             .arg(contents.IncompleteLines)
             .arg(BandFile::LinesPerBand));
   if (contents.Bands.size() > MaxBandTypes)
     Dialogs::ShowMessage(
-        QStringLiteral("The edge band file \"%1\" holds %2 band types; only the first %3 are used.")
+        LanguageText(43, QStringLiteral("The edge band file '%1' holds %2 band types; only the first %3 are used."))
             .arg(path)
             .arg(contents.Bands.size())
             .arg(MaxBandTypes));

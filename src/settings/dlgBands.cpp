@@ -1,5 +1,6 @@
 #include "settings/dlgBands.h"
 
+#include "app/LanguageFile.h"
 #include "app/Dimension_tools.h"
 #include "app/GivenLength.h"
 #include "app/lmoxMain.h"
@@ -288,7 +289,7 @@ void TBands::PopupMenu1Popup() {
 void TBands::Newbandtype1Click() {
   if (BandRowCount - 1 >= MaxBandTypes) {
     Dialogs::ShowMessage(
-        QStringLiteral("There is room for no more than %1 edge band types.").arg(MaxBandTypes));
+        LanguageText(157, QStringLiteral("There is room for no more than %1 edge band types.")).arg(MaxBandTypes));
     return;
   }
   for (int c = 0; c < BandColumns; ++c)
