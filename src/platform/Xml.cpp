@@ -251,15 +251,16 @@ QByteArray TXMLDocument::SaveToXML() const {
   if (byteOrderMark)
     flags |= pugi::format_write_bom;
   data->save(out, "", flags, pugi::encoding_utf8);
-  std::string bytes = out.str();
+  const std::string written = out.str();
+  QByteArray bytes(written.data(), qsizetype(written.size()));
   // The declaration stands on a line of its own.
-  const size_t start = byteOrderMark ? 3 : 0;
-  if (bytes.compare(start, 5, "<?xml") == 0) {
-    const size_t end = bytes.find("?>", start);
-    if (end != std::string::npos && end + 2 < bytes.size() && bytes[end + 2] == '<')
-      bytes.insert(end + 2, "\n");
+  const qsizetype start = byteOrderMark ? 3 : 0;
+  if (bytes.mid(start, 5) == "<?xml") {
+    const qsizetype end = bytes.indexOf("?>", start);
+    if (end >= 0 && end + 2 < bytes.size() && bytes[end + 2] == '<')
+      bytes.insert(end + 2, '\n');
   }
-  return QByteArray(bytes.data(), qsizetype(bytes.size()));
+  return bytes;
 }
 
 void TXMLDocument::SaveToFile(const QString& path) const {

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -397,7 +398,21 @@ TEST_F(CalcImport, SeveralOfficesOfTheUserAreRefused) {
   QProcess::startDetached(QStringLiteral("soffice"),
                           {QStringLiteral("--headless"), QStringLiteral("--norestore"),
                            "-env:UserInstallation=" + QUrl::fromLocalFile(second).toString()});
-  ASSERT_TRUE(WaitFor([] { return !OfficePids("second-profile").isEmpty(); }, 60000));
+  // An office on a new profile restarts itself once the profile is made:
+  // wait until its process has stood for a while, so both are counted.
+  QStringList seen;
+  QElapsedTimer steady;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        const QStringList now = OfficePids("second-profile");
+        if (now.isEmpty() || now != seen) {
+          seen = now;
+          steady.start();
+          return false;
+        }
+        return steady.elapsed() > 5000;
+      },
+      90000));
   Show();
   d->LinkToActiveTableWorksheet->click();
   d->LinkToActiveElementWorksheet->click();
