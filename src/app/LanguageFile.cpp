@@ -106,20 +106,6 @@ LanguageFileResult ApplyLanguageLines(const QStringList& lines, QString (&texts)
   return result;
 }
 
-namespace {
-const QString (*languageTable)[LanguageTextCount] = nullptr;
-}
-
-void SetLanguageTextTable(const QString (*table)[LanguageTextCount]) {
-  languageTable = table;
-}
-
-QString LanguageText(int number, const QString& english) {
-  if (languageTable && number >= 0 && number < LanguageTextCount && !(*languageTable)[number].isEmpty())
-    return (*languageTable)[number];
-  return english;
-}
-
 LanguageFileResult ReadLanguageFile(const QString& path, QString (&texts)[LanguageTextCount]) {
   // Read whole before anything is stored, so a failed read changes no text.
   const QStringList lines = TextFile::ReadLines(path);

@@ -5,6 +5,7 @@
 // double quotes, in either order; a line whose key is "FINISH LINE" ends the
 // file. Nothing here knows about windows: the main form shows the message.
 #include "optimizer/ResultTables.h"
+#include "platform/LanguageText.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,12 +19,11 @@ struct LanguageFileResult {
   QString Message;       // LanguageFileErrorText when not complete
 };
 
-// The text of this number in the language in force, for code that has no
-// window to ask (messages of the pure units). The main form lends its table;
-// without one, or where the file leaves the number empty, the English text
-// given stands in.
-QString LanguageText(int number, const QString& english);
-void SetLanguageTextTable(const QString (*table)[LanguageTextCount]);
+// The main form lends its table of texts to the messages of the platform
+// layer and the pure units (LanguageText).
+inline void SetLanguageTextTable(const QString (*table)[LanguageTextCount]) {
+  SetLanguageTextTable(table ? *table : nullptr, LanguageTextCount);
+}
 
 // <program folder>/Lang/<language>.lmt; when there is none, a file of that
 // name whose extension differs only in case (X.LMT).

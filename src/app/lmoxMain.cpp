@@ -5,7 +5,6 @@
 #include "optimizer/Nova.h"
 #include "platform/Application.h"
 #include "platform/FormatSettings.h"
-#include "platform/SafeFile.h"
 #include "platform/StyleManager.h"
 #include "settings/BandFile.h"
 
@@ -52,7 +51,6 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
   BuildForm();
   FormCreate();
   SetLanguageTextTable(&LanguageTexts);
-  SafeFile::SetFailureText([] { return LanguageText(397, QStringLiteral("Cannot save %1: %2")); });
 
   // 2. Strings empty, numbers zero: the members' initialisers see to it.
   DotFormatSettings = std::make_unique<TFormatSettings>();
@@ -153,7 +151,6 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
 
 TMainForm::~TMainForm() {
   SetLanguageTextTable(nullptr);
-  SafeFile::SetFailureText({});
   // OptimizerRows and NovaSolver stay until the process ends; SettingsIni
   // belongs to the close handler.
 }

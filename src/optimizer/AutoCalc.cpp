@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QProgressBar>
@@ -187,9 +188,16 @@ void TMainForm::BStartAutoCalculationClick() {
   const InputBlocker blocker;
   wndProgress->setWindowTitle(LanguageTexts[17]);
   wndProgress->show();
-  optimizer->SetProgress([](int32_t position) {
+  // The bar moves after every trial; the windows repaint at most every
+  // 20 ms, so that short trials are not spent drawing the bar.
+  QElapsedTimer sinceRepaint;
+  sinceRepaint.start();
+  optimizer->SetProgress([&sinceRepaint](int32_t position) {
     wndProgress->Bar1->setValue(position);
-    QCoreApplication::processEvents();
+    if (sinceRepaint.elapsed() >= 20) {
+      QCoreApplication::processEvents();
+      sinceRepaint.restart();
+    }
   });
   const int32_t trials = AutoTrialCount(autoparam);
 

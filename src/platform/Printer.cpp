@@ -1,5 +1,7 @@
 #include "platform/Printer.h"
 
+#include "platform/LanguageText.h"
+
 #include "platform/Dialogs.h"
 #include "platform/SafeFile.h"
 
@@ -167,8 +169,9 @@ struct TPrinter::State {
   bool FinishOutput() {
     const bool ended = painter.end();
     if (!ended || device.printerState() == QPrinter::Error)
-      Fail(lastOutput.isEmpty() ? QStringLiteral("The document did not reach the printer.")
-                                : QStringLiteral("The file %1 could not be written.").arg(lastOutput));
+      Fail(lastOutput.isEmpty()
+               ? LanguageText(30, QStringLiteral("The document did not reach the printer."))
+               : LanguageText(8, QStringLiteral("The file %1 could not be written.")).arg(lastOutput));
     if (pdfFile) {
       std::unique_ptr<SafeFile::Pending> pdf = std::move(pdfFile);
       if (failed) {
@@ -178,7 +181,8 @@ struct TPrinter::State {
           // A full disk cuts the document short: its end-of-file mark is missing.
           pdf->Commit([](const QByteArray& bytes) { return bytes.trimmed().endsWith("%%EOF"); });
         } catch (const SafeFile::EWriteError& e) {
-          Fail(QStringLiteral("The file %1 could not be written: %2").arg(lastOutput, e.Reason));
+          Fail(LanguageText(12, QStringLiteral("The file %1 could not be written: %2"))
+                   .arg(lastOutput, e.Reason));
         }
       }
       // The device printed into the temporary file; a file the user chose
@@ -315,13 +319,13 @@ bool TPrinter::BeginDoc() {
   d->cancelled = false;
   d->error.clear();
   if (d->docOpen) {
-    d->Fail(QStringLiteral("A document is already being printed."));
+    d->Fail(LanguageText(32, QStringLiteral("A document is already being printed.")));
     return false;
   }
   // The next document of a held job: on a fresh page of the same output.
   if (d->held && Printing()) {
     if (!d->device.newPage())
-      d->Fail(QStringLiteral("The printer could not start a new page."));
+      d->Fail(LanguageText(13, QStringLiteral("The printer could not start a new page.")));
     d->docOpen = true;
     d->pageNumber = 1;
     return !d->failed;
@@ -339,7 +343,7 @@ bool TPrinter::BeginDoc() {
     try {
       d->pdfFile = std::make_unique<SafeFile::Pending>(pdf);
     } catch (const SafeFile::EWriteError& e) {
-      d->Fail(QStringLiteral("The file %1 could not be written: %2").arg(pdf, e.Reason));
+      d->Fail(LanguageText(12, QStringLiteral("The file %1 could not be written: %2")).arg(pdf, e.Reason));
       return false;
     }
     d->device.setOutputFormat(QPrinter::PdfFormat);
@@ -356,8 +360,9 @@ bool TPrinter::BeginDoc() {
   d->device.setDocName(Title);
   d->device.setCopyCount(1);
   if (!d->painter.begin(&d->device)) {
-    d->Fail(d->lastOutput.isEmpty() ? QStringLiteral("The printer could not be opened.")
-                                    : QStringLiteral("The file %1 could not be written.").arg(d->lastOutput));
+    d->Fail(d->lastOutput.isEmpty()
+                ? LanguageText(7, QStringLiteral("The printer could not be opened."))
+                : LanguageText(8, QStringLiteral("The file %1 could not be written.")).arg(d->lastOutput));
     d->pdfFile.reset();
     d->RestorePrinter();
     return false;
@@ -371,7 +376,7 @@ void TPrinter::NewPage() {
   if (!d->docOpen)
     return;
   if (!d->device.newPage())
-    d->Fail(QStringLiteral("The printer could not start a new page."));
+    d->Fail(LanguageText(13, QStringLiteral("The printer could not start a new page.")));
   ++d->pageNumber;
 }
 
@@ -433,7 +438,8 @@ QString TPrinter::ErrorText() const {
 void TPrinter::ReportFailure() const {
   if (d->cancelled)
     return;
-  Dialogs::MessageDlg(QStringLiteral("Printing failed. ") + d->error, Dialogs::Kind::Error, Dialogs::mbOK);
+  Dialogs::MessageDlg(LanguageText(6, QStringLiteral("Printing failed. %1")).arg(d->error),
+                      Dialogs::Kind::Error, Dialogs::mbOK);
 }
 
 TCanvas& TPrinter::Canvas() {

@@ -1,6 +1,7 @@
 #include "platform/SafeFile.h"
 
 #include "platform/Exception.h"
+#include "platform/LanguageText.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,14 +33,8 @@ QString Reason(int error) {
   return QString::fromLocal8Bit(std::strerror(error));
 }
 
-std::function<QString()>& FailureText() {
-  static std::function<QString()> text;
-  return text;
-}
-
 [[noreturn]] void Fail(const QString& userPath, int error) {
-  const QString format = FailureText() ? FailureText()() : QString();
-  throw EWriteError((format.isEmpty() ? QStringLiteral("Cannot save %1: %2") : format)
+  throw EWriteError(LanguageText(397, QStringLiteral("Cannot save %1: %2"))
                         .arg(QDir::toNativeSeparators(userPath), Reason(error)),
                     Reason(error));
 }
@@ -278,10 +273,6 @@ void Pending::Commit(const std::function<bool(const QByteArray&)>& complete) {
     fail(error);
   temp.clear();
   SyncFolder(target);
-}
-
-void SetFailureText(std::function<QString()> text) {
-  FailureText() = std::move(text);
 }
 
 void SetFaultForTests(std::function<int(Step, const QString&)> hook) {

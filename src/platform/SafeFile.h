@@ -55,10 +55,6 @@ class Pending {
   QString temp;
 };
 
-// The message of a failed write in the program's language: "%1" is the
-// file, "%2" the reason. Without one the English text stands.
-void SetFailureText(std::function<QString()> text);
-
 // Tests make a step fail as a full or read-only disk would: the hook
 // returns an errno value for the step (0 lets it run). Empty removes it.
 enum class Step { Create, Write, Sync, Close, Replace };

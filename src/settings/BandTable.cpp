@@ -41,7 +41,8 @@ void TMainForm::LoadBandTable() {
             .arg(BandFile::LinesPerBand));
   if (contents.Bands.size() > MaxBandTypes)
     Dialogs::ShowMessage(
-        LanguageText(43, QStringLiteral("The edge band file '%1' holds %2 band types; only the first %3 are used."))
+        LanguageText(
+            43, QStringLiteral("The edge band file '%1' holds %2 band types; only the first %3 are used."))
             .arg(path)
             .arg(contents.Bands.size())
             .arg(MaxBandTypes));

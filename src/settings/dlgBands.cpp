@@ -289,7 +289,8 @@ void TBands::PopupMenu1Popup() {
 void TBands::Newbandtype1Click() {
   if (BandRowCount - 1 >= MaxBandTypes) {
     Dialogs::ShowMessage(
-        LanguageText(157, QStringLiteral("There is room for no more than %1 edge band types.")).arg(MaxBandTypes));
+        LanguageText(157, QStringLiteral("There is room for no more than %1 edge band types."))
+            .arg(MaxBandTypes));
     return;
   }
   for (int c = 0; c < BandColumns; ++c)

@@ -100,19 +100,26 @@ bool Office(const QStringList& arguments) {
          QStringLiteral("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(TestPipe)});
     testPipeOpen = true;
   }
-  QProcess script;
-  script.start(Python, QStringList{Script, TestPipe} + arguments);
-  if (!script.waitForFinished(120000)) {
-    script.kill();
-    ADD_FAILURE() << "the office script did not finish: " << arguments.join(' ').toStdString();
-    return false;
+  // An office on a fresh profile restarts itself once after its first
+  // start, which drops a script connected in that moment: try again.
+  QString failure;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (attempt > 0)
+      QThread::msleep(2000);
+    QProcess script;
+    script.start(Python, QStringList{Script, TestPipe} + arguments);
+    if (!script.waitForFinished(120000)) {
+      script.kill();
+      failure = "the office script did not finish: " + arguments.join(' ');
+      continue;
+    }
+    if (script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0)
+      return true;
+    failure = "the office script failed: " + arguments.join(' ') + "\n" +
+              QString::fromLocal8Bit(script.readAllStandardError());
   }
-  if (script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0) {
-    ADD_FAILURE() << "the office script failed: " << arguments.join(' ').toStdString() << "\n"
-                  << script.readAllStandardError().toStdString();
-    return false;
-  }
-  return true;
+  ADD_FAILURE() << failure.toStdString();
+  return false;
 }
 
 // Ends the office the tests started, however it was started.
