@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
+#include "platform/LanguageText.h"
 #include "platform/Shell.h"
 #include "platform/StringGrid.h"
 #include "platform/TextFile.h"
@@ -86,7 +87,7 @@ class StagedJob {
     for (const auto& file : files)
       if (std::rename(QFile::encodeName(file.staged).constData(),
                       QFile::encodeName(file.target).constData()) != 0)
-        throw EFileError(QStringLiteral("Cannot create file \"%1\": %2")
+        throw EFileError(LanguageText(397, QStringLiteral("Cannot save %1: %2"))
                              .arg(file.target, QString::fromLocal8Bit(std::strerror(errno))));
     committed = true;
   }
