@@ -564,6 +564,9 @@ public:
   // (a fresh copy of the template) with it.
   struct ProjectJob ProjectSnapshot() const;
   void SaveToFileLMOX(const QString& path, const QByteArray& templateXml);
+  // The shipped project template that every saved project starts from;
+  // empty when it cannot be read.
+  static QByteArray ProjectTemplate();
   // Takes what a reader read into the job: details and statistics, rows
   // after the present ones and, when not appending, the stored result.
   // Returns the display unit of the rows' length texts.

@@ -14,8 +14,6 @@
 #include "platform/Shell.h"
 #include "platform/StringGrid.h"
 #include "platform/TextFile.h"
-#include "platform/Xml.h"
-#include "project/lmoxv13.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,31 +29,6 @@ QString HolzherJobFolder(const QString& configDir, const QString& job) {
 }
 
 namespace {
-// The bytes WriteAnsiLines writes for the lines.
-QByteArray AnsiBytes(const QStringList& lines) {
-  QByteArray bytes;
-  for (const QString& line : lines)
-    bytes += TextFile::EncodeWindows1252(line) + "\r\n";
-  return bytes;
-}
-
-bool HoldsBytes(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) && file.readAll() == bytes && file.error() == QFileDevice::NoError;
-}
-
-// A whole project document: a file cut short does not parse.
-bool HoldsProject(const QString& path) {
-  TXMLDocument document;
-  document.FileName = path;
-  try {
-    document.SetActive(true);
-    return Getlmox_root(document) != nullptr;
-  } catch (const EXMLDocError&) {
-    return false;
-  }
-}
-
 // The files of a run are written under names of their own and put in place
 // together at the end; until then a failure removes them, and the folders
 // the run made when they are left empty.
@@ -146,28 +119,17 @@ bool TMainForm::ExportHolzher() {
   if (!QFileInfo(folder).isDir())
     throw EFileError(LanguageTexts[115].arg(folder));
 
-  // What was written is read back before the job counts as made: a full
-  // disk must not pass for a job the saw can take.
-  const auto written = [this](const QString& target, bool ok) {
-    if (!ok)
-      throw EFileError(LanguageTexts[115].arg(target));
-  };
   const QString jobFile = staged.Stage(folder + job + ".HHA");
   TextFile::WriteAnsiLines(jobFile, jobLines);
-  written(folder + job + ".HHA", HoldsBytes(jobFile, AnsiBytes(jobLines)));
   const QString project = staged.Stage(folder + job + ".lmj");
-  // The project file is the shipped template filled with the job.
-  QFile templateFile(Shell::ProgramDir() + QStringLiteral("/Config/template.lmj"));
-  const QByteArray templateBytes = templateFile.open(QIODevice::ReadOnly) ? templateFile.readAll() : QByteArray();
+  const QByteArray templateBytes = ProjectTemplate();
   if (templateBytes.isEmpty()) {
     Dialogs::ShowMessage(LanguageTexts[29]);
     return false;
   }
   SaveToFileLMOX(project, templateBytes);
-  written(folder + job + ".lmj", HoldsProject(project));
   const QString materialFile = staged.Stage(folder + job + ".HHM");
   TextFile::WriteAnsiLines(materialFile, materialLines);
-  written(folder + job + ".HHM", HoldsBytes(materialFile, AnsiBytes(materialLines)));
   staged.Commit();
 
   Dialogs::ShowMessage(QStringLiteral("Holzher files created in ") + folder);

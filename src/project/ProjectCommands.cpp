@@ -326,10 +326,7 @@ void TMainForm::SaveProject(bool saveAs, bool asXml) {
 
   // The template is filled in memory and written through a temporary file,
   // so a failed save leaves the previous file as it was and nothing beside it.
-  QFile templateFile(Shell::ProgramDir() + "/Config/template.lmj");
-  QByteArray templateBytes;
-  if (templateFile.open(QIODevice::ReadOnly))
-    templateBytes = templateFile.readAll();
+  const QByteArray templateBytes = ProjectTemplate();
   if (templateBytes.isEmpty()) {
     Dialogs::ShowMessage(LanguageTexts[29]);
     return;

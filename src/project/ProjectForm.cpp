@@ -4,12 +4,14 @@
 #include "app/Dimension_tools.h"
 #include "app/lmoxMain.h"
 #include "platform/FormatSettings.h"
+#include "platform/Shell.h"
 #include "platform/StringGrid.h"
 #include "project/ProjectFile.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDateTime>
+#include <QFile>
 #include <QLabel>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -87,6 +89,11 @@ void TMainForm::MarkJobSaved() {
 
 bool TMainForm::JobModified() const {
   return JobDigest() != SavedJobDigest;
+}
+
+QByteArray TMainForm::ProjectTemplate() {
+  QFile file(Shell::ProgramDir() + QStringLiteral("/Config/template.lmj"));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void TMainForm::SaveToFileLMOX(const QString& path, const QByteArray& templateXml) {
