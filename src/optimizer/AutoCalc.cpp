@@ -215,6 +215,9 @@ void TMainForm::BStartAutoCalculationClick() {
     // What the run left is still copied and shown.
     Dialogs::ShowMessage("Error executing auto algorithm");
   }
+  // Input that arrived since the last repaint is dropped here, while the
+  // blocker stands, not delivered once the run is over.
+  QCoreApplication::processEvents();
   wndProgress->hide();
 
   const AutoResult& best = optimizer->Result();
