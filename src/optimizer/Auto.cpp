@@ -98,19 +98,24 @@ struct TrialState {
 
 // The next unplaced piece of every row with pieces left, by its position in
 // the trial's order, so that a pass finds the next row that may fit the
-// sheet's free space without visiting the rows that cannot: positions come
-// in blocks, and a block whose smallest extents fit no free rectangle is
-// passed over whole. A block's smallest extents may be lower
-// than those of the rows it still holds (a row that leaves does not raise
-// them), which only makes a block looked at that could have been passed
-// over; a scan right through a block makes them exact again.
+// sheet's free space without visiting the rows that cannot. Positions come
+// in blocks of 32. A block keeps the smallest extents and the smallest area
+// of its rows, and is passed over whole when those fit no free rectangle
+// (the area matters: in the sorted order a block's rows have much the same
+// area, and the smallest sides of two different rows fit where neither
+// row does). A row that leaves does not raise them, which only makes a
+// block looked at that could have been passed over; a block found without
+// a fitting row gets exact ones again. Such a block also stays passed over
+// until the free space can have grown or a row enters it. The rows of a
+// block are looked at all at once, side by side.
 class RowIndex {
  public:
   void Reset(int32_t positions) {
     Count = positions;
     const size_t blocks = size_t((positions + BlockSize - 1) / BlockSize);
-    Leaves.assign(size_t(positions), Dims{});
-    Blocks.assign(blocks, Dims{});
+    Leaves.assign(blocks, Block{});
+    Summaries.assign(blocks, Dims{});
+    DeadIn.assign(blocks, 0);
     Smallest = Dims{};
   }
   void Set(int32_t pos, const Job::Row& row) {
@@ -122,40 +127,54 @@ class RowIndex {
       d.LenFixed = row.l;
       d.WidFixed = row.h;
     }
-    Leaves[size_t(pos)] = d;
-    Dims& b = Blocks[size_t(pos / BlockSize)];
-    b = Min(b, d);
+    d.Area = int64_t(row.l) * row.h;
+    const size_t block = size_t(pos / BlockSize);
+    Leaves[block].Put(pos % BlockSize, d);
+    Summaries[block] = Min(Summaries[block], d);
+    DeadIn[block] = 0;
     Smallest = Min(Smallest, d);
   }
-  void Clear(int32_t pos) { Leaves[size_t(pos)] = Dims{}; }
+  void Clear(int32_t pos) { Leaves[size_t(pos / BlockSize)].Put(pos % BlockSize, Dims{}); }
 
   // The first position from `from` on whose row fits some free rectangle
   // by its extents; -1 when there is none.
   int32_t Next(int32_t from, const FreeRectList& rects) {
+    const uint64_t epoch = rects.Epoch();
     Free.clear();
     for (const FreeRect& r : rects.Items()) {
       const int32_t w = r.x1 - r.x;
       const int32_t d = r.y1 - r.y;
-      const Dims free{std::min(w, d), std::max(w, d), w, d};
+      const Dims free{std::min(w, d), std::max(w, d), w, d, int64_t(w) * d};
       // A rectangle too small for every row of the trial takes no part.
       if (w > 0 && d > 0 && Fits(Smallest, free))
         Free.push_back(free);
     }
+    if (Free.empty())
+      return -1;
     for (int32_t block = from / BlockSize; block * BlockSize < Count; ++block) {
-      Dims& summary = Blocks[size_t(block)];
-      if (!MayFit(summary))
+      if (DeadIn[size_t(block)] == epoch)
         continue;
-      const int32_t first = block * BlockSize;
-      const int32_t end = std::min(Count, first + BlockSize);
-      Dims exact;
-      for (int32_t pos = std::max(from, first); pos < end; ++pos) {
-        const Dims& d = Leaves[size_t(pos)];
-        if (MayFit(d))
-          return pos;
-        exact = Min(exact, d);
+      if (!MayFit(Summaries[size_t(block)])) {
+        DeadIn[size_t(block)] = epoch;
+        continue;
       }
-      if (from <= first)
-        summary = exact;
+      const Block& leaves = Leaves[size_t(block)];
+      int32_t fits[BlockSize] = {};
+      for (const Dims& r : Free)
+        for (int32_t i = 0; i < BlockSize; ++i)
+          fits[i] |= ((leaves.ShortTurn[i] <= r.ShortTurn) & (leaves.LongTurn[i] <= r.LongTurn)) |
+                     ((leaves.LenFixed[i] <= r.LenFixed) & (leaves.WidFixed[i] <= r.WidFixed));
+      const int32_t first = block * BlockSize;
+      bool any = false;
+      for (int32_t i = 0; i < BlockSize; ++i) {
+        if (fits[i] && first + i >= from)
+          return first + i;
+        any |= fits[i] != 0;
+      }
+      if (!any) {
+        Summaries[size_t(block)] = leaves.Smallest();
+        DeadIn[size_t(block)] = epoch;
+      }
     }
     return -1;
   }
@@ -167,14 +186,46 @@ class RowIndex {
     int32_t LongTurn = INT32_MAX;
     int32_t LenFixed = INT32_MAX;  // rows that may not: extent along x and y
     int32_t WidFixed = INT32_MAX;
+    int64_t Area = INT64_MAX;
+  };
+  // A block's rows side by side; an empty place holds the largest extents.
+  struct Block {
+    int32_t ShortTurn[BlockSize];
+    int32_t LongTurn[BlockSize];
+    int32_t LenFixed[BlockSize];
+    int32_t WidFixed[BlockSize];
+    Block() {
+      for (int32_t i = 0; i < BlockSize; ++i)
+        Put(i, Dims{});
+    }
+    void Put(int32_t i, const Dims& d) {
+      ShortTurn[i] = d.ShortTurn;
+      LongTurn[i] = d.LongTurn;
+      LenFixed[i] = d.LenFixed;
+      WidFixed[i] = d.WidFixed;
+    }
+    // An empty place takes no part: its sides are the largest, and so is
+    // its area either way.
+    Dims Smallest() const {
+      Dims d;
+      for (int32_t i = 0; i < BlockSize; ++i) {
+        d.ShortTurn = std::min(d.ShortTurn, ShortTurn[i]);
+        d.LongTurn = std::min(d.LongTurn, LongTurn[i]);
+        d.LenFixed = std::min(d.LenFixed, LenFixed[i]);
+        d.WidFixed = std::min(d.WidFixed, WidFixed[i]);
+        d.Area = std::min({d.Area, int64_t(ShortTurn[i]) * LongTurn[i], int64_t(LenFixed[i]) * WidFixed[i]});
+      }
+      return d;
+    }
   };
   static Dims Min(const Dims& a, const Dims& c) {
     return Dims{std::min(a.ShortTurn, c.ShortTurn), std::min(a.LongTurn, c.LongTurn),
-                std::min(a.LenFixed, c.LenFixed), std::min(a.WidFixed, c.WidFixed)};
+                std::min(a.LenFixed, c.LenFixed), std::min(a.WidFixed, c.WidFixed), std::min(a.Area, c.Area)};
   }
   static int Fits(const Dims& d, const Dims& r) {
-    return ((d.ShortTurn <= r.ShortTurn) & (d.LongTurn <= r.LongTurn)) |
-           ((d.LenFixed <= r.LenFixed) & (d.WidFixed <= r.WidFixed));
+    return (((d.ShortTurn <= r.ShortTurn) & (d.LongTurn <= r.LongTurn)) |
+            ((d.LenFixed <= r.LenFixed) & (d.WidFixed <= r.WidFixed))) &
+           (d.Area <= r.Area);
   }
   // Whether extents this small fit one of the free rectangles.
   bool MayFit(const Dims& d) const {
@@ -185,10 +236,11 @@ class RowIndex {
   }
 
   int32_t Count = 0;
-  std::vector<Dims> Leaves;  // by position
-  std::vector<Dims> Blocks;  // by block of BlockSize positions
-  std::vector<Dims> Free;    // the free rectangles' extents, for one search
-  Dims Smallest;             // of every row entered since Reset
+  std::vector<Block> Leaves;      // by block of BlockSize positions
+  std::vector<Dims> Summaries;    // by block: the smallest extents and area of its rows
+  std::vector<uint64_t> DeadIn;   // by block: the free space's epoch in which none of its rows fit
+  std::vector<Dims> Free;         // the free rectangles' extents, for one search
+  Dims Smallest;                  // of every row entered since Reset
 };
 
 // Scratch of one thread, reused for every trial it runs. A row's unplaced

@@ -20,6 +20,7 @@
 #include <QEventLoop>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QPointer>
 #include <QScrollBar>
 #include <memory>
 
@@ -54,6 +55,28 @@ class InputBlocker : public QObject {
         return false;
     }
   }
+};
+
+// Keeps a window from repainting until Release (or the end of the scope).
+// A short run then paints the main window once, with its result, instead
+// of once more before it with the reordered lists.
+class PaintHold {
+ public:
+  explicit PaintHold(QWidget* window) : Window(window->updatesEnabled() ? window : nullptr) {
+    if (Window)
+      Window->setUpdatesEnabled(false);
+  }
+  ~PaintHold() { Release(); }
+  PaintHold(const PaintHold&) = delete;
+  PaintHold& operator=(const PaintHold&) = delete;
+  void Release() {
+    if (Window)
+      Window->setUpdatesEnabled(true);
+    Window = nullptr;
+  }
+
+ private:
+  QPointer<QWidget> Window;
 };
 
 // An integer cell; -1 when it does not read, which the input check refuses.
@@ -186,15 +209,18 @@ void TMainForm::BStartAutoCalculationClick() {
   if (AutoSeed)
     optimizer->SetSeed(*AutoSeed);
   const InputBlocker blocker;
+  PaintHold hold(this);
   wndProgress->setWindowTitle(LanguageTexts[17]);
   wndProgress->show();
   // The bar moves after every trial; the windows repaint at most every
-  // 20 ms, so that short trials are not spent drawing the bar.
+  // 20 ms, so that short trials are not spent drawing the bar. The main
+  // window repaints from the first of them on.
   QElapsedTimer sinceRepaint;
   sinceRepaint.start();
-  optimizer->SetProgress([&sinceRepaint](int32_t position) {
+  optimizer->SetProgress([&sinceRepaint, &hold](int32_t position) {
     wndProgress->Bar1->setValue(position);
     if (sinceRepaint.elapsed() >= 20) {
+      hold.Release();
       QCoreApplication::processEvents();
       sinceRepaint.restart();
     }
@@ -204,6 +230,7 @@ void TMainForm::BStartAutoCalculationClick() {
   try {
     optimizer->Init(OptimizerRows, UsedSheets, OptimizerRowCount, UsedSheetCount, trials);
   } catch (...) {
+    hold.Release();
     Dialogs::ShowMessage("Error initialising auto algorithm");
     wndProgress->hide();
     CalculationRunning = false;
@@ -213,6 +240,7 @@ void TMainForm::BStartAutoCalculationClick() {
     optimizer->Run();
   } catch (...) {
     // What the run left is still copied and shown.
+    hold.Release();
     Dialogs::ShowMessage("Error executing auto algorithm");
   }
   // Input that arrived since the last repaint is dropped here, while the
@@ -244,6 +272,7 @@ void TMainForm::BStartAutoCalculationClick() {
   OffcutCount = 0;
   for (const OffcutRecord& offcut : best.Offcuts) {
     if (OffcutCount >= MaxOffcuts) {
+      hold.Release();
       Dialogs::ShowMessage(
           LanguageText(178, QString("Only the first %1 offcuts of this result are kept.")).arg(MaxOffcuts));
       break;
@@ -253,6 +282,8 @@ void TMainForm::BStartAutoCalculationClick() {
   optimizer.reset();
   CalculationRunning = false;
   ScrollBar2->setValue(0);
+  // Its message (not every part placed) comes up over a painted window.
+  hold.Release();
   ShowResults();
 }
 
