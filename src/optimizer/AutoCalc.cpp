@@ -92,33 +92,6 @@ int32_t BandCell(const TStringGrid* grid, int col, int row, int32_t unit) {
   return CellLength(grid, col, row, unit);
 }
 
-// Puts the grid's data rows into the given order (order[k] is the index of
-// the row that goes to place k), columns first..last.
-void ReorderGrid(TStringGrid* grid, const std::vector<int32_t>& order, int firstCol, int lastCol) {
-  // The exact lengths kept with the cells move with them.
-  std::vector<QStringList> rows;
-  std::vector<QVariantList> tags;
-  rows.reserve(order.size());
-  tags.reserve(order.size());
-  for (size_t i = 0; i < order.size(); ++i) {
-    QStringList cells;
-    QVariantList cellTags;
-    for (int c = firstCol; c <= lastCol; ++c) {
-      cells << grid->Cells(c, int(i) + 1);
-      cellTags << grid->CellTag(c, int(i) + 1);
-    }
-    rows.push_back(cells);
-    tags.push_back(cellTags);
-  }
-  for (size_t k = 0; k < order.size(); ++k) {
-    const QStringList& cells = rows[size_t(order[k])];
-    const QVariantList& cellTags = tags[size_t(order[k])];
-    for (int c = firstCol; c <= lastCol; ++c) {
-      grid->SetCell(c, int(k) + 1, cells[c - firstCol]);
-      grid->SetCellTag(c, int(k) + 1, cellTags[c - firstCol]);
-    }
-  }
-}
 }  // namespace
 
 bool TMainForm::BuildOptimizerInput() {
@@ -164,8 +137,9 @@ bool TMainForm::BuildOptimizerInput() {
     return true;
   }
 
-  ReorderGrid(TableList, input.SheetOrder, 1, 4);
-  ReorderGrid(PartList, input.PartOrder, 1, 17);
+  // The exact lengths kept with the cells move with them.
+  TableList->ReorderRows(input.SheetOrder, 1, 4);
+  PartList->ReorderRows(input.PartOrder, 1, 17);
 
   ManualSheetLength = 0;
   PlacedPartCount = 0;

@@ -1,5 +1,6 @@
 #include "platform/StringGrid.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -15,6 +16,74 @@ quint64 Key(int col, int row) {
 }
 constexpr int DefaultColWidth = 64;
 }  // namespace
+
+// The view's side of the grid: it reads the grid's own cells, so that a
+// change is one store and one notice, and a whole reorder one notice.
+class TStringGridModel : public QAbstractTableModel {
+ public:
+  explicit TStringGridModel(TStringGrid* grid) : QAbstractTableModel(grid), grid(grid) {}
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : rows; }
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : cols;
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+      return QVariant();
+    return grid->Cells(index.column(), index.row() + 1);
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= cols)
+      return QVariant();
+    return grid->Cells(section, 0);
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+  }
+
+  void SetRows(int count) {
+    count = qMax(0, count);
+    if (count > rows) {
+      beginInsertRows(QModelIndex(), rows, count - 1);
+      rows = count;
+      endInsertRows();
+    } else if (count < rows) {
+      beginRemoveRows(QModelIndex(), count, rows - 1);
+      rows = count;
+      endRemoveRows();
+    }
+  }
+  void SetCols(int count) {
+    count = qMax(0, count);
+    if (count > cols) {
+      beginInsertColumns(QModelIndex(), cols, count - 1);
+      cols = count;
+      endInsertColumns();
+    } else if (count < cols) {
+      beginRemoveColumns(QModelIndex(), count, cols - 1);
+      cols = count;
+      endRemoveColumns();
+    }
+  }
+  // Cells (col, row) of the grid's numbering, header row 0 included.
+  void Changed(int firstCol, int firstRow, int lastCol, int lastRow) {
+    lastCol = qMin(lastCol, cols - 1);
+    if (firstCol > lastCol)
+      return;
+    if (firstRow == 0)
+      emit headerDataChanged(Qt::Horizontal, firstCol, lastCol);
+    firstRow = qMax(firstRow, 1);
+    lastRow = qMin(lastRow, rows);
+    if (firstRow <= lastRow)
+      emit dataChanged(index(firstRow - 1, firstCol), index(lastRow - 1, lastCol), {Qt::DisplayRole});
+  }
+
+  int rows = 0;
+  int cols = 0;
+
+ private:
+  TStringGrid* grid;
+};
 
 // The in-place editor. A key it has no use for (a function key, a Ctrl
 // combination it does not know) would go up to its parent, the grid, which
@@ -72,7 +141,9 @@ class TStringGridDelegate : public QStyledItemDelegate {
   TStringGrid* grid;
 };
 
-TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent) {
+TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent) {
+  gridModel = new TStringGridModel(this);
+  setModel(gridModel);
   verticalHeader()->setVisible(false);
   verticalHeader()->setMinimumSectionSize(1);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -103,20 +174,55 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent) {
   connect(editor, &QLineEdit::textEdited, this, [this](const QString& text) {
     if (settingEditorText || !editorOpen)
       return;
-    cells.insert(Key(editCol, editRow), text);
+    StoreCell(editCol, editRow, text);
     ShowCell(editCol, editRow);
     if (OnSetEditText)
       OnSetEditText(editCol, editRow, text);
   });
 }
 
+int TStringGrid::rowCount() const {
+  return gridModel->rows;
+}
+
+int TStringGrid::columnCount() const {
+  return gridModel->cols;
+}
+
+void TStringGrid::setRowCount(int rows) {
+  gridModel->SetRows(rows);
+}
+
+void TStringGrid::setColumnCount(int cols) {
+  gridModel->SetCols(cols);
+}
+
 QString TStringGrid::Cells(int col, int row) const {
-  return cells.value(Key(col, row));
+  if (row < 0 || col < 0 || size_t(row) >= cells.size() || size_t(col) >= cells[size_t(row)].size())
+    return QString();
+  return cells[size_t(row)][size_t(col)];
+}
+
+void TStringGrid::StoreCell(int col, int row, const QString& text) {
+  if (col < 0 || row < 0)
+    return;
+  if (size_t(row) >= cells.size()) {
+    if (text.isEmpty())
+      return;
+    cells.resize(size_t(row) + 1);
+  }
+  std::vector<QString>& line = cells[size_t(row)];
+  if (size_t(col) >= line.size()) {
+    if (text.isEmpty())
+      return;
+    line.resize(size_t(col) + 1);
+  }
+  line[size_t(col)] = text;
 }
 
 QVariant TStringGrid::CellTag(int col, int row) const {
   const auto it = tags.constFind(Key(col, row));
-  if (it == tags.constEnd() || it->text != cells.value(it.key()))
+  if (it == tags.constEnd() || it->text != Cells(col, row))
     return QVariant();
   return it->value;
 }
@@ -126,21 +232,21 @@ void TStringGrid::SetCellTag(int col, int row, const QVariant& tag) {
     return;
   const quint64 key = Key(col, row);
   if (tag.isValid())
-    tags.insert(key, Tag{cells.value(key), tag});
+    tags.insert(key, Tag{Cells(col, row), tag});
   else
     tags.remove(key);
 }
 
 void TStringGrid::DropStaleTag(quint64 key) {
   const auto it = tags.find(key);
-  if (it != tags.end() && it->text != cells.value(key))
+  if (it != tags.end() && it->text != Cells(int(key >> 32), int(key & 0xffffffffu)))
     tags.erase(it);
 }
 
 void TStringGrid::SetCell(int col, int row, const QString& text) {
   if (col < 0 || row < 0)
     return;
-  cells.insert(Key(col, row), text);
+  StoreCell(col, row, text);
   DropStaleTag(Key(col, row));
   ShowCell(col, row);
   // A cell that changes under the open editor shows its new text there.
@@ -153,29 +259,61 @@ void TStringGrid::SetCell(int col, int row, const QString& text) {
 }
 
 void TStringGrid::ShowCell(int col, int row) {
-  if (col >= columnCount())
-    return;
-  const QString text = cells.value(Key(col, row));
-  if (row == 0) {
-    QTableWidgetItem* header = horizontalHeaderItem(col);
-    if (!header) {
-      header = new QTableWidgetItem;
-      setHorizontalHeaderItem(col, header);
+  gridModel->Changed(col, row, col, row);
+}
+
+bool TStringGrid::ReorderRows(const std::vector<int32_t>& order, int firstCol, int lastCol) {
+  const size_t n = order.size();
+  if (firstCol < 0 || lastCol < firstCol || n > size_t(INT32_MAX) - 1)
+    return false;
+  std::vector<int32_t> placeOf(n, -1);
+  for (size_t k = 0; k < n; ++k) {
+    const int32_t from = order[k];
+    if (from < 0 || size_t(from) >= n || placeOf[size_t(from)] >= 0)
+      return false;
+    placeOf[size_t(from)] = int32_t(k);
+  }
+  const size_t width = size_t(lastCol - firstCol + 1);
+  if (cells.size() < n + 1)
+    cells.resize(n + 1);
+  std::vector<QString> moved(n * width);
+  for (size_t k = 0; k < n; ++k) {
+    std::vector<QString>& line = cells[size_t(order[k]) + 1];
+    for (size_t c = 0; c < width; ++c)
+      if (size_t(firstCol) + c < line.size())
+        moved[k * width + c] = std::move(line[size_t(firstCol) + c]);
+  }
+  for (size_t k = 0; k < n; ++k) {
+    std::vector<QString>& line = cells[k + 1];
+    if (line.size() < size_t(lastCol) + 1)
+      line.resize(size_t(lastCol) + 1);
+    for (size_t c = 0; c < width; ++c)
+      line[size_t(firstCol) + c] = std::move(moved[k * width + c]);
+  }
+  // The kept values move with their cells.
+  QHash<quint64, Tag> kept;
+  kept.reserve(tags.size());
+  for (auto it = tags.cbegin(); it != tags.cend(); ++it) {
+    const int col = int(it.key() >> 32);
+    const int row = int(it.key() & 0xffffffffu);
+    if (col >= firstCol && col <= lastCol && row >= 1 && size_t(row) <= n)
+      kept.insert(Key(col, placeOf[size_t(row) - 1] + 1), it.value());
+    else
+      kept.insert(it.key(), it.value());
+  }
+  tags.swap(kept);
+  gridModel->Changed(firstCol, 1, lastCol, int(n));
+  // A cell that changes under the open editor shows its new text there.
+  if (editorOpen && editCol >= firstCol && editCol <= lastCol && editRow >= 1 && size_t(editRow) <= n) {
+    const QString text = Cells(editCol, editRow);
+    if (editor->text() != text) {
+      settingEditorText = true;
+      editor->setText(text);
+      editor->selectAll();
+      settingEditorText = false;
     }
-    header->setText(text);
-    return;
   }
-  if (row - 1 >= rowCount())
-    return;
-  QTableWidgetItem* it = item(row - 1, col);
-  if (!it) {
-    if (text.isEmpty())
-      return;
-    it = new QTableWidgetItem;
-    it->setFlags(Qt::ItemIsEnabled);
-    setItem(row - 1, col, it);
-  }
-  it->setText(text);
+  return true;
 }
 
 void TStringGrid::SetColCount(int count) {
@@ -186,10 +324,6 @@ void TStringGrid::SetColCount(int count) {
   for (int c = old; c < count; ++c) {
     widths[c] = DefaultColWidth;
     setColumnWidth(c, DefaultColWidth);
-    for (int r = 0; r < RowCount(); ++r)
-      ShowCell(c, r);
-    if (!horizontalHeaderItem(c))
-      ShowCell(c, 0);
   }
   if (currentCol >= count)
     currentCol = qMax(0, count - 1);
@@ -201,11 +335,7 @@ void TStringGrid::SetRowCount(int count) {
   count = qMax(1, count);
   if (editorOpen && editRow >= count)
     CloseEditor(false);
-  const int old = rowCount();
   setRowCount(count - 1);
-  for (int r = old + 1; r < RowCount(); ++r)
-    for (int c = 0; c < columnCount(); ++c)
-      ShowCell(c, r);
   if (currentRowIndex >= RowCount())
     currentRowIndex = qMax(fixedRows, RowCount() - 1);
   ShowCurrent();
@@ -304,7 +434,7 @@ QRect TStringGrid::CellRect(int col, int row) const {
     return QRect(origin.x() + columnViewportPosition(col), h.top(), columnWidth(col), h.height());
   }
   return QRect(columnViewportPosition(col), rowViewportPosition(row - 1), columnWidth(col),
-               QTableWidget::rowHeight(row - 1))
+               QTableView::rowHeight(row - 1))
       .translated(origin);
 }
 
@@ -390,7 +520,7 @@ void TStringGrid::CloseEditor(bool revert) {
   editRow = -1;
   if (editor->hasFocus())
     setFocus(Qt::OtherFocusReason);
-  cells.insert(Key(col, row), text);
+  StoreCell(col, row, text);
   ShowCell(col, row);
   if (OnSetEditText)
     OnSetEditText(col, row, text);
@@ -508,14 +638,14 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 void TStringGrid::scrollContentsBy(int dx, int dy) {
-  QTableWidget::scrollContentsBy(dx, dy);
+  QTableView::scrollContentsBy(dx, dy);
   PlaceEditor();
   if ((dx || dy) && OnTopLeftChanged)
     OnTopLeftChanged();
 }
 
 void TStringGrid::resizeEvent(QResizeEvent* event) {
-  QTableWidget::resizeEvent(event);
+  QTableView::resizeEvent(event);
   PlaceEditor();
 }
 
@@ -573,13 +703,11 @@ bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
   }
-  return QTableWidget::eventFilter(watched, event);
+  return QTableView::eventFilter(watched, event);
 }
 
 void TStringGrid::ClearCells() {
-  const auto keys = cells.keys();
   cells.clear();
   tags.clear();
-  for (quint64 k : keys)
-    ShowCell(int(k >> 32), int(k & 0xffffffffu));
+  gridModel->Changed(0, 0, columnCount() - 1, rowCount());
 }

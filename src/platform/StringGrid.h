@@ -10,15 +10,18 @@
 // drawn by the grid first and then by their owner.
 #include <QHash>
 #include <QString>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVariant>
 #include <QVector>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 class QLineEdit;
 class QPainter;
+class TStringGridModel;
 
-class TStringGrid : public QTableWidget {
+class TStringGrid : public QTableView {
   Q_OBJECT
  public:
   explicit TStringGrid(QWidget* parent = nullptr);
@@ -27,6 +30,11 @@ class TStringGrid : public QTableWidget {
   void SetCell(int col, int row, const QString& text);
   // Empties every cell, also those beyond the row count.
   void ClearCells();
+  // Puts data rows 1 to order.size() into a new order, columns first to
+  // last, with the values kept with their cells: order[k] is the index
+  // (from 0) of the row that goes to row k + 1. False, and nothing moved,
+  // when order is not such a permutation or the columns are out of range.
+  bool ReorderRows(const std::vector<int32_t>& order, int firstCol, int lastCol);
 
   // A value kept with a cell for as long as the cell shows the text it had
   // when the value was set: a cell that takes another text (set, or typed
@@ -36,6 +44,9 @@ class TStringGrid : public QTableWidget {
   void SetCellTag(int col, int row, const QVariant& tag);
 
   int ColCount() const { return columnCount(); }
+  // Data rows and columns as the view has them (the header row not counted).
+  int rowCount() const;
+  int columnCount() const;
   void SetColCount(int count);
   // Rows including the fixed header row.
   int RowCount() const { return rowCount() + 1; }
@@ -105,6 +116,9 @@ class TStringGrid : public QTableWidget {
 
  private:
   friend class TStringGridDelegate;
+  friend class TStringGridModel;
+  void setRowCount(int rows);
+  void setColumnCount(int cols);
   void ShowCell(int col, int row);
   void ShowCurrent();
   void PlaceEditor();
@@ -120,8 +134,13 @@ class TStringGrid : public QTableWidget {
     QString text;
     QVariant value;
   };
-  QHash<quint64, QString> cells;
+  // The text of every cell ever set, by row (the header row 0 included)
+  // and column.
+  std::vector<std::vector<QString>> cells;
   QHash<quint64, Tag> tags;
+  TStringGridModel* gridModel = nullptr;
+  // Stores a cell's text without showing it.
+  void StoreCell(int col, int row, const QString& text);
   QVector<int> widths;
   int fixedRows = 1;
   int defaultHeight = 16;

@@ -58,14 +58,52 @@ TEST_F(StringGridTest, CellsAreKeptBeyondTheRowCount) {
   EXPECT_EQ(grid->RowCount(), 10);
   EXPECT_EQ(grid->Cells(2, 30), "kept");
   grid->SetRowCount(40);
-  ASSERT_NE(grid->item(29, 2), nullptr);
-  EXPECT_EQ(grid->item(29, 2)->text(), "kept");
-  EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "Length");
+  auto shown = [&](int col, int row) { return grid->model()->index(row - 1, col).data().toString(); };
+  EXPECT_EQ(shown(2, 30), "kept");
+  EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), "Length");
   // Columns without a header text show none (not their number).
-  EXPECT_EQ(grid->horizontalHeaderItem(3)->text(), "");
+  const QVariant none = grid->model()->headerData(3, Qt::Horizontal);
+  EXPECT_TRUE(none.isValid());
+  EXPECT_EQ(none.toString(), "");
   grid->ClearCells();
   EXPECT_EQ(grid->Cells(2, 30), "");
-  EXPECT_EQ(grid->item(29, 2)->text(), "");
+  EXPECT_EQ(shown(2, 30), "");
+}
+
+TEST_F(StringGridTest, ReorderedRowsTakeTheirTextAndKeptValuesAlong) {
+  grid->SetRowCount(5);
+  for (int r = 1; r <= 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      grid->SetCell(c, r, QStringLiteral("%1:%2").arg(c).arg(r));
+  grid->SetCellTag(1, 2, 1234);
+  grid->SetCellTag(1, 3, 99);
+  grid->SetCell(1, 3, "typed over");  // its value is stale now
+  std::vector<QModelIndex> changed;
+  QObject::connect(grid->model(), &QAbstractItemModel::dataChanged,
+                   [&](const QModelIndex& a, const QModelIndex&) { changed.push_back(a); });
+
+  // Row 2 goes first, row 1 second; rows 3 and 4 swap.
+  ASSERT_TRUE(grid->ReorderRows({1, 0, 3, 2}, 1, 2));
+  const char* expected[4][4] = {{"0:1", "1:2", "2:2", "3:1"},
+                                {"0:2", "1:1", "2:1", "3:2"},
+                                {"0:3", "1:4", "2:4", "3:3"},
+                                {"0:4", "typed over", "2:3", "3:4"}};
+  for (int r = 1; r <= 4; ++r)
+    for (int c = 0; c < 4; ++c) {
+      EXPECT_EQ(grid->Cells(c, r), expected[r - 1][c]) << c << "," << r;
+      EXPECT_EQ(grid->model()->index(r - 1, c).data().toString(), expected[r - 1][c]);
+    }
+  EXPECT_EQ(grid->CellTag(1, 1).toInt(), 1234);
+  EXPECT_FALSE(grid->CellTag(1, 2).isValid());
+  EXPECT_FALSE(grid->CellTag(1, 4).isValid());
+  EXPECT_EQ(changed.size(), 1u);  // one notice for the whole block
+
+  // Not a permutation, or columns out of order: nothing moves.
+  for (const std::vector<int32_t>& bad : std::vector<std::vector<int32_t>>{{0, 0, 1, 2}, {0, 1, 2, 4}, {-1, 0}})
+    EXPECT_FALSE(grid->ReorderRows(bad, 1, 2));
+  EXPECT_FALSE(grid->ReorderRows({1, 0}, 2, 1));
+  EXPECT_EQ(grid->Cells(1, 1), "1:2");
+  EXPECT_EQ(grid->CellTag(1, 1).toInt(), 1234);
 }
 
 TEST_F(StringGridTest, ACellCanRefuseToBecomeCurrent) {
