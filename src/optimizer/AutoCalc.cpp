@@ -188,13 +188,17 @@ void TMainForm::BStartAutoCalculationClick() {
   wndProgress->show();
   // The bar moves after every trial; the windows repaint at most every
   // 20 ms, so that short trials are not spent drawing the bar. The main
-  // window repaints from the first of them on.
+  // window, whose lists have only changed order, repaints once the run has
+  // taken half a second: a shorter one paints it once, with its result.
+  QElapsedTimer sinceStart;
+  sinceStart.start();
   QElapsedTimer sinceRepaint;
   sinceRepaint.start();
-  optimizer->SetProgress([&sinceRepaint, &hold](int32_t position) {
+  optimizer->SetProgress([&sinceStart, &sinceRepaint, &hold](int32_t position) {
     wndProgress->Bar1->setValue(position);
     if (sinceRepaint.elapsed() >= 20) {
-      hold.Release();
+      if (sinceStart.elapsed() >= 500)
+        hold.Release();
       QCoreApplication::processEvents();
       sinceRepaint.restart();
     }
