@@ -6,6 +6,7 @@
 #include "optimizer/ResultTables.h"
 #include "platform/Dialogs.h"
 #include "platform/FormatSettingsFwd.h"
+#include "platform/PendingText.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -214,8 +215,9 @@ public:
   // Reports page
   QLabel* Panel4 = nullptr;
   QLabel* Panel5 = nullptr;
-  QTextEdit* RichEdit1 = nullptr;
-  QTextEdit* RichEdit2 = nullptr;
+  // The report and the bill: their text is made when first needed.
+  TextBoxRef RichEdit1;
+  TextBoxRef RichEdit2;
   QPushButton* Stampaj = nullptr;      // print the report
   QPushButton* BitBtn9 = nullptr;      // clear the report
   QPushButton* StampajCene = nullptr;  // print the bill

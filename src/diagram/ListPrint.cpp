@@ -129,11 +129,11 @@ void TMainForm::StampajCeneClick() {
 }
 
 void TMainForm::BitBtn9Click() {
-  RichEdit1->clear();
+  RichEdit1.Clear();
 }
 
 void TMainForm::BitBtn19Click() {
-  RichEdit2->clear();
+  RichEdit2.Clear();
 }
 
 void TMainForm::RichEdit1Change() {

@@ -20,7 +20,6 @@
 #include <QEventLoop>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QPointer>
 #include <QScrollBar>
 #include <memory>
 
@@ -55,28 +54,6 @@ class InputBlocker : public QObject {
         return false;
     }
   }
-};
-
-// Keeps a window from repainting until Release (or the end of the scope).
-// A short run then paints the main window once, with its result, instead
-// of once more before it with the reordered lists.
-class PaintHold {
- public:
-  explicit PaintHold(QWidget* window) : Window(window->updatesEnabled() ? window : nullptr) {
-    if (Window)
-      Window->setUpdatesEnabled(false);
-  }
-  ~PaintHold() { Release(); }
-  PaintHold(const PaintHold&) = delete;
-  PaintHold& operator=(const PaintHold&) = delete;
-  void Release() {
-    if (Window)
-      Window->setUpdatesEnabled(true);
-    Window = nullptr;
-  }
-
- private:
-  QPointer<QWidget> Window;
 };
 
 // An integer cell; -1 when it does not read, which the input check refuses.
@@ -183,22 +160,15 @@ void TMainForm::BStartAutoCalculationClick() {
   if (AutoSeed)
     optimizer->SetSeed(*AutoSeed);
   const InputBlocker blocker;
-  PaintHold hold(this);
   wndProgress->setWindowTitle(LanguageTexts[17]);
   wndProgress->show();
   // The bar moves after every trial; the windows repaint at most every
-  // 20 ms, so that short trials are not spent drawing the bar. The main
-  // window, whose lists have only changed order, repaints once the run has
-  // taken half a second: a shorter one paints it once, with its result.
-  QElapsedTimer sinceStart;
-  sinceStart.start();
+  // 20 ms, so that short trials are not spent drawing the bar.
   QElapsedTimer sinceRepaint;
   sinceRepaint.start();
-  optimizer->SetProgress([&sinceStart, &sinceRepaint, &hold](int32_t position) {
+  optimizer->SetProgress([&sinceRepaint](int32_t position) {
     wndProgress->Bar1->setValue(position);
     if (sinceRepaint.elapsed() >= 20) {
-      if (sinceStart.elapsed() >= 500)
-        hold.Release();
       QCoreApplication::processEvents();
       sinceRepaint.restart();
     }
@@ -208,7 +178,6 @@ void TMainForm::BStartAutoCalculationClick() {
   try {
     optimizer->Init(OptimizerRows, UsedSheets, OptimizerRowCount, UsedSheetCount, trials);
   } catch (...) {
-    hold.Release();
     Dialogs::ShowMessage("Error initialising auto algorithm");
     wndProgress->hide();
     CalculationRunning = false;
@@ -218,7 +187,6 @@ void TMainForm::BStartAutoCalculationClick() {
     optimizer->Run();
   } catch (...) {
     // What the run left is still copied and shown.
-    hold.Release();
     Dialogs::ShowMessage("Error executing auto algorithm");
   }
   // Input that arrived since the last repaint is dropped here, while the
@@ -250,7 +218,6 @@ void TMainForm::BStartAutoCalculationClick() {
   OffcutCount = 0;
   for (const OffcutRecord& offcut : best.Offcuts) {
     if (OffcutCount >= MaxOffcuts) {
-      hold.Release();
       Dialogs::ShowMessage(
           LanguageText(178, QString("Only the first %1 offcuts of this result are kept.")).arg(MaxOffcuts));
       break;
@@ -260,8 +227,6 @@ void TMainForm::BStartAutoCalculationClick() {
   optimizer.reset();
   CalculationRunning = false;
   ScrollBar2->setValue(0);
-  // Its message (not every part placed) comes up over a painted window.
-  hold.Release();
   ShowResults();
 }
 

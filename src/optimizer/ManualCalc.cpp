@@ -541,8 +541,8 @@ void TMainForm::PrekiniClick() {
   BtMnCalcAccept->setEnabled(false);
   Print1->setEnabled(false);
   ToolButton8->setEnabled(false);
-  RichEdit1->clear();
-  RichEdit2->clear();
+  RichEdit1.Clear();
+  RichEdit2.Clear();
   ShowTab(*this, TabMain, true);
   ShowTab(*this, TabManualCalc, false);
   ShowTab(*this, pag3, false);

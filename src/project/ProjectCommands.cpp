@@ -209,8 +209,8 @@ bool TMainForm::OpenProject(bool append, int mode) {
     PartListTotal = 0;
     SheetListTotal = 0;
     UpdateListCaptions();
-    RichEdit1->clear();
-    RichEdit2->clear();
+    RichEdit1.Clear();
+    RichEdit2.Clear();
   }
   const int sheetsBefore = SheetRowCount;
   const int partsBefore = PartRowCount;
@@ -345,8 +345,8 @@ void TMainForm::Pocninovo1Click() {
     return;
   ClearSheetList();
   ClearPartList();
-  RichEdit1->clear();
-  RichEdit2->clear();
+  RichEdit1.Clear();
+  RichEdit2.Clear();
   PlacedPartCount = 0;
   OffcutCount = 0;
   PageControl1->setTabVisible(PageControl1->indexOf(pag3), false);

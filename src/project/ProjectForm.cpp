@@ -161,7 +161,7 @@ int TMainForm::TakeProjectRead(bool append, const ProjectRead& read) {
     SheetsSubtractedFor = 0;
   }
   if (read.ClearsReport)
-    RichEdit1->clear();
+    RichEdit1.Clear();
   if (read.HasReport) {
     AppendPlainLines(RichEdit1, read.ReportLines);
     AppendPlainLines(RichEdit2, read.BillLines);

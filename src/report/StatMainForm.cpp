@@ -18,74 +18,79 @@ TextEditReportSink::~TextEditReportSink() {
   Finish();
 }
 
-void TextEditReportSink::BeginFill(QTextDocument* document) {
-  boxPixelSize = QFontInfo(box->font()).pixelSize();
-  cursor = QTextCursor(document);
-  cursor.movePosition(QTextCursor::End);
-  cursor.beginEditBlock();
-  filling = true;
+namespace {
+// Writes the runs at the cursor: one insertion per run, each separator
+// starting a new block, as inserting the lines one by one does.
+void WriteRuns(QTextCursor& cursor, const std::vector<TextEditReportSink::Run>& runs, const QFont& boxFont,
+               int boxPixelSize) {
+  for (const TextEditReportSink::Run& run : runs) {
+    QFont font = boxFont;
+    font.setBold(run.style.Bold);
+    font.setPixelSize(std::max(1, boxPixelSize + run.style.HeightDelta));
+    QTextCharFormat format;
+    format.setFont(font);
+    cursor.insertText(run.text, format);
+  }
 }
+}  // namespace
 
-// A new text is written into a document of its own, with the box's
-// settings, and handed to the box when it is complete: the box then lays
-// out what it shows first and the rest as it goes, instead of laying out
-// every line before the window can answer again.
 void TextEditReportSink::Clear() {
   Finish();
-  const QTextDocument* shown = box->document();
-  fresh = new QTextDocument(box);
-  fresh->setDefaultFont(shown->defaultFont());
-  fresh->setDefaultTextOption(shown->defaultTextOption());
-  fresh->setDocumentMargin(shown->documentMargin());
-  fresh->setIndentWidth(shown->indentWidth());
-  fresh->setUseDesignMetrics(shown->useDesignMetrics());
-  fresh->setDefaultStyleSheet(shown->defaultStyleSheet());
-  fresh->setDefaultCursorMoveStyle(shown->defaultCursorMoveStyle());
-  BeginFill(fresh);
+  font = box->font();
+  boxPixelSize = QFontInfo(font).pixelSize();
+  runs.clear();
+  gathering = true;
 }
 
 void TextEditReportSink::AppendLine(const QString& line, const ReportLineStyle& style) {
-  if (!filling)
-    BeginFill(box->document());
-  if (pending.isEmpty() || style.Bold != pendingStyle.Bold || style.HeightDelta != pendingStyle.HeightDelta) {
-    Flush();
-    pendingStyle = style;
+  if (!gathering && !appending) {
+    // Onto the text the box has: its pending text first.
+    MakePendingText(box);
+    font = box->font();
+    boxPixelSize = QFontInfo(font).pixelSize();
+    runs.clear();
+    cursor = QTextCursor(box->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    appending = true;
   }
-  pending += line;
+  if (runs.empty() || style.Bold != runs.back().style.Bold || style.HeightDelta != runs.back().style.HeightDelta)
+    runs.push_back(Run{QString(), style});
+  runs.back().text += line;
   // Like a line ending in CR LF: the box's text always ends with an empty line.
-  pending += QChar::ParagraphSeparator;
-}
-
-// Writes the lines gathered in one style as one insertion: each separator
-// starts a new block, as inserting the lines one by one does.
-void TextEditReportSink::Flush() {
-  if (pending.isEmpty())
-    return;
-  QFont font = box->font();
-  font.setBold(pendingStyle.Bold);
-  font.setPixelSize(std::max(1, boxPixelSize + pendingStyle.HeightDelta));
-  QTextCharFormat format;
-  format.setFont(font);
-  cursor.insertText(pending, format);
-  pending.clear();
+  runs.back().text += QChar::ParagraphSeparator;
 }
 
 void TextEditReportSink::Finish() {
-  if (!filling)
+  if (appending) {
+    appending = false;
+    WriteRuns(cursor, runs, font, boxPixelSize);
+    runs.clear();
+    cursor.endEditBlock();
+    cursor = QTextCursor();
     return;
-  filling = false;
-  Flush();
-  cursor.endEditBlock();
-  cursor = QTextCursor();
-  if (fresh) {
-    // The box deletes the document it was made with; later ones are ours.
-    QTextDocument* replaced = box->document();
-    const bool ours = replaced->parent() == box;
-    box->setDocument(fresh);
-    fresh = nullptr;
-    if (ours)
-      delete replaced;
   }
+  if (!gathering)
+    return;
+  gathering = false;
+  // A new document with the box's settings, filled in one edit.
+  SetPendingText(box, [box = box, runs = std::move(runs), font = font, pixels = boxPixelSize] {
+    const QTextDocument* shown = box->document();
+    auto* fresh = new QTextDocument(box);
+    fresh->setDefaultFont(shown->defaultFont());
+    fresh->setDefaultTextOption(shown->defaultTextOption());
+    fresh->setDocumentMargin(shown->documentMargin());
+    fresh->setIndentWidth(shown->indentWidth());
+    fresh->setUseDesignMetrics(shown->useDesignMetrics());
+    fresh->setDefaultStyleSheet(shown->defaultStyleSheet());
+    fresh->setDefaultCursorMoveStyle(shown->defaultCursorMoveStyle());
+    QTextCursor cursor(fresh);
+    cursor.beginEditBlock();
+    WriteRuns(cursor, runs, font, pixels);
+    cursor.endEditBlock();
+    return fresh;
+  });
+  runs.clear();
 }
 
 namespace {
@@ -156,7 +161,8 @@ void ShowReportStatistics(TMainForm& form, const ReportStatistics& s) {
   }
 }
 
-MainFormReport::MainFormReport(TMainForm& form) : form(form), report(form.RichEdit1), bill(form.RichEdit2) {}
+MainFormReport::MainFormReport(TMainForm& form)
+    : form(form), report(form.RichEdit1.Raw()), bill(form.RichEdit2.Raw()) {}
 
 void MainFormReport::PrepareInput(ReportInput& input) {
   form.GroupLayouts();

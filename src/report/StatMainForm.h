@@ -4,16 +4,21 @@
 // statistics captions it sets.
 #include "report/Stat.h"
 
+#include <QFont>
 #include <QTextCursor>
+#include <vector>
 
 class QTextDocument;
 class QTextEdit;
 class TMainForm;
 
 // Appends report lines to a rich-text box, each line in the attributes the
-// writer gives it (bold, font height above the box's own). A fill, from
-// Clear to Finish, is one edit of the box's document, so the box lays its
-// text out once instead of once per line.
+// writer gives it (bold, font height above the box's own). A new text,
+// from Clear to Finish, is gathered and handed to the box as the maker of
+// one document: the box makes it when it is first shown or reached (see
+// TextBoxRef), in one edit, so a long report is laid out once and only
+// when somebody needs it. Lines appended without a Clear go straight to
+// the box's own document.
 class TextEditReportSink : public ReportSink {
  public:
   explicit TextEditReportSink(QTextEdit* box);
@@ -22,17 +27,20 @@ class TextEditReportSink : public ReportSink {
   void AppendLine(const QString& line, const ReportLineStyle& style) override;
   void Finish() override;
 
- private:
-  void BeginFill(QTextDocument* document);
-  void Flush();
+  // Lines of one style, each ended by a paragraph separator.
+  struct Run {
+    QString text;
+    ReportLineStyle style;
+  };
 
+ private:
   QTextEdit* box;
-  QTextCursor cursor;
+  QFont font;  // the box's, when the text began
   int boxPixelSize = 0;
-  bool filling = false;
-  QTextDocument* fresh = nullptr;  // the new text until it is complete
-  QString pending;  // lines of one style not yet in the box
-  ReportLineStyle pendingStyle;
+  bool gathering = false;  // a new text, from Clear on
+  bool appending = false;  // lines going into the box's own document
+  QTextCursor cursor;      // while appending
+  std::vector<Run> runs;
 };
 
 // Copies what the report reads from the main form: the two lists, the result

@@ -152,4 +152,31 @@ TEST_F(ReportFormTest, AFillInOneEditGivesTheDocumentOfLineByLineAppends) {
   }
 }
 
+TEST_F(ReportFormTest, ANewTextIsMadeWhenItsPageIsShownOrTheBoxIsReached) {
+  TMainForm& f = *MainForm;
+  f.show();
+  f.PageControl1->setCurrentWidget(f.TabMain);
+  ASSERT_FALSE(f.RichEdit1.Raw()->isVisible());
+  const QString before = f.RichEdit1.Raw()->toPlainText();
+  const QStringList expected = Expected().report.Texts();
+
+  // Not shown: the box keeps its text until somebody looks.
+  f.ShowResults();
+  EXPECT_EQ(f.RichEdit1.Raw()->toPlainText(), before);
+  f.PageControl1->setCurrentWidget(f.pag4);
+  EXPECT_EQ(f.RichEdit1.Raw()->toPlainText().split('\n').mid(0, expected.size()), expected);
+
+  // Shown: made at once. A later display replaces a text nobody looked at.
+  f.PageControl1->setCurrentWidget(f.TabMain);
+  f.Price1 = 20;
+  f.ShowResults();
+  f.AreaStyle = 0;
+  f.ShowResults();
+  const QStringList latest = Expected().report.Texts();
+  ASSERT_NE(latest, expected);
+  EXPECT_EQ(f.RichEdit1->toPlainText().split('\n').mid(0, latest.size()), latest);
+  EXPECT_EQ(f.RichEdit2->toPlainText().split('\n').mid(0, Expected().bill.Texts().size()),
+            Expected().bill.Texts());
+}
+
 }  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+// Text boxes whose new text is made when it is first needed: when the box
+// is shown, or when code reaches the box through a TextBoxRef. A long
+// report then costs nothing until somebody looks at it or prints it.
+#include <functional>
+
+class QTextDocument;
+class QTextEdit;
+
+// Gives the box the maker of its next document (a new document with the box
+// as parent). It replaces a maker not yet used, and runs at once when the
+// box is visible.
+void SetPendingText(QTextEdit* box, std::function<QTextDocument*()> make);
+// Runs the box's maker, if it has one; a null box has none.
+void MakePendingText(QTextEdit* box);
+// Forgets the box's maker, if it has one.
+void DropPendingText(QTextEdit* box);
+// Hands the box a new document of its own; the one it had goes when it was
+// ours (the box deletes the document it was made with).
+void InstallDocument(QTextEdit* box, QTextDocument* document);
+
+// A text box as the program's code reaches it: every use makes the box's
+// pending text first, so that nothing reads, prints, clears or extends a
+// text that is not there yet.
+class TextBoxRef {
+ public:
+  TextBoxRef() = default;
+  TextBoxRef& operator=(QTextEdit* box) {
+    this->box = box;
+    return *this;
+  }
+  QTextEdit* operator->() const {
+    MakePendingText(box);
+    return box;
+  }
+  operator QTextEdit*() const {
+    MakePendingText(box);
+    return box;
+  }
+  // The box with its text as it stands, pending or not.
+  QTextEdit* Raw() const { return box; }
+  // Empties the box; a text not made yet is not made.
+  void Clear() const;
+
+ private:
+  QTextEdit* box = nullptr;
+};
