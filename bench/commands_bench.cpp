@@ -9,6 +9,9 @@
 // results display, File > Save of the job with its result, and File > Open
 // of that file (which shows the stored result). Each figure is the wall time
 // of one run in milliseconds; LoadSema is off so the open shows the result.
+// Between two commands the program waits for events, as it does between
+// two clicks: the windows paint what the last command changed there, not
+// inside the next command's time.
 #include "app/Dimension_tools.h"
 #include "app/EntryPoint.h"
 #include "app/lmoxMain.h"
@@ -68,6 +71,12 @@ Timing TimeMs(const std::function<void()>& run) {
   run();
   return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
           CpuMs() - cpu};
+}
+
+// What the event loop does between two commands: paints and queued work.
+void Settle() {
+  for (int i = 0; i < 3; ++i)
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 QByteArray Cell(const Timing& t) {
@@ -155,7 +164,9 @@ int main(int argc, char** argv) {
     f.SaveProject(true, false);
 
     nextFile = plain;
+    Settle();
     const Timing open = TimeMs([&] { f.OpenProject(false, 0); });
+    Settle();
 
     // The optimiser alone, on the input the command builds.
     f.BuildOptimizerInput();
@@ -169,11 +180,15 @@ int main(int argc, char** argv) {
       opt.Run();
     });
 
+    Settle();
     const Timing calc = TimeMs([&] { f.BStartAutoCalculationClick(); });
+    Settle();
     const Timing results = TimeMs([&] { f.ShowResults(); });
+    Settle();
     const int placed = f.PlacedPartCount;
     nextFile = withResult;
     const Timing save = TimeMs([&] { f.SaveProject(true, false); });
+    Settle();
     nextFile = withResult;
     const Timing openResult = TimeMs([&] { f.OpenProject(false, 0); });
 

@@ -20,8 +20,11 @@
 #include <QEventLoop>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QPointer>
 #include <QScrollBar>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 // While the trials run the windows repaint, but clicks, keys and close
@@ -30,12 +33,32 @@ namespace {
 class InputBlocker : public QObject {
  public:
   InputBlocker() { QCoreApplication::instance()->installEventFilter(this); }
-  ~InputBlocker() override { QCoreApplication::instance()->removeEventFilter(this); }
+  ~InputBlocker() override {
+    QCoreApplication::instance()->removeEventFilter(this);
+    RepaintLater();
+  }
   InputBlocker(const InputBlocker&) = delete;
   InputBlocker& operator=(const InputBlocker&) = delete;
 
+  // Drops the input that arrived since the windows last repainted. Their
+  // repaints wait until RepaintLater: the main window then paints once,
+  // with the result, and not once more just before it.
+  void DropInput() {
+    holdingPaint = true;
+    QCoreApplication::processEvents();
+    holdingPaint = false;
+  }
+  // Asks again for the repaints DropInput held back; they come when the
+  // program next waits for events.
+  void RepaintLater() {
+    for (const QPointer<QWidget>& widget : held)
+      if (widget)
+        QCoreApplication::postEvent(widget, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    held.clear();
+  }
+
  protected:
-  bool eventFilter(QObject*, QEvent* event) override {
+  bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
@@ -50,10 +73,22 @@ class InputBlocker : public QObject {
       case QEvent::Close:
         event->ignore();
         return true;
+      case QEvent::UpdateRequest:
+        if (holdingPaint && watched->isWidgetType()) {
+          QWidget* widget = static_cast<QWidget*>(watched);
+          if (std::find(held.begin(), held.end(), widget) == held.end())
+            held.emplace_back(widget);
+          return true;
+        }
+        return false;
       default:
         return false;
     }
   }
+
+ private:
+  bool holdingPaint = false;
+  std::vector<QPointer<QWidget>> held;
 };
 
 // An integer cell; -1 when it does not read, which the input check refuses.
@@ -159,7 +194,7 @@ void TMainForm::BStartAutoCalculationClick() {
   auto optimizer = std::make_unique<AutoOptimizer>();
   if (AutoSeed)
     optimizer->SetSeed(*AutoSeed);
-  const InputBlocker blocker;
+  InputBlocker blocker;
   wndProgress->setWindowTitle(LanguageTexts[17]);
   wndProgress->show();
   // The bar moves after every trial; the windows repaint at most every
@@ -191,8 +226,9 @@ void TMainForm::BStartAutoCalculationClick() {
   }
   // Input that arrived since the last repaint is dropped here, while the
   // blocker stands, not delivered once the run is over.
-  QCoreApplication::processEvents();
+  blocker.DropInput();
   wndProgress->hide();
+  blocker.RepaintLater();
 
   const AutoResult& best = optimizer->Result();
   PlacedPartCount = 0;

@@ -6,6 +6,7 @@
 #include "report/ReportText.h"
 
 #include <algorithm>
+#include <utility>
 
 using ReportText::AlignDecimals;
 using ReportText::DecimalsAfterPoint;
@@ -56,6 +57,15 @@ void ReportWriter::Build() {
   TotalSheetArea = 0;
   input = ReportInput();
   source.PrepareInput(input);
+  auto bySheet = [](std::vector<int32_t>& order, size_t count, auto sheetOf) {
+    order.resize(count);
+    for (size_t i = 0; i < count; ++i)
+      order[i] = int32_t(i);
+    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return sheetOf(a) < sheetOf(b); });
+  };
+  bySheet(partsBySheet, input.PlacedParts.size(), [&](int32_t i) { return input.PlacedParts[size_t(i)].SheetNo; });
+  bySheet(offcutsBySheet, input.Offcuts.size(), [&](int32_t i) { return input.Offcuts[size_t(i)].SheetNo; });
+  partCounts.assign(std::min<size_t>(input.PartRows.size(), MaxPartRows) + 1, 0);
   WriteHeader();
   const int32_t groupCount = int32_t(std::min<size_t>(input.LayoutGroups.size(), MaxLayoutGroups));
   for (int32_t i = 0; i < groupCount; ++i) {
@@ -130,30 +140,53 @@ void ReportWriter::WriteHeader() {
   AppendReportLine(" ");
 }
 
+namespace {
+// The entries of one sheet in an order by sheet number.
+template <typename Table>
+std::pair<const int32_t*, const int32_t*> SheetRange(const std::vector<int32_t>& order, const Table& table,
+                                                     int32_t sheetNo) {
+  const auto first = std::partition_point(order.begin(), order.end(),
+                                          [&](int32_t i) { return table[size_t(i)].SheetNo < sheetNo; });
+  const auto last = std::partition_point(first, order.end(),
+                                         [&](int32_t i) { return table[size_t(i)].SheetNo <= sheetNo; });
+  return {order.data() + (first - order.begin()), order.data() + (last - order.begin())};
+}
+}  // namespace
+
+std::pair<const int32_t*, const int32_t*> ReportWriter::PartsOn(int32_t sheetNo) const {
+  return SheetRange(partsBySheet, input.PlacedParts, sheetNo);
+}
+
+std::pair<const int32_t*, const int32_t*> ReportWriter::OffcutsOn(int32_t sheetNo) const {
+  return SheetRange(offcutsBySheet, input.Offcuts, sheetNo);
+}
+
 void ReportWriter::ListLayoutParts() {
-  const int32_t partRows = int32_t(std::min<size_t>(input.PartRows.size(), MaxPartRows));
-  std::vector<int32_t> counts(size_t(partRows) + 1, 0);
+  const int32_t partRows = int32_t(partCounts.size()) - 1;
+  // The part rows on this layout, in row order, and their pieces.
+  std::vector<int32_t> rowsOn;
   ColumnMeasure lengthColumn, widthColumn;
-  for (const PlacedPartRecord& placed : input.PlacedParts) {
-    if (placed.SheetNo != LayoutSheetNo || placed.PartId < 1 || placed.PartId > partRows) {
+  const auto [firstPart, lastPart] = PartsOn(LayoutSheetNo);
+  for (const int32_t* i = firstPart; i != lastPart; ++i) {
+    const PlacedPartRecord& placed = input.PlacedParts[size_t(*i)];
+    if (placed.PartId < 1 || placed.PartId > partRows) {
       continue;
     }
-    ++counts[size_t(placed.PartId)];
+    if (partCounts[size_t(placed.PartId)]++ == 0)
+      rowsOn.push_back(placed.PartId);
     const ReportPartRow& row = input.PartRows[size_t(placed.PartId - 1)];
     lengthColumn.Measure(row.Length);
     widthColumn.Measure(row.Width);
   }
+  std::sort(rowsOn.begin(), rowsOn.end());
   LengthColumnWidth = lengthColumn.width + lengthColumn.decimals + 1;
   WidthColumnWidth = widthColumn.width + widthColumn.decimals + 1;
 
   const int32_t unit = input.DimStyle;
   const QString suffix = LengthUnitSuffix(unit, true);
   int64_t number = 0;
-  for (int32_t r = 1; r <= partRows; ++r) {
-    const int64_t count = counts[size_t(r)];
-    if (count <= 0) {
-      continue;
-    }
+  for (const int32_t r : rowsOn) {
+    const int64_t count = std::exchange(partCounts[size_t(r)], 0);
     const ReportPartRow& row = input.PartRows[size_t(r - 1)];
     // Band thickness per pair of edges; a pair with an unreadable text counts 0.
     // An empty cell is an edge without band, as the optimiser input reads it.
@@ -194,10 +227,9 @@ void ReportWriter::ListLayoutOffcuts() {
   };
   std::vector<Piece> pieces;
   ColumnMeasure lengthColumn, widthColumn, areaColumn;
-  for (const OffcutRecord& offcut : input.Offcuts) {
-    if (offcut.SheetNo != LayoutSheetNo) {
-      continue;
-    }
+  const auto [firstOffcut, lastOffcut] = OffcutsOn(LayoutSheetNo);
+  for (const int32_t* i = firstOffcut; i != lastOffcut; ++i) {
+    const OffcutRecord& offcut = input.Offcuts[size_t(*i)];
     Piece p;
     p.length = std::max<int64_t>(int64_t(offcut.X1) - offcut.X, 0);
     p.width = std::max<int64_t>(int64_t(offcut.Y1) - offcut.Y, 0);

@@ -166,8 +166,18 @@ class ReportWriter {
   void WriteSummary();
   void SetStatistics();
 
+  // The placed parts and the offcuts (their indexes) of the sheet with the
+  // given number, in table order.
+  std::pair<const int32_t*, const int32_t*> PartsOn(int32_t sheetNo) const;
+  std::pair<const int32_t*, const int32_t*> OffcutsOn(int32_t sheetNo) const;
+
   ReportSource& source;
   ReportInput input;
+  // Indexes of the placed parts and of the offcuts, by sheet number and
+  // then table order, so that a layout reads its own and no others.
+  std::vector<int32_t> partsBySheet;
+  std::vector<int32_t> offcutsBySheet;
+  std::vector<int32_t> partCounts;  // by part row, zero between layouts
   int32_t layoutNumber = 0;  // 1 for the first distinct layout
   ReportLineStyle reportStyle;
   ReportLineStyle billStyle;

@@ -201,6 +201,37 @@ TEST_F(AutoCalcTest, InputDuringARunIsDroppedNotDeferred) {
   EXPECT_EQ(f.PlacedPartCount, 10);
 }
 
+// The repaints held back while the last input is dropped come once the
+// program waits for events again, and later changes paint as before.
+TEST_F(AutoCalcTest, TheWindowsPaintAfterAShortRun) {
+  TMainForm& f = *MainForm;
+  AddSheet("2800", "2070", "2");
+  AddPart("600", "400", "10");
+  TakeMessages();
+  struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      paints += event->type() == QEvent::Paint;
+      return false;
+    }
+  } count;
+  f.PartList->viewport()->installEventFilter(&count);
+  for (int i = 0; i < 3; ++i)
+    QApplication::processEvents();
+  f.BStartAutoCalculation->click();
+  ASSERT_EQ(f.PlacedPartCount, 10);
+  count.paints = 0;
+  for (int i = 0; i < 3; ++i)
+    QApplication::processEvents();
+  EXPECT_GT(count.paints, 0);
+  count.paints = 0;
+  AddPart("300", "200", "1");
+  for (int i = 0; i < 3; ++i)
+    QApplication::processEvents();
+  EXPECT_GT(count.paints, 0);
+  EXPECT_FALSE(wndProgress->isVisible());
+}
+
 TEST_F(AutoCalcTest, APieceThatOnlyFitsTurnedIsRecordedAsTurned) {
   TMainForm& f = *MainForm;
   AddSheet("500", "1000", "2");
