@@ -1,28 +1,87 @@
 #include "optimizer/OptimizerInput.h"
 #include "app/LanguageFile.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/Exception.h"
 #include "settings/SettingsCore.h"
 
 namespace {
 
-std::vector<int32_t> ExchangeOrder(const std::vector<uint64_t>& areas, bool ascending) {
-  const size_t n = areas.size();
+// The first index from `from` on whose key is above `top`; `n` when none.
+template <typename Key>
+size_t NextAbove(const Key* key, size_t from, size_t n, Key top) {
+  size_t j = from;
+#if defined(__SSE2__)
+  if constexpr (sizeof(Key) == 2) {
+    const __m128i limit = _mm_set1_epi16(top);
+    for (; j + 8 <= n; j += 8) {
+      const int mask = _mm_movemask_epi8(
+          _mm_cmpgt_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(key + j)), limit));
+      if (mask)
+        return j + size_t(__builtin_ctz(unsigned(mask))) / 2;
+    }
+  } else {
+    const __m128i limit = _mm_set1_epi32(top);
+    for (; j + 4 <= n; j += 4) {
+      const int mask = _mm_movemask_epi8(
+          _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(key + j)), limit));
+      if (mask)
+        return j + size_t(__builtin_ctz(unsigned(mask))) / 4;
+    }
+  }
+#endif
+  for (; j < n; ++j)
+    if (key[j] > top)
+      return j;
+  return n;
+}
+
+// The exchange sort: each place in turn takes the best of the rows after
+// it, swapping with every row on the way that beats the one it holds. Its
+// order of rows with equal areas is its own, so it is kept as it is; the
+// areas become ranks (the best the highest) that fit a small integer, and
+// the search for the next row that beats the holder looks at several at
+// once.
+template <typename Key>
+std::vector<int32_t> ExchangeOrderOfRanks(std::vector<Key> key) {
+  const size_t n = key.size();
   std::vector<int32_t> order(n);
-  std::vector<uint64_t> key = areas;
   for (size_t i = 0; i < n; ++i)
     order[i] = int32_t(i);
   for (size_t i = 0; i + 1 < n; ++i) {
-    for (size_t j = i + 1; j < n; ++j) {
-      if (ascending ? key[j] < key[i] : key[j] > key[i]) {
-        std::swap(key[i], key[j]);
-        std::swap(order[i], order[j]);
-      }
+    for (size_t j = NextAbove(key.data(), i + 1, n, key[i]); j < n; j = NextAbove(key.data(), j + 1, n, key[i])) {
+      std::swap(key[i], key[j]);
+      std::swap(order[i], order[j]);
     }
   }
   return order;
+}
+
+std::vector<int32_t> ExchangeOrder(const std::vector<uint64_t>& areas, bool ascending) {
+  std::vector<uint64_t> values = areas;
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  auto rank = [&](uint64_t area) {
+    const size_t r = size_t(std::lower_bound(values.begin(), values.end(), area) - values.begin());
+    return ascending ? values.size() - 1 - r : r;
+  };
+  if (values.size() <= size_t(INT16_MAX)) {
+    std::vector<int16_t> key(areas.size());
+    for (size_t i = 0; i < areas.size(); ++i)
+      key[i] = int16_t(rank(areas[i]));
+    return ExchangeOrderOfRanks(std::move(key));
+  }
+  std::vector<int32_t> key(areas.size());
+  for (size_t i = 0; i < areas.size(); ++i)
+    key[i] = int32_t(rank(areas[i]));
+  return ExchangeOrderOfRanks(std::move(key));
 }
 
 // A pair of band thicknesses: their sum, or 0 when either did not read.

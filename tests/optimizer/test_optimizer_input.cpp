@@ -1,6 +1,8 @@
 // The optimisers' input made from the sheet and part rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -28,6 +30,41 @@ TEST(OptimizerInput, SheetsGoSmallestFirstAndPartsLargestFirst) {
   EXPECT_TRUE(SheetAreaOrder({}).empty());
   // Areas beyond 32 bits order correctly.
   EXPECT_EQ(SheetAreaOrder({RowArea(100000, 100000), RowArea(10, 10)}), (std::vector<int32_t>{1, 0}));
+}
+
+// The exchange sort written plainly: each place takes the best row after
+// it, swapping with every row on the way that beats the one it holds.
+std::vector<int32_t> PlainExchangeOrder(std::vector<uint64_t> key, bool ascending) {
+  std::vector<int32_t> order(key.size());
+  for (size_t i = 0; i < key.size(); ++i)
+    order[i] = int32_t(i);
+  for (size_t i = 0; i + 1 < key.size(); ++i)
+    for (size_t j = i + 1; j < key.size(); ++j)
+      if (ascending ? key[j] < key[i] : key[j] > key[i]) {
+        std::swap(key[i], key[j]);
+        std::swap(order[i], order[j]);
+      }
+  return order;
+}
+
+// Rows of equal area keep the exchange sort's own order, for lists of any
+// length and with many or few equal areas, in runs up and down.
+TEST(OptimizerInput, TheOrderIsThatOfThePlainExchangeSort) {
+  std::mt19937_64 random(20261213);
+  struct Case {
+    size_t rows;
+    uint64_t distinct;  // areas drawn from this many values
+  };
+  for (const Case c : {Case{2, 1}, Case{9, 3}, Case{17, 2}, Case{40, 5}, Case{333, 20}, Case{1000, 1000000}}) {
+    std::vector<uint64_t> areas(c.rows);
+    for (uint64_t& a : areas)
+      a = 1 + random() % c.distinct;
+    if (c.rows == 333)
+      std::sort(areas.begin(), areas.end());  // every row beats the one before
+    SCOPED_TRACE(c.rows);
+    EXPECT_EQ(PartAreaOrder(areas), PlainExchangeOrder(areas, false));
+    EXPECT_EQ(SheetAreaOrder(areas), PlainExchangeOrder(areas, true));
+  }
 }
 
 TEST(OptimizerInput, EverySheetOfARowBecomesARecordInTheNewOrder) {
