@@ -9,9 +9,21 @@
 #include <QToolButton>
 
 void TMainForm::ShowResults() {
+  // The numbers and the captions now; the report and the bill when
+  // somebody looks at them or prints them.
   MainFormReport report(*this);
   ReportWriter writer(report);
-  writer.Build();  // regroups the layouts first
+  writer.WithText = false;
+  try {
+    writer.Build();  // regroups the layouts first
+  } catch (...) {
+    // A job the writer refuses leaves the text up to the refusal, as a
+    // writer with text does; it fails the same way.
+    MainFormReport full(*this);
+    ReportWriter(full).Build();
+    throw;
+  }
+  report.WriteTextLater();
   if (int64_t(PartsToPlace) > int64_t(writer.PlacedCount)) {
     Dialogs::ShowMessage(LanguageTexts[20]);
     return;

@@ -41,15 +41,18 @@ QString ReportWriter::Text(int number) const {
 }
 
 void ReportWriter::AppendReportLine(const QString& line) {
-  source.ReportBox().AppendLine(line, reportStyle);
+  if (WithText)
+    source.ReportBox().AppendLine(line, reportStyle);
 }
 
 void ReportWriter::AppendBillLine(const QString& line) {
-  source.BillBox().AppendLine(line, billStyle);
+  if (WithText)
+    source.BillBox().AppendLine(line, billStyle);
 }
 
 void ReportWriter::ClearReport() {
-  source.ReportBox().Clear();
+  if (WithText)
+    source.ReportBox().Clear();
   reportStyle = ReportLineStyle();
 }
 
@@ -88,12 +91,16 @@ void ReportWriter::Build() {
     WriteLayoutSummary();
   }
   WriteSummaryAndBill();
-  source.ReportBox().Finish();
-  source.BillBox().Finish();
+  if (WithText) {
+    source.ReportBox().Finish();
+    source.BillBox().Finish();
+  }
 }
 
 void ReportWriter::WriteHeader() {
   ClearReport();
+  if (!WithText)
+    return;
   reportStyle.Bold = true;
   reportStyle.HeightDelta += 3;
   AppendReportLine(Indent + Text(39));
@@ -174,9 +181,11 @@ void ReportWriter::ListLayoutParts() {
     }
     if (partCounts[size_t(placed.PartId)]++ == 0)
       rowsOn.push_back(placed.PartId);
-    const ReportPartRow& row = input.PartRows[size_t(placed.PartId - 1)];
-    lengthColumn.Measure(row.Length);
-    widthColumn.Measure(row.Width);
+    if (WithText) {
+      const ReportPartRow& row = input.PartRows[size_t(placed.PartId - 1)];
+      lengthColumn.Measure(row.Length);
+      widthColumn.Measure(row.Width);
+    }
   }
   std::sort(rowsOn.begin(), rowsOn.end());
   LengthColumnWidth = lengthColumn.width + lengthColumn.decimals + 1;
@@ -210,6 +219,8 @@ void ReportWriter::ListLayoutParts() {
     LayoutEdgeSum += 2 * (netLength + netWidth) * count * LayoutRepeat;
     LayoutPartArea += uint64_t(netLength) * uint64_t(netWidth) * uint64_t(count);
     LayoutPartCount += int32_t(count * LayoutRepeat);
+    if (!WithText)
+      continue;
 
     QString line = Indent + RowLabel(++number);
     line += PadLeft(AlignDecimals(row.Length, lengthColumn.decimals), LengthColumnWidth) + " x";
@@ -233,6 +244,10 @@ void ReportWriter::ListLayoutOffcuts() {
     Piece p;
     p.length = std::max<int64_t>(int64_t(offcut.X1) - offcut.X, 0);
     p.width = std::max<int64_t>(int64_t(offcut.Y1) - offcut.Y, 0);
+    if (!WithText) {
+      pieces.push_back(p);
+      continue;
+    }
     p.lengthText = ReportText::LengthText(p.length, input.DimStyle);
     p.widthText = ReportText::LengthText(p.width, input.DimStyle);
     p.areaText = AreaToText(uint64_t(p.length) * uint64_t(p.width), input.AreaStyle, false);
@@ -259,6 +274,8 @@ void ReportWriter::ListLayoutOffcuts() {
       label = Text(44);
       UsableOffcutArea += uint64_t(p.length) * uint64_t(p.width) * uint64_t(std::max(LayoutRepeat, 0));
     }
+    if (!WithText)
+      continue;
     QString line = Indent + RowLabel(++number);
     line += PadLeft(AlignDecimals(p.lengthText, lengthColumn.decimals), LengthColumnWidth) + " x";
     line += PadLeft(AlignDecimals(p.widthText, widthColumn.decimals), WidthColumnWidth) + " " + lengthSuffix +
@@ -279,6 +296,11 @@ void ReportWriter::WriteLayoutSummary() {
   LayoutYield = sheetArea == 0 ? 0.0 : double(LayoutPartArea) / double(sheetArea) * 100.0;
   YieldSum += LayoutYield;
   TotalSheetArea += sheetArea * uint64_t(std::max(LayoutRepeat, 0));
+  if (!WithText) {
+    PartLines.clear();
+    OffcutLines.clear();
+    return;
+  }
 
   AppendReportLine(" ");
   reportStyle.Bold = true;

@@ -121,6 +121,10 @@ class ReportWriter {
   // quantity that does not read as a number throws EConvertError and leaves
   // the rest unwritten.
   void Build();
+  // Off: Build works out the numbers and the statistics captions only and
+  // leaves both boxes as they are (the text can be written later from the
+  // same input).
+  bool WithText = true;
 
   QStringList PartLines;    // part lines of the current layout
   QStringList OffcutLines;  // offcut lines of the current layout

@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <algorithm>
+#include <memory>
 
 TextEditReportSink::TextEditReportSink(QTextEdit* box) : box(box) {}
 
@@ -21,9 +22,8 @@ TextEditReportSink::~TextEditReportSink() {
 namespace {
 // Writes the runs at the cursor: one insertion per run, each separator
 // starting a new block, as inserting the lines one by one does.
-void WriteRuns(QTextCursor& cursor, const std::vector<TextEditReportSink::Run>& runs, const QFont& boxFont,
-               int boxPixelSize) {
-  for (const TextEditReportSink::Run& run : runs) {
+void WriteRuns(QTextCursor& cursor, const std::vector<ReportRun>& runs, const QFont& boxFont, int boxPixelSize) {
+  for (const ReportRun& run : runs) {
     QFont font = boxFont;
     font.setBold(run.style.Bold);
     font.setPixelSize(std::max(1, boxPixelSize + run.style.HeightDelta));
@@ -33,6 +33,32 @@ void WriteRuns(QTextCursor& cursor, const std::vector<TextEditReportSink::Run>& 
   }
 }
 }  // namespace
+
+void AppendReportRun(std::vector<ReportRun>& runs, const QString& line, const ReportLineStyle& style) {
+  if (runs.empty() || !(style == runs.back().style))
+    runs.push_back(ReportRun{QString(), style});
+  runs.back().text += line;
+  // Like a line ending in CR LF: the box's text always ends with an empty line.
+  runs.back().text += QChar::ParagraphSeparator;
+}
+
+QTextDocument* MakeReportDocument(QTextEdit* box, const std::vector<ReportRun>& runs, const QFont& font,
+                                  int pixelSize) {
+  const QTextDocument* shown = box->document();
+  auto* fresh = new QTextDocument(box);
+  fresh->setDefaultFont(shown->defaultFont());
+  fresh->setDefaultTextOption(shown->defaultTextOption());
+  fresh->setDocumentMargin(shown->documentMargin());
+  fresh->setIndentWidth(shown->indentWidth());
+  fresh->setUseDesignMetrics(shown->useDesignMetrics());
+  fresh->setDefaultStyleSheet(shown->defaultStyleSheet());
+  fresh->setDefaultCursorMoveStyle(shown->defaultCursorMoveStyle());
+  QTextCursor cursor(fresh);
+  cursor.beginEditBlock();
+  WriteRuns(cursor, runs, font, pixelSize);
+  cursor.endEditBlock();
+  return fresh;
+}
 
 void TextEditReportSink::Clear() {
   Finish();
@@ -54,11 +80,7 @@ void TextEditReportSink::AppendLine(const QString& line, const ReportLineStyle& 
     cursor.beginEditBlock();
     appending = true;
   }
-  if (runs.empty() || style.Bold != runs.back().style.Bold || style.HeightDelta != runs.back().style.HeightDelta)
-    runs.push_back(Run{QString(), style});
-  runs.back().text += line;
-  // Like a line ending in CR LF: the box's text always ends with an empty line.
-  runs.back().text += QChar::ParagraphSeparator;
+  AppendReportRun(runs, line, style);
 }
 
 void TextEditReportSink::Finish() {
@@ -73,22 +95,8 @@ void TextEditReportSink::Finish() {
   if (!gathering)
     return;
   gathering = false;
-  // A new document with the box's settings, filled in one edit.
   SetPendingText(box, [box = box, runs = std::move(runs), font = font, pixels = boxPixelSize] {
-    const QTextDocument* shown = box->document();
-    auto* fresh = new QTextDocument(box);
-    fresh->setDefaultFont(shown->defaultFont());
-    fresh->setDefaultTextOption(shown->defaultTextOption());
-    fresh->setDocumentMargin(shown->documentMargin());
-    fresh->setIndentWidth(shown->indentWidth());
-    fresh->setUseDesignMetrics(shown->useDesignMetrics());
-    fresh->setDefaultStyleSheet(shown->defaultStyleSheet());
-    fresh->setDefaultCursorMoveStyle(shown->defaultCursorMoveStyle());
-    QTextCursor cursor(fresh);
-    cursor.beginEditBlock();
-    WriteRuns(cursor, runs, font, pixels);
-    cursor.endEditBlock();
-    return fresh;
+    return MakeReportDocument(box, runs, font, pixels);
   });
   runs.clear();
 }
@@ -167,6 +175,60 @@ MainFormReport::MainFormReport(TMainForm& form)
 void MainFormReport::PrepareInput(ReportInput& input) {
   form.GroupLayouts();
   TakeReportInput(form, input);
+  taken = input;
+}
+
+namespace {
+// Keeps the lines of one box.
+class RunSink : public ReportSink {
+ public:
+  void Clear() override { runs.clear(); }
+  void AppendLine(const QString& line, const ReportLineStyle& style) override { AppendReportRun(runs, line, style); }
+  std::vector<ReportRun> runs;
+};
+
+// The text of one display, written once for both boxes from the input
+// the display was made from.
+class LaterReport : public ReportSource {
+ public:
+  explicit LaterReport(ReportInput input) : input(std::move(input)) {}
+  void PrepareInput(ReportInput& in) override { in = std::move(input); }
+  ReportSink& ReportBox() override { return report; }
+  ReportSink& BillBox() override { return bill; }
+  void ShowStatistics(const ReportStatistics&) override {}
+  void Write() {
+    if (written)
+      return;
+    written = true;
+    ReportWriter writer(*this);
+    try {
+      writer.Build();
+    } catch (...) {
+      // The numbers of the same input were worked out without a fault; a
+      // text that fails anyway keeps what was written.
+    }
+  }
+  RunSink report;
+  RunSink bill;
+
+ private:
+  ReportInput input;
+  bool written = false;
+};
+}  // namespace
+
+void MainFormReport::WriteTextLater() {
+  auto later = std::make_shared<LaterReport>(std::move(taken));
+  for (const auto& [box, sink] : {std::pair{form.RichEdit1.Raw(), &later->report}, {form.RichEdit2.Raw(), &later->bill}}) {
+    if (!box)
+      continue;
+    const QFont font = box->font();
+    const int pixels = QFontInfo(font).pixelSize();
+    SetPendingText(box, [box = box, sink = sink, later, font, pixels] {
+      later->Write();
+      return MakeReportDocument(box, sink->runs, font, pixels);
+    });
+  }
 }
 
 void MainFormReport::ShowStatistics(const ReportStatistics& statistics) {

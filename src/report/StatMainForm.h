@@ -19,6 +19,18 @@ class TMainForm;
 // TextBoxRef), in one edit, so a long report is laid out once and only
 // when somebody needs it. Lines appended without a Clear go straight to
 // the box's own document.
+// Lines of one style, each ended by a paragraph separator.
+struct ReportRun {
+  QString text;
+  ReportLineStyle style;
+};
+// Adds a line to the runs: to the last one when its style is the same.
+void AppendReportRun(std::vector<ReportRun>& runs, const QString& line, const ReportLineStyle& style);
+// A new document for the box with its settings, holding the runs in the
+// given font (bold and height per run), filled in one edit.
+QTextDocument* MakeReportDocument(QTextEdit* box, const std::vector<ReportRun>& runs, const QFont& font,
+                                  int pixelSize);
+
 class TextEditReportSink : public ReportSink {
  public:
   explicit TextEditReportSink(QTextEdit* box);
@@ -27,12 +39,6 @@ class TextEditReportSink : public ReportSink {
   void AppendLine(const QString& line, const ReportLineStyle& style) override;
   void Finish() override;
 
-  // Lines of one style, each ended by a paragraph separator.
-  struct Run {
-    QString text;
-    ReportLineStyle style;
-  };
-
  private:
   QTextEdit* box;
   QFont font;  // the box's, when the text began
@@ -40,7 +46,7 @@ class TextEditReportSink : public ReportSink {
   bool gathering = false;  // a new text, from Clear on
   bool appending = false;  // lines going into the box's own document
   QTextCursor cursor;      // while appending
-  std::vector<Run> runs;
+  std::vector<ReportRun> runs;
 };
 
 // Copies what the report reads from the main form: the two lists, the result
@@ -58,9 +64,13 @@ class MainFormReport : public ReportSource {
   ReportSink& ReportBox() override { return report; }
   ReportSink& BillBox() override { return bill; }
   void ShowStatistics(const ReportStatistics& statistics) override;
+  // After a Build without text: hands both boxes the text of the same
+  // input, written when either box is first shown or reached.
+  void WriteTextLater();
 
  private:
   TMainForm& form;
   TextEditReportSink report;
   TextEditReportSink bill;
+  ReportInput taken;  // the input of the last PrepareInput
 };

@@ -33,7 +33,8 @@ void ReportWriter::WriteSummaryAndBill() {
 }
 
 void ReportWriter::WriteBill() {
-  source.BillBox().Clear();
+  if (WithText)
+    source.BillBox().Clear();
   billStyle = ReportLineStyle();
   const int32_t unit = input.DimStyle;
   const int32_t areaUnit = input.AreaStyle;

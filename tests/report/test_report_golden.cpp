@@ -50,6 +50,33 @@ TEST_P(ReportGolden, EveryLineOfReportBillAndCaptions) {
     EXPECT_EQ(got.value(i).toStdString(), want.value(i).toStdString()) << c.name << " line " << i + 1;
 }
 
+// Without text the writer leaves both boxes alone and still gives the
+// same count and the same captions, which a results display shows at once.
+TEST_P(ReportGolden, TheNumbersWithoutTheTextAreTheSame) {
+  const GoldenCase& c = GetParam();
+  RegionalFormat scope(c.separator);
+  TestSource full;
+  full.input = c.job(c.dimStyle, c.areaStyle);
+  TestSource numbers;
+  numbers.input = full.input;
+  numbers.report.lines.push_back({"kept", {}});
+  numbers.bill.lines.push_back({"kept", {}});
+  ReportWriter withText(full);
+  withText.Build();
+  ReportWriter withoutText(numbers);
+  withoutText.WithText = false;
+  withoutText.Build();
+  ASSERT_TRUE(numbers.statisticsShown);
+  EXPECT_EQ(withoutText.PlacedCount, withText.PlacedCount);
+  const auto captions = [](const ReportStatistics& s) {
+    return QStringList{s.Label34, s.Label33, s.Label32, s.Label31, s.Label26, s.Label30, s.Label27,
+                       s.Label29, s.Label28, s.Label41, s.Label40, s.Label55, s.Label54};
+  };
+  EXPECT_EQ(captions(numbers.statistics), captions(full.statistics));
+  EXPECT_EQ(numbers.report.Texts(), QStringList{"kept"});
+  EXPECT_EQ(numbers.bill.Texts(), QStringList{"kept"});
+}
+
 INSTANTIATE_TEST_SUITE_P(TwoResults, ReportGolden, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
