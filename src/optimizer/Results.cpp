@@ -17,10 +17,7 @@ void TMainForm::ShowResults() {
   try {
     writer.Build();  // regroups the layouts first
   } catch (...) {
-    // A job the writer refuses leaves the text up to the refusal, as a
-    // writer with text does; it fails the same way.
-    MainFormReport full(*this);
-    ReportWriter(full).Build();
+    report.WriteTextLater();  // the text up to the refusal
     throw;
   }
   report.WriteTextLater();

@@ -176,6 +176,7 @@ void MainFormReport::PrepareInput(ReportInput& input) {
   form.GroupLayouts();
   TakeReportInput(form, input);
   taken = input;
+  prepared = true;
 }
 
 namespace {
@@ -218,6 +219,9 @@ class LaterReport : public ReportSource {
 }  // namespace
 
 void MainFormReport::WriteTextLater() {
+  if (!prepared)
+    return;
+  prepared = false;
   auto later = std::make_shared<LaterReport>(std::move(taken));
   for (const auto& [box, sink] : {std::pair{form.RichEdit1.Raw(), &later->report}, {form.RichEdit2.Raw(), &later->bill}}) {
     if (!box)

@@ -65,7 +65,9 @@ class MainFormReport : public ReportSource {
   ReportSink& BillBox() override { return bill; }
   void ShowStatistics(const ReportStatistics& statistics) override;
   // After a Build without text: hands both boxes the text of the same
-  // input, written when either box is first shown or reached.
+  // input, written when either box is first shown or reached. A Build that
+  // failed after taking its input leaves the text up to the failure, as a
+  // Build with text does; one that failed before leaves the boxes alone.
   void WriteTextLater();
 
  private:
@@ -73,4 +75,5 @@ class MainFormReport : public ReportSource {
   TextEditReportSink report;
   TextEditReportSink bill;
   ReportInput taken;  // the input of the last PrepareInput
+  bool prepared = false;
 };

@@ -1,6 +1,7 @@
 // The report writer on the main form: the snapshot of the form's job, the
 // two rich-text boxes and the statistics captions.
 #include "app/lmoxMain.h"
+#include "platform/Exception.h"
 #include "platform/StringGrid.h"
 #include "report/StatMainForm.h"
 #include "support/UiFixture.h"
@@ -177,6 +178,23 @@ TEST_F(ReportFormTest, ANewTextIsMadeWhenItsPageIsShownOrTheBoxIsReached) {
   EXPECT_EQ(f.RichEdit1->toPlainText().split('\n').mid(0, latest.size()), latest);
   EXPECT_EQ(f.RichEdit2->toPlainText().split('\n').mid(0, Expected().bill.Texts().size()),
             Expected().bill.Texts());
+}
+
+// A band price that does not read: the display fails as it always did, and
+// the boxes hold the text written up to the refusal.
+TEST_F(ReportFormTest, ARefusedJobLeavesTheTextUpToTheRefusal) {
+  TMainForm& f = *MainForm;
+  f.BandTable[1][4] = "half";
+  TestSource partial;
+  MainForm->GroupLayouts();
+  TakeReportInput(*MainForm, partial.input);
+  ReportWriter writer(partial);
+  EXPECT_THROW(writer.Build(), EConvertError);
+  ASSERT_FALSE(partial.report.lines.empty());
+
+  EXPECT_THROW(f.ShowResults(), EConvertError);
+  EXPECT_EQ(BoxLines(f.RichEdit1).mid(0, partial.report.Texts().size()), partial.report.Texts());
+  EXPECT_EQ(BoxLines(f.RichEdit2).mid(0, partial.bill.Texts().size()), partial.bill.Texts());
 }
 
 }  // namespace
