@@ -21,12 +21,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "platform/StringGrid.h"
+#include "support/FileTree.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -40,18 +37,6 @@
 #include <vector>
 
 namespace {
-
-void CopyTree(const QString& from, const QString& to) {
-  QDir().mkpath(to);
-  QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString src = it.next();
-    const QString dst = to + "/" + QDir(from).relativeFilePath(src);
-    QDir().mkpath(QFileInfo(dst).absolutePath());
-    QFile::copy(src, dst);
-    QFile::setPermissions(dst, QFile::permissions(dst) | QFileDevice::WriteOwner);
-  }
-}
 
 double CpuMs() {
   rusage usage{};

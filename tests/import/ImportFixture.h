@@ -2,21 +2,13 @@
 // The program started with the Excel import dialog on a spreadsheet
 // application in memory: one workbook file "stock.xlsx" whose sheet "Stock"
 // holds a block of sheets from B2 and a block of parts from H2.
-#include "app/ListsFixture.h"
 #include "import/FakeSpreadsheet.h"
-#include "import/dlgImpExcel.h"
-#include "platform/IniFile.h"
-#include "settings/SettingsCore.h"
+#include "import/ImportDialogFixture.h"
 
-#include <QApplication>
-#include <QPushButton>
-
-class ImportFixture : public ListsFixture {
+class ImportFixture : public ImportDialogFixture {
  protected:
   void SetUp() override {
-    ListsFixture::SetUp();
-    d = ImportExcel;
-    ASSERT_NE(d, nullptr);
+    ImportDialogFixture::SetUp();
     fake = std::make_shared<FakeSpreadsheetLink>();
     WriteFile("work/stock.xlsx", "not a real workbook");
     book = ProgramDir() + "/work/stock.xlsx";
@@ -35,25 +27,7 @@ class ImportFixture : public ListsFixture {
     fake->activeBook = book;
     fake->activeSheet = "Stock";
     d->SetSpreadsheetLink(fake);
-    f->XlAutoPref = 2;
-    f->XlConvComma = true;
-    f->XlAppend = true;
     TakeMessages();
-  }
-
-  void TearDown() override {
-    if (d && d->isVisible())
-      d->hide();
-    ListsFixture::TearDown();
-  }
-
-  void Show() {
-    d->show();
-    QApplication::processEvents();
-  }
-  void Done() {
-    d->ButtonDone->click();
-    QApplication::processEvents();
   }
 
   // Selects a block of the "Stock" sheet, rows and columns from 1.
@@ -81,11 +55,7 @@ class ImportFixture : public ListsFixture {
     d->btnPreviewElementItems->click();
   }
 
-  QString T(int n) const { return f->LanguageTexts[n]; }
   QString SettingsPath() const { return SettingsFilePath(f->ConfigDir); }
-  QString Stored(const char* key) const {
-    return TIniFile(SettingsPath()).ReadString("ImportExcel", key, "<missing>");
-  }
   // Kinds of the dialogs shown since the last TakeMessages.
   static std::vector<Dialogs::Kind> Kinds() {
     std::vector<Dialogs::Kind> out;
@@ -100,7 +70,5 @@ class ImportFixture : public ListsFixture {
     return out;
   }
 
-  TImportExcel* d = nullptr;
   std::shared_ptr<FakeSpreadsheetLink> fake;
-  QString book;
 };

@@ -3,10 +3,7 @@
 // display of their own, work it by hand through a small UNO script as a user
 // would, drive the dialog's buttons, and end the office and the display when
 // they are done. One office serves all tests of this program.
-#include "app/ListsFixture.h"
-#include "import/dlgImpExcel.h"
-#include "platform/IniFile.h"
-#include "settings/SettingsCore.h"
+#include "import/ImportDialogFixture.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -183,23 +180,14 @@ class OfficeEnvironment : public ::testing::Environment {
 
 const auto* environment = ::testing::AddGlobalTestEnvironment(new OfficeEnvironment);
 
-class CalcImport : public ListsFixture {
+class CalcImport : public ImportDialogFixture {
  protected:
   void SetUp() override {
     if (!skipReason.isEmpty())
       GTEST_SKIP() << skipReason.toStdString();
-    ListsFixture::SetUp();
-    d = ImportExcel;
-    f->XlAutoPref = 2;
-    f->XlConvComma = true;
-    f->XlAppend = true;
+    ImportDialogFixture::SetUp();
     book = home->path() + "/Werkstatt Aufträge.ods";
     TakeMessages();
-  }
-  void TearDown() override {
-    if (d && d->isVisible())
-      d->hide();
-    ListsFixture::TearDown();
   }
 
   // The fixture workbook, made once, then opened in Calc and active.
@@ -215,27 +203,12 @@ class CalcImport : public ListsFixture {
   }
   void CloseBook() { ASSERT_TRUE(Office({"close", book})); }
 
-  void Show() {
-    d->show();
-    QApplication::processEvents();
-  }
-  void Done() {
-    d->ButtonDone->click();
-    QApplication::processEvents();
-  }
-  QString T(int n) const { return f->LanguageTexts[n]; }
-  QString Stored(const char* key) const {
-    return TIniFile(SettingsFilePath(f->ConfigDir)).ReadString("ImportExcel", key, "<missing>");
-  }
   static QStringList GridRow(TStringGrid* grid, int row) {
     QStringList out;
     for (int c = 1; c <= 4; ++c)
       out << grid->Cells(c, row);
     return out;
   }
-
-  TImportExcel* d = nullptr;
-  QString book;
 };
 
 // First, so that no office runs yet: the Link button starts one.

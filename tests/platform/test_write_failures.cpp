@@ -11,6 +11,7 @@
 #include "platform/Xml.h"
 #include "project/ProjectFile.h"
 #include "settings/BandFile.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,17 +30,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 QString Reason(int error) {
   return QString::fromLocal8Bit(std::strerror(error));

@@ -2,6 +2,7 @@
 // only when whole: a full disk leaves the previous PDF and says why.
 #include "platform/Printer.h"
 #include "platform/SafeFile.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,11 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QStringList Entries(const QString& folder) {
   return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);

@@ -2,6 +2,7 @@
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "settings/SettingsCore.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,17 +14,6 @@
 namespace {
 
 const QString ProgramDir = "/opt/lumora";
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
 
 QByteArray Fixture(const char* name) {
   return ReadAll(QString(LUMORA_TEST_DATA) + "/" + name);

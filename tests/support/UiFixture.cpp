@@ -3,26 +3,12 @@
 #include "app/EntryPoint.h"
 #include "platform/Application.h"
 #include "platform/Shell.h"
+#include "support/FileTree.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-
-namespace {
-void CopyTree(const QString& from, const QString& to) {
-  QDir().mkpath(to);
-  QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString src = it.next();
-    const QString dst = to + "/" + QDir(from).relativeFilePath(src);
-    QDir().mkpath(QFileInfo(dst).absolutePath());
-    QFile::copy(src, dst);
-    QFile::setPermissions(dst, QFile::permissions(dst) | QFileDevice::WriteOwner);
-  }
-}
-}  // namespace
 
 void UiFixture::SetUp() {
   dir = std::make_unique<QTemporaryDir>();
