@@ -14,7 +14,7 @@ constexpr int MaxPlacedParts = 10000;    // placed pieces of one result
 constexpr int MaxOffcuts = MaxPlacedParts + MaxUsedSheets;
 constexpr int MaxLayoutGroups = 10000;   // distinct layouts
 constexpr int MaxBandTypes = 50;         // edge-band types
-constexpr int LanguageTextCount = 400;   // texts 0 to 399
+constexpr int LanguageTextCount = 600;   // texts 0 to 599
 constexpr int RecentFileCount = 5;
 
 // One part row as both optimisers take it (28 bytes).
