@@ -5,61 +5,105 @@
 #include <cstdint>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "platform/Exception.h"
 #include "settings/SettingsCore.h"
 
 namespace {
 
-// The first index from `from` on whose key is above `top`; `n` when none.
-template <typename Key>
-size_t NextAbove(const Key* key, size_t from, size_t n, Key top) {
-  size_t j = from;
-#if defined(__SSE2__)
-  if constexpr (sizeof(Key) == 2) {
-    const __m128i limit = _mm_set1_epi16(top);
-    for (; j + 8 <= n; j += 8) {
-      const int mask = _mm_movemask_epi8(
-          _mm_cmpgt_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(key + j)), limit));
-      if (mask)
-        return j + size_t(__builtin_ctz(unsigned(mask))) / 2;
-    }
-  } else {
-    const __m128i limit = _mm_set1_epi32(top);
-    for (; j + 4 <= n; j += 4) {
-      const int mask = _mm_movemask_epi8(
-          _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(key + j)), limit));
-      if (mask)
-        return j + size_t(__builtin_ctz(unsigned(mask))) / 4;
-    }
+// A count of marked places with a search for the k-th one.
+class PlaceCounter {
+ public:
+  explicit PlaceCounter(size_t n) : Tree(n + 1, 0) {}
+  void Mark(size_t i) {
+    for (size_t k = i + 1; k < Tree.size(); k += k & (~k + 1))
+      Tree[k] += 1;
   }
-#endif
-  for (; j < n; ++j)
-    if (key[j] > top)
-      return j;
-  return n;
-}
-
-// The exchange sort: each place in turn takes the best of the rows after
-// it, swapping with every row on the way that beats the one it holds. Its
-// order of rows with equal areas is its own, so it is kept as it is; the
-// areas become ranks (the best the highest) that fit a small integer, and
-// the search for the next row that beats the holder looks at several at
-// once.
-template <typename Key>
-std::vector<int32_t> ExchangeOrderOfRanks(std::vector<Key> key) {
-  const size_t n = key.size();
-  std::vector<int32_t> order(n);
-  for (size_t i = 0; i < n; ++i)
-    order[i] = int32_t(i);
-  for (size_t i = 0; i + 1 < n; ++i) {
-    for (size_t j = NextAbove(key.data(), i + 1, n, key[i]); j < n; j = NextAbove(key.data(), j + 1, n, key[i])) {
-      std::swap(key[i], key[j]);
-      std::swap(order[i], order[j]);
+  // Marked places before i.
+  int32_t Before(size_t i) const {
+    int32_t sum = 0;
+    for (size_t k = i; k > 0; k -= k & (~k + 1))
+      sum += Tree[k];
+    return sum;
+  }
+  // The place of the k-th unmarked one (from 0), when marks stand for
+  // places taken.
+  size_t NthFree(int32_t k) const {
+    size_t at = 0;
+    size_t step = 1;
+    while (step * 2 < Tree.size())
+      step *= 2;
+    for (; step > 0; step /= 2) {
+      const size_t next = at + step;
+      if (next < Tree.size() && int32_t(step) - Tree[next] <= k) {
+        k -= int32_t(step) - Tree[next];
+        at = next;
+      }
     }
+    return at;
+  }
+
+ private:
+  std::vector<int32_t> Tree;
+};
+
+// The exchange sort: place i in turn takes the best row after it, and on
+// the way every row that beats the one the place holds is swapped in, so
+// the rows beaten move on to later places. Done plainly it takes time
+// growing with the square of the rows; its order is worked out here per
+// rank instead, best rank first. Looking only at rows of rank v or better,
+// each step takes out one better row, and when a run of k rows of rank v
+// leads at that moment, its first row moves to the end of the run (it is
+// swapped onto the better row's place, the others keep theirs). A rank's
+// rows therefore go round in a queue: a row joins it when the better rows
+// before it are gone, and every better row after it turns the queue by
+// one. Where each row ends up follows from where it joined.
+std::vector<int32_t> ExchangeOrderOfRanks(const std::vector<int32_t>& rank, int32_t ranks) {
+  const size_t n = rank.size();
+  std::vector<int32_t> first(size_t(ranks) + 1, 0);
+  for (const int32_t r : rank)
+    ++first[size_t(r) + 1];
+  for (int32_t r = 0; r < ranks; ++r)
+    first[size_t(r) + 1] += first[size_t(r)];
+  std::vector<int32_t> rows(n);  // by rank, each rank's rows in list order
+  {
+    std::vector<int32_t> fill(first.begin(), first.end() - 1);
+    for (size_t i = 0; i < n; ++i)
+      rows[size_t(fill[size_t(rank[i])]++)] = int32_t(i);
+  }
+  std::vector<int32_t> order;
+  order.reserve(n);
+  PlaceCounter better(n);
+  int32_t betterCount = 0;
+  std::vector<int64_t> joinAt;
+  std::vector<int32_t> ring;
+  for (int32_t r = ranks - 1; r >= 0; --r) {
+    const int32_t* run = rows.data() + first[size_t(r)];
+    const size_t c = size_t(first[size_t(r) + 1] - first[size_t(r)]);
+    // The queue as a ring read from `front`: a row joins just before the
+    // front, then every better row up to the next row of this rank turns
+    // it by one.
+    joinAt.resize(c);
+    int64_t front = 0;
+    for (size_t t = 0; t < c; ++t) {
+      joinAt[t] = front;
+      const int32_t upTo = t + 1 < c ? better.Before(size_t(run[t + 1])) : betterCount;
+      const int64_t turns = upTo - better.Before(size_t(run[t]) + 1);
+      front = (front + 1 + turns) % int64_t(t + 1);
+    }
+    // Late joiners are placed first: each takes the free place of the ring
+    // that had as many free places before it as its join position.
+    ring.resize(c);
+    PlaceCounter taken(c);
+    for (size_t t = c; t-- > 0;) {
+      const size_t place = taken.NthFree(int32_t(joinAt[t]));
+      ring[place] = run[t];
+      taken.Mark(place);
+    }
+    for (size_t m = 0; m < c; ++m)
+      order.push_back(ring[(size_t(front) + m) % c]);
+    for (size_t t = 0; t < c; ++t)
+      better.Mark(size_t(run[t]));
+    betterCount += int32_t(c);
   }
   return order;
 }
@@ -68,20 +112,12 @@ std::vector<int32_t> ExchangeOrder(const std::vector<uint64_t>& areas, bool asce
   std::vector<uint64_t> values = areas;
   std::sort(values.begin(), values.end());
   values.erase(std::unique(values.begin(), values.end()), values.end());
-  auto rank = [&](uint64_t area) {
-    const size_t r = size_t(std::lower_bound(values.begin(), values.end(), area) - values.begin());
-    return ascending ? values.size() - 1 - r : r;
-  };
-  if (values.size() <= size_t(INT16_MAX)) {
-    std::vector<int16_t> key(areas.size());
-    for (size_t i = 0; i < areas.size(); ++i)
-      key[i] = int16_t(rank(areas[i]));
-    return ExchangeOrderOfRanks(std::move(key));
+  std::vector<int32_t> rank(areas.size());
+  for (size_t i = 0; i < areas.size(); ++i) {
+    const size_t r = size_t(std::lower_bound(values.begin(), values.end(), areas[i]) - values.begin());
+    rank[i] = int32_t(ascending ? values.size() - 1 - r : r);
   }
-  std::vector<int32_t> key(areas.size());
-  for (size_t i = 0; i < areas.size(); ++i)
-    key[i] = int32_t(rank(areas[i]));
-  return ExchangeOrderOfRanks(std::move(key));
+  return ExchangeOrderOfRanks(rank, int32_t(values.size()));
 }
 
 // A pair of band thicknesses: their sum, or 0 when either did not read.

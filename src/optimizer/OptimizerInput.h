@@ -60,8 +60,8 @@ uint64_t RowArea(int32_t length, int32_t width);
 // The row orders of the two lists: an exchange sort over the rows (rows i
 // and j > i are exchanged when row j's area is smaller, for parts larger),
 // which can change the order of rows of equal area, exactly as the lists
-// have always been ordered. Order[k] is the index of the row that goes to
-// place k.
+// have always been ordered; worked out in n log n steps, not by swapping.
+// Order[k] is the index of the row that goes to place k.
 std::vector<int32_t> SheetAreaOrder(const std::vector<uint64_t>& areas);
 std::vector<int32_t> PartAreaOrder(const std::vector<uint64_t>& areas);
 

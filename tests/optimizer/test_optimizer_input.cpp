@@ -47,23 +47,41 @@ std::vector<int32_t> PlainExchangeOrder(std::vector<uint64_t> key, bool ascendin
   return order;
 }
 
-// Rows of equal area keep the exchange sort's own order, for lists of any
-// length and with many or few equal areas, in runs up and down.
+// Rows of equal area keep the exchange sort's own order: short lists with
+// few areas (every pattern of equal and better rows turns up), long ones
+// with many or few, and lists in runs up, down and in a saw tooth.
 TEST(OptimizerInput, TheOrderIsThatOfThePlainExchangeSort) {
   std::mt19937_64 random(20261213);
+  auto expectPlainOrder = [](const std::vector<uint64_t>& areas) {
+    EXPECT_EQ(PartAreaOrder(areas), PlainExchangeOrder(areas, false));
+    EXPECT_EQ(SheetAreaOrder(areas), PlainExchangeOrder(areas, true));
+  };
+  for (int k = 0; k < 3000; ++k) {
+    std::vector<uint64_t> areas(random() % 24);
+    const uint64_t distinct = 1 + random() % 5;
+    for (uint64_t& a : areas)
+      a = 1 + random() % distinct;
+    SCOPED_TRACE(k);
+    expectPlainOrder(areas);
+  }
   struct Case {
     size_t rows;
     uint64_t distinct;  // areas drawn from this many values
+    int runs;           // 0 as drawn, 1 ascending, 2 descending, 3 saw tooth
   };
-  for (const Case c : {Case{2, 1}, Case{9, 3}, Case{17, 2}, Case{40, 5}, Case{333, 20}, Case{1000, 1000000}}) {
+  for (const Case c : {Case{1000, 1000000, 0}, Case{1500, 30, 0}, Case{700, 3, 0}, Case{500, 40, 1},
+                       Case{500, 40, 2}, Case{800, 50, 3}, Case{300, 300, 1}}) {
     std::vector<uint64_t> areas(c.rows);
     for (uint64_t& a : areas)
       a = 1 + random() % c.distinct;
-    if (c.rows == 333)
-      std::sort(areas.begin(), areas.end());  // every row beats the one before
-    SCOPED_TRACE(c.rows);
-    EXPECT_EQ(PartAreaOrder(areas), PlainExchangeOrder(areas, false));
-    EXPECT_EQ(SheetAreaOrder(areas), PlainExchangeOrder(areas, true));
+    if (c.runs == 1)
+      std::sort(areas.begin(), areas.end());
+    if (c.runs == 2)
+      std::sort(areas.rbegin(), areas.rend());
+    for (size_t i = 0; c.runs == 3 && i < areas.size(); ++i)
+      areas[i] = 1 + (i * 7) % c.distinct;
+    SCOPED_TRACE(testing::Message() << c.rows << " rows, " << c.distinct << " areas, runs " << c.runs);
+    expectPlainOrder(areas);
   }
 }
 
