@@ -98,20 +98,34 @@ struct TrialState {
 
 // The next unplaced piece of every row with pieces left, by its position in
 // the trial's order, so that a pass finds the next row that may fit the
-// sheet's free space without visiting the rows that cannot. Positions come
-// in blocks of 32. A block keeps the smallest extents and the smallest area
-// of its rows, and is passed over whole when those fit no free rectangle
-// (the area matters: in the sorted order a block's rows have much the same
-// area, and the smallest sides of two different rows fit where neither
-// row does). A row that leaves does not raise them, which only makes a
-// block looked at that could have been passed over; a block found without
-// a fitting row gets exact ones again. Such a block also stays passed over
-// until the free space can have grown or a row enters it. The rows of a
-// block are looked at all at once, side by side.
+// sheet's free space without visiting the rows that cannot.
+//
+// A job of few rows marks their positions in a bitmap and takes the next
+// mark: the pass then tries each row's piece itself, and a row that fails
+// is parked, which costs less than any search.
+//
+// With many rows, positions come in blocks of 32. A block keeps the
+// smallest extents and the smallest area of its rows, and is passed over
+// whole when those fit no free rectangle (the area matters: in the sorted
+// order a block's rows have much the same area, and the smallest sides of
+// two different rows fit where neither row does). A row that leaves does
+// not raise them, which only makes a block looked at that could have been
+// passed over; a block found without a fitting row gets exact ones again.
+// Such a block also stays passed over until the free space can have grown
+// or a row enters it. The rows of a block are looked at all at once, side
+// by side.
 class RowIndex {
  public:
-  void Reset(int32_t positions) {
+  // Up to this many rows the short list serves.
+  static constexpr size_t ListedRows = 128;
+
+  void Reset(int32_t positions, size_t rows) {
+    Listed = rows <= ListedRows;
     Count = positions;
+    if (Listed) {
+      Marks.assign(size_t(positions + 63) / 64, 0);
+      return;
+    }
     const size_t blocks = size_t((positions + BlockSize - 1) / BlockSize);
     Leaves.assign(blocks, Block{});
     Summaries.assign(blocks, Dims{});
@@ -119,6 +133,10 @@ class RowIndex {
     Smallest = Dims{};
   }
   void Set(int32_t pos, const Job::Row& row) {
+    if (Listed) {
+      Marks[size_t(pos) / 64] |= uint64_t(1) << (pos % 64);
+      return;
+    }
     Dims d;
     if (row.CanRotate) {
       d.ShortTurn = std::min(row.l, row.h);
@@ -134,11 +152,30 @@ class RowIndex {
     DeadIn[block] = 0;
     Smallest = Min(Smallest, d);
   }
-  void Clear(int32_t pos) { Leaves[size_t(pos / BlockSize)].Put(pos % BlockSize, Dims{}); }
+  void Clear(int32_t pos) {
+    if (Listed) {
+      Marks[size_t(pos) / 64] &= ~(uint64_t(1) << (pos % 64));
+      return;
+    }
+    Leaves[size_t(pos / BlockSize)].Put(pos % BlockSize, Dims{});
+  }
 
-  // The first position from `from` on whose row fits some free rectangle
-  // by its extents; -1 when there is none.
+  // The first position from `from` on whose row may fit some free
+  // rectangle (with many rows: fits one by its extents); -1 when there is
+  // none.
   int32_t Next(int32_t from, const FreeRectList& rects) {
+    if (Listed) {
+      if (from >= Count)
+        return -1;
+      size_t word = size_t(from) / 64;
+      uint64_t bits = Marks[word] & (~uint64_t(0) << (from % 64));
+      while (bits == 0) {
+        if (++word == Marks.size())
+          return -1;
+        bits = Marks[word];
+      }
+      return int32_t(word * 64) + __builtin_ctzll(bits);
+    }
     const uint64_t epoch = rects.Epoch();
     Free.clear();
     for (const FreeRect& r : rects.Items()) {
@@ -235,12 +272,14 @@ class RowIndex {
     return fits != 0;
   }
 
+  bool Listed = true;
+  std::vector<uint64_t> Marks;  // with few rows: a bit per position
   int32_t Count = 0;
-  std::vector<Block> Leaves;      // by block of BlockSize positions
-  std::vector<Dims> Summaries;    // by block: the smallest extents and area of its rows
-  std::vector<uint64_t> DeadIn;   // by block: the free space's epoch in which none of its rows fit
-  std::vector<Dims> Free;         // the free rectangles' extents, for one search
-  Dims Smallest;                  // of every row entered since Reset
+  std::vector<Block> Leaves;     // by block of BlockSize positions
+  std::vector<Dims> Summaries;   // by block: the smallest extents and area of its rows
+  std::vector<uint64_t> DeadIn;  // by block: the free space's epoch in which none of its rows fit
+  std::vector<Dims> Free;        // the free rectangles' extents, for one search
+  Dims Smallest;                 // of every row entered since Reset
 };
 
 // Scratch of one thread, reused for every trial it runs. A row's unplaced
@@ -311,7 +350,7 @@ class TrialRunner {
     W.RowCount.assign(rows, 0);
     W.Parked.clear();
     W.PosOfRow.resize(S.RowOfPos.size());
-    W.Index.Reset(int32_t(S.RowOfPos.size()));
+    W.Index.Reset(int32_t(S.RowOfPos.size()), rows);
     // Head doubles as the fill counter here; positions go in ascending, and
     // a row's first piece enters the index.
     for (size_t k = 0; k < S.RowOfPos.size(); ++k) {

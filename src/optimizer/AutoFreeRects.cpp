@@ -69,6 +69,7 @@ bool AutoBoxesCuttable(std::vector<AutoCell>& boxes) {
 }
 
 void FreeRectList::Reset(int32_t length, int32_t width) {
+  Settled = false;
   Rects.clear();
   Pieces.clear();
   ++EpochCount;
@@ -79,6 +80,7 @@ void FreeRectList::Reset(int32_t length, int32_t width) {
 }
 
 void FreeRectList::Assign(const std::vector<FreeRect>& rects, const std::vector<AutoCell>& pieces) {
+  Settled = false;
   Rects = rects;
   Pieces = pieces;
   ++EpochCount;
@@ -86,41 +88,33 @@ void FreeRectList::Assign(const std::vector<FreeRect>& rects, const std::vector<
 }
 
 void FreeRectList::RefreshBounds() {
-  const size_t n = Rects.size();
-  Widths.resize(n);
-  Depths.resize(n);
-  Shorter.resize(n);
-  Longer.resize(n);
   MaxW = MaxD = MaxShorter = MaxLonger = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const int32_t w = Rects[i].x1 - Rects[i].x;
-    const int32_t d = Rects[i].y1 - Rects[i].y;
-    Widths[i] = w;
-    Depths[i] = d;
-    Shorter[i] = std::min(w, d);
-    Longer[i] = std::max(w, d);
+  for (const FreeRect& r : Rects) {
+    const int32_t w = r.x1 - r.x;
+    const int32_t d = r.y1 - r.y;
     MaxW = std::max(MaxW, w);
     MaxD = std::max(MaxD, d);
-    MaxShorter = std::max(MaxShorter, Shorter[i]);
-    MaxLonger = std::max(MaxLonger, Longer[i]);
+    MaxShorter = std::max(MaxShorter, std::min(w, d));
+    MaxLonger = std::max(MaxLonger, std::max(w, d));
   }
 }
 
 // Extents are positive, so a cleared rectangle never takes a piece. No
 // early exit: the plain loop runs faster than a branch per rectangle.
 bool FreeRectList::AnyFits(int32_t l, int32_t h) const {
-  const size_t n = Widths.size();
   int fits = 0;
-  for (size_t i = 0; i < n; ++i)
-    fits |= (l <= Widths[i]) & (h <= Depths[i]);
+  for (const FreeRect& r : Rects)
+    fits |= (l <= r.x1 - r.x) & (h <= r.y1 - r.y);
   return fits != 0;
 }
 
 bool FreeRectList::AnyFitsEitherWay(int32_t shorter, int32_t longer) const {
-  const size_t n = Shorter.size();
   int fits = 0;
-  for (size_t i = 0; i < n; ++i)
-    fits |= (shorter <= Shorter[i]) & (longer <= Longer[i]);
+  for (const FreeRect& r : Rects) {
+    const int32_t w = r.x1 - r.x;
+    const int32_t d = r.y1 - r.y;
+    fits |= (shorter <= std::min(w, d)) & (longer <= std::max(w, d));
+  }
   return fits != 0;
 }
 
@@ -189,6 +183,7 @@ void FreeRectList::SortByScore() {
 }
 
 AutoCell FreeRectList::Place(int32_t splitValue) {
+  Settled = false;
   RemoveCleared(Rects);
   SortByScore();
   const FreeRect r = Rects.front();
@@ -216,15 +211,27 @@ AutoCell FreeRectList::Place(int32_t splitValue) {
   } else if (y2 < r.y1) {
     slot = MakeRect(r.x, y2, r.x1, r.y1);
   }
-  RefreshBounds();
+  // What replaces R lies inside it: the largest extents fall only when R
+  // had one of them.
+  const int32_t w = r.x1 - r.x;
+  const int32_t d = r.y1 - r.y;
+  if (w == MaxW || d == MaxD || std::min(w, d) == MaxShorter || std::max(w, d) == MaxLonger)
+    RefreshBounds();
   return cell;
 }
 
 void FreeRectList::Merge() {
-  if (Rects.size() <= 2)
+  // Nothing changed since a merge pass that joined nothing: this one would
+  // join nothing either.
+  if (Settled)
     return;
+  if (Rects.size() <= 2) {
+    RefreshBounds();
+    return;
+  }
   bool merged = false;
   for (int pass = 0; pass < 3; ++pass) {
+    bool joinedAny = false;
     const size_t n = Rects.size();
     for (size_t a = 0; a + 1 < n; ++a) {
       FreeRect& A = Rects[a];
@@ -232,6 +239,10 @@ void FreeRectList::Merge() {
         continue;
       for (size_t b = a + 1; b < n; ++b) {
         FreeRect& B = Rects[b];
+        // Every case shares both ends of the edge: the same x range or
+        // the same y range.
+        if (((A.x == B.x) & (A.x1 == B.x1)) == 0 && ((A.y == B.y) & (A.y1 == B.y1)) == 0)
+          continue;
         FreeRect joined = B;
         if (A.x == B.x && A.y == B.y1 && A.x1 == B.x1) {  // A on top of B
           joined.x1 = A.x1;
@@ -252,12 +263,18 @@ void FreeRectList::Merge() {
           continue;
         B = joined;
         A.x = A.y = A.x1 = A.y1 = 0;
-        merged = true;
+        merged = joinedAny = true;
         break;
       }
     }
     if (merged)
       RemoveCleared(Rects);
+    // A pass that joined nothing leaves the list as it was, and so would
+    // every pass after it.
+    if (!joinedAny) {
+      Settled = true;
+      break;
+    }
   }
   if (merged)
     ++EpochCount;

@@ -69,7 +69,10 @@ class FreeRectList {
   // last Reset and the free rectangles stay guillotine-cuttable; otherwise
   // the scan goes on as if the pair did not match.
   void Merge();
-  void SetMergeRule(AutoMergeRule rule) { Rule = rule; }
+  void SetMergeRule(AutoMergeRule rule) {
+    Rule = rule;
+    Settled = false;
+  }
 
   // Appends every non-empty rectangle to the leftovers and returns the sum
   // of their lengths and widths.
@@ -95,15 +98,12 @@ class FreeRectList {
   std::vector<AutoCell> Boxes;
   AutoMergeRule Rule = AutoMergeRule::Cuttable;
   uint64_t EpochCount = 1;
+  bool Settled = false;  // the last merge pass joined nothing, and nothing was placed since
   int32_t BestL = 0;
   int32_t BestH = 0;
   uint8_t BestRotated = 0;
-  // Extents of the rectangles (0 for a cleared one) and their largest
-  // values, refreshed after every change, for CanFit.
-  std::vector<int32_t> Widths;
-  std::vector<int32_t> Depths;
-  std::vector<int32_t> Shorter;
-  std::vector<int32_t> Longer;
+  // The largest extents of the rectangles, for CanFit. A placement
+  // changes them only when the rectangle it took had one of them.
   int32_t MaxW = 0;
   int32_t MaxD = 0;
   int32_t MaxShorter = 0;

@@ -2,7 +2,6 @@
 // Records of the automatic optimiser and the random source of its trials.
 // Lengths in tenths of a millimetre, areas in square tenths.
 #include <cstdint>
-#include <random>
 #include <utility>
 #include <vector>
 
@@ -121,18 +120,21 @@ inline int32_t AutoSheetFactor(uint64_t partArea, int32_t length, int32_t width)
   return f > uint64_t(INT32_MAX) ? INT32_MAX : int32_t(f);
 }
 
-// The random source of one trial: a 32-bit Mersenne Twister seeded through
-// std::seed_seq from the run's seed and the trial number. The C++ standard
-// defines both exactly, and the shuffle and the bounded draw are our own,
-// so a seed gives the same layouts with every compiler and library. A trial
-// first shuffles (when it does), then draws once per placement.
+// The random source of one trial, keyed by the run's seed and the trial
+// number: the 64-bit counter of a SplitMix generator started from both,
+// each draw the counter's mix. It costs a few instructions to start, so a
+// short trial does not pay for a large state, and trials draw the same
+// values on any thread. The mix, the shuffle and the bounded draw are our
+// own, so a seed gives the same layouts with every compiler and library.
+// A trial first shuffles (when it does), then draws once per placement.
 class AutoTrialRandom {
  public:
-  AutoTrialRandom(uint64_t runSeed, int32_t trial) {
-    std::seed_seq seq{uint32_t(runSeed), uint32_t(runSeed >> 32), uint32_t(trial)};
-    Engine.seed(seq);
+  AutoTrialRandom(uint64_t runSeed, int32_t trial)
+      : State(Mix(runSeed ^ Mix(uint64_t(uint32_t(trial)) + 0x632BE59BD9B4E019ull))) {}
+  uint32_t Next() {
+    State += 0x9E3779B97F4A7C15ull;
+    return uint32_t(Mix(State) >> 32);
   }
-  uint32_t Next() { return uint32_t(Engine()); }
   // Uniform in [0, bound), bound >= 1, by rejection of the uneven top range.
   uint32_t Below(uint32_t bound) {
     const uint64_t range = uint64_t(1) << 32;
@@ -156,5 +158,10 @@ class AutoTrialRandom {
   int32_t SplitValue() { return int32_t(Next() % 10); }
 
  private:
-  std::mt19937 Engine;
+  static uint64_t Mix(uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  uint64_t State;
 };

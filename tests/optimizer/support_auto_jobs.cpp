@@ -166,6 +166,22 @@ AutoJob RandomBinJob(uint32_t seed, bool noRotate) {
   return job;
 }
 
+AutoJob RandomManyRowsJob(uint32_t seed) {
+  AutoTrialRandom rnd(seed, -4);
+  auto in = [&](int32_t lo, int32_t hi) { return lo + int32_t(rnd.Below(uint32_t(hi - lo + 1))); };
+  const int32_t side = in(10, 30) * 10;
+  const int32_t rows = in(130, 260);
+  AutoJob job;
+  job.Sheets = MakeSheets({{side, side, rows / 2}, {side, side / 2, rows}});
+  for (int32_t i = 0; i < rows; ++i) {
+    // Sizes in steps of 5 so that pieces often fill what is left exactly.
+    const int32_t l = in(1, side / 10) * 5;
+    const int32_t h = in(1, side / 10) * 5;
+    job.Parts.push_back(MakePart(l, h, in(0, 3) == 0 ? in(2, 4) : 1, i + 1, in(0, 4) == 0 ? 1 : 0));
+  }
+  return job;
+}
+
 AutoResult RunAuto(const AutoJob& job, int32_t trials, uint64_t seed, int32_t threads, AutoMergeRule rule) {
   AutoOptimizer opt;
   opt.SetSeed(seed);

@@ -217,6 +217,18 @@ TEST(AutoOptimizer, GivesTheResultOfTheStepByStepOptimiser) {
   EXPECT_GT(copies, 10);
 }
 
+// With many part rows the next row is found another way.
+TEST(AutoOptimizer, GivesTheResultOfTheStepByStepOptimiserOnJobsOfManyRows) {
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    const AutoJob job = RandomManyRowsJob(seed);
+    const int32_t trials = 1 + int32_t(seed % 4) * 2;
+    const AutoResult fast = RunAuto(job, trials, seed, 2);
+    EXPECT_EQ(ResultDifferences(fast, RunAutoReference(job, trials, seed)), "");
+    EXPECT_EQ(LayoutFaults(job, fast), "");
+  }
+}
+
 TEST(AutoOptimizer, TheResultDoesNotDependOnTheNumberOfThreads) {
   for (uint32_t seed = 1000; seed < 1010; ++seed) {
     SCOPED_TRACE(seed);
