@@ -2,7 +2,10 @@
 //
 //   auto_bench [--trials N] [--seed S] [--threads T] [--reference] FILE...
 //   auto_bench [--trials N] [--seed S] [--threads T] [--reference] --random P R
+//   auto_bench [--trials N] [--seed S] [--threads T] [--reference] --classic
+//   auto_bench [--trials N] [--seed S] [--threads T] [--reference] --furniture J
 //   auto_bench [--trials N] [--seed S] [--threads T] --compare J
+//   auto_bench [--seed S] --scale
 //
 // FILE holds two-dimensional bin-packing instances in the classic text
 // layout, one after another: a class line, the item count n, a line of
@@ -13,6 +16,16 @@
 // pieces in R rows on 2800 x 2070 mm sheets, from a fixed seed. --reference
 // runs the step-by-step optimiser instead, for comparison; the last column
 // is a checksum of the layout, equal for both at the same seed.
+//
+// --classic makes the 500 bin-packing instances of the ten classic classes
+// (five sizes of 20 to 100 items, ten instances each, from a fixed seed)
+// and packs them as FILE does. --furniture J packs J seeded furniture jobs
+// (those of --compare) the same way.
+//
+// --scale times small and large jobs side by side: furniture jobs of 100,
+// 500 and 2,000 pieces with repeated parts at 100 trials on one thread
+// (the cost of a trial), and a job of 10,000 single pieces at 500 trials on
+// every core (CPU seconds of the whole run).
 //
 // --compare J makes J seeded furniture jobs (4 mm kerf, sizes in 1, 10 or
 // 50 mm steps) and J seeded square-bin jobs (random items, turning
@@ -28,6 +41,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,6 +53,30 @@
 
 namespace {
 
+// Draws the benchmark's jobs: a 32-bit Mersenne Twister seeded through
+// std::seed_seq, both defined exactly by the C++ standard, so a job is the
+// same on every build, whatever source the optimiser's trials draw from.
+class JobRandom {
+ public:
+  JobRandom(uint64_t seed, int32_t stream) {
+    std::seed_seq seq{uint32_t(seed), uint32_t(seed >> 32), uint32_t(stream)};
+    Engine.seed(seq);
+  }
+  // Uniform in [0, bound), bound >= 1.
+  uint32_t Below(uint32_t bound) {
+    const uint64_t range = uint64_t(1) << 32;
+    const uint64_t limit = range - range % bound;
+    for (;;) {
+      const uint32_t v = uint32_t(Engine());
+      if (v < limit)
+        return v % bound;
+    }
+  }
+
+ private:
+  std::mt19937 Engine;
+};
+
 struct Options {
   int32_t Trials = 500;
   uint64_t Seed = 1;
@@ -47,6 +85,9 @@ struct Options {
   int32_t RandomPieces = 0;
   int32_t RandomRows = 0;
   int32_t CompareJobs = 0;
+  bool Classic = false;
+  int32_t FurnitureJobs = 0;
+  bool Scale = false;
   std::vector<std::string> Files;
 };
 
@@ -61,7 +102,10 @@ struct Instance {
   std::fprintf(stderr,
                "usage: auto_bench [--trials N] [--seed S] [--threads T] [--reference] FILE...\n"
                "       auto_bench [--trials N] [--seed S] [--threads T] [--reference] --random P R\n"
-               "       auto_bench [--trials N] [--seed S] [--threads T] --compare J\n");
+               "       auto_bench [--trials N] [--seed S] [--threads T] [--reference] --classic\n"
+               "       auto_bench [--trials N] [--seed S] [--threads T] [--reference] --furniture J\n"
+               "       auto_bench [--trials N] [--seed S] [--threads T] --compare J\n"
+               "       auto_bench [--seed S] --scale\n");
   std::exit(2);
 }
 
@@ -92,6 +136,14 @@ Options ParseOptions(int argc, char** argv) {
       o.RandomRows = int32_t(NumberArg(argc, argv, i));
       if (o.RandomRows < 1 || o.RandomPieces < o.RandomRows)
         Usage();
+    } else if (a == "--furniture") {
+      o.FurnitureJobs = int32_t(NumberArg(argc, argv, i));
+      if (o.FurnitureJobs < 1)
+        Usage();
+    } else if (a == "--classic") {
+      o.Classic = true;
+    } else if (a == "--scale") {
+      o.Scale = true;
     } else if (a == "--compare") {
       o.CompareJobs = int32_t(NumberArg(argc, argv, i));
       if (o.CompareJobs < 1)
@@ -102,7 +154,9 @@ Options ParseOptions(int argc, char** argv) {
       o.Files.push_back(a);
     }
   }
-  if (int(!o.Files.empty()) + int(o.RandomPieces > 0) + int(o.CompareJobs > 0) != 1)
+  if (int(!o.Files.empty()) + int(o.RandomPieces > 0) + int(o.CompareJobs > 0) + int(o.Classic) +
+          int(o.Scale) + int(o.FurnitureJobs > 0) !=
+      1)
     Usage();
   return o;
 }
@@ -171,7 +225,7 @@ bool ReadInstances(const std::string& path, std::vector<Instance>& out) {
 
 // A kitchen-and-wardrobe sort of job: sides, shelves, doors and backs.
 Instance RandomJob(int32_t pieces, int32_t rows) {
-  AutoTrialRandom random(20240601, 0);
+  JobRandom random(20240601, 0);
   Instance inst;
   inst.Name = "random-" + std::to_string(pieces) + "x" + std::to_string(rows);
   inst.Kerf = 4;
@@ -259,7 +313,7 @@ bool RunInstance(const Options& o, const Instance& inst, Totals& totals) {
 // Cabinets and wardrobes on full boards: sides, shelves, fronts and backs
 // in whole steps of 1, 10 or 50 mm.
 Instance FurnitureJob(uint32_t seed) {
-  AutoTrialRandom random(seed, 1);
+  JobRandom random(seed, 1);
   auto in = [&](int32_t lo, int32_t hi) { return lo + int32_t(random.Below(uint32_t(hi - lo + 1))); };
   static const int32_t steps[] = {1, 10, 50};
   const int32_t step = steps[seed % 3];
@@ -298,7 +352,7 @@ Instance FurnitureJob(uint32_t seed) {
 // Square bins and random items in the manner of the classic classes:
 // small, large, long or mixed items, turning allowed, no kerf.
 Instance BinJob(uint32_t seed) {
-  AutoTrialRandom random(seed, 2);
+  JobRandom random(seed, 2);
   auto in = [&](int32_t lo, int32_t hi) { return lo + int32_t(random.Below(uint32_t(hi - lo + 1))); };
   const int32_t side = in(1, 10) * 10;
   const int32_t items = in(20, 100);
@@ -326,6 +380,60 @@ Instance BinJob(uint32_t seed) {
     inst.Parts.push_back(p);
   }
   return inst;
+}
+
+// The ten classic classes of two-dimensional bin packing: six with items
+// uniform in a range on square bins of 10 to 300, and four that mix long,
+// wide, large and small items on bins of 100, one kind making 70 % of the
+// items. Five sizes of 20 to 100 items, ten instances each.
+std::vector<Instance> ClassicInstances() {
+  std::vector<Instance> out;
+  JobRandom random(19870101, 3);
+  auto in = [&](int32_t lo, int32_t hi) { return lo + int32_t(random.Below(uint32_t(hi - lo + 1))); };
+  struct Uniform {
+    int32_t Bin, Lo, Hi;
+  };
+  static const Uniform uniform[6] = {{10, 1, 10},  {30, 1, 10},   {40, 1, 35},
+                                     {100, 1, 35}, {100, 1, 100}, {300, 1, 100}};
+  for (int32_t cls = 1; cls <= 10; ++cls) {
+    for (int32_t n = 20; n <= 100; n += 20) {
+      for (int32_t k = 1; k <= 10; ++k) {
+        Instance inst;
+        inst.Name = "class" + std::to_string(cls) + "-" + std::to_string(n) + "#" + std::to_string(k);
+        const int32_t bin = cls <= 6 ? uniform[cls - 1].Bin : 100;
+        inst.Sheets.push_back(SheetRowValues{bin, bin, n});
+        for (int32_t i = 0; i < n; ++i) {
+          PartRowValues p;
+          p.Quantity = 1;
+          if (cls <= 6) {
+            p.Length = in(uniform[cls - 1].Lo, uniform[cls - 1].Hi);
+            p.Width = in(uniform[cls - 1].Lo, uniform[cls - 1].Hi);
+          } else {
+            // Kinds 1 long, 2 wide, 3 large, 4 small; class 7 + j favours kind j + 1.
+            const int32_t draw = in(0, 9);
+            const int32_t kind = draw < 7 ? cls - 6 : 1 + (cls - 6 + draw - 7) % 4;
+            switch (kind) {
+              case 1:
+                p.Length = in(bin * 2 / 3, bin), p.Width = in(1, bin / 2);
+                break;
+              case 2:
+                p.Length = in(1, bin / 2), p.Width = in(bin * 2 / 3, bin);
+                break;
+              case 3:
+                p.Length = in(bin / 2, bin), p.Width = in(bin / 2, bin);
+                break;
+              default:
+                p.Length = in(1, bin / 2), p.Width = in(1, bin / 2);
+                break;
+            }
+          }
+          inst.Parts.push_back(p);
+        }
+        out.push_back(std::move(inst));
+      }
+    }
+  }
+  return out;
 }
 
 double CpuSeconds() {
@@ -378,6 +486,39 @@ bool CompareRules(const Options& o, const char* set, Instance (*make)(uint32_t))
   return true;
 }
 
+// Small jobs beside the large one, so that a change that helps one and
+// hurts the other shows.
+bool Scale(const Options& o) {
+  struct Size {
+    int32_t Pieces, Rows, Trials, Threads;
+  };
+  static const Size sizes[] = {
+      {100, 15, 100, 1}, {500, 40, 100, 1}, {2000, 120, 100, 1}, {10000, 10000, 500, 0}};
+  std::printf("%-22s %7s %6s %7s %8s %10s %12s %7s\n", "job", "pieces", "rows", "trials", "threads", "cpu s",
+              "us/trial", "sheets");
+  for (const Size& size : sizes) {
+    const Instance inst = RandomJob(size.Pieces, size.Rows);
+    try {
+      const OptimizerInput in = MakeOptimizerInput(inst.Sheets, inst.Parts, inst.Kerf);
+      AutoOptimizer opt;
+      opt.SetSeed(o.Seed);
+      opt.SetThreadCount(size.Threads);
+      opt.Init(in.PartRows.data(), in.UsedSheets.data(), int32_t(in.PartRows.size()),
+               int32_t(in.UsedSheets.size()), size.Trials);
+      const double c0 = CpuSeconds();
+      opt.Run();
+      const double cpu = CpuSeconds() - c0;
+      std::printf("%-22s %7d %6d %7d %8s %10.3f %12.1f %7d\n", inst.Name.c_str(), size.Pieces, size.Rows,
+                  size.Trials, size.Threads == 1 ? "1" : "all", cpu, cpu * 1e6 / size.Trials,
+                  opt.Result().PanelCount);
+    } catch (const Exception& e) {
+      std::fprintf(stderr, "%s: %s\n", inst.Name.c_str(), e.what());
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -386,9 +527,16 @@ int main(int argc, char** argv) {
     const bool ok = CompareRules(o, "furniture", FurnitureJob) && CompareRules(o, "bins", BinJob);
     return ok ? 0 : 1;
   }
+  if (o.Scale)
+    return Scale(o) ? 0 : 1;
   std::vector<Instance> instances;
   bool ok = true;
-  if (o.RandomPieces > 0) {
+  if (o.Classic) {
+    instances = ClassicInstances();
+  } else if (o.FurnitureJobs > 0) {
+    for (int32_t j = 1; j <= o.FurnitureJobs; ++j)
+      instances.push_back(FurnitureJob(uint32_t(j)));
+  } else if (o.RandomPieces > 0) {
     instances.push_back(RandomJob(o.RandomPieces, o.RandomRows));
   } else {
     for (const std::string& f : o.Files)

@@ -5,9 +5,12 @@
 // For each job of R part rows (default 100, 1,000 and 10,000; one piece
 // each, furniture sizes from a fixed seed, on 2800 x 2070 mm sheets with a
 // 4 mm blade) it times: File > Open of the job without a result, the
-// automatic calculation command, the optimiser alone on the same input, the
-// results display, File > Save of the job with its result, and File > Open
-// of that file (which shows the stored result). Each figure is the wall time
+// automatic calculation command on the list in the order it was typed (the
+// first calculation, which puts the list in order), the command again on
+// the list now in order, the optimiser alone on the same input, the results
+// display, File > Save of the job with its result, and File > Open of that
+// file (which shows the stored result). The two ratios are those of the
+// first and the later calculation to the optimiser alone (wall time). Each figure is the wall time
 // of one run in milliseconds; LoadSema is off so the open shows the result.
 // Between two commands the program waits for events, as it does between
 // two clicks: the windows paint what the last command changed there, not
@@ -41,7 +44,8 @@ namespace {
 double CpuMs() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
 // Wall time and the process's CPU time (all threads) of one run, in ms.
@@ -128,8 +132,8 @@ int main(int argc, char** argv) {
   });
 
   std::printf("wall ms (CPU ms of all threads)\n");
-  std::printf("%8s %14s %14s %14s %14s %14s %14s %8s\n", "rows", "open", "calc", "optimiser", "results",
-              "save", "open+res", "placed");
+  std::printf("%8s %14s %14s %14s %14s %14s %14s %14s %8s %7s %7s\n", "rows", "open", "first calc", "calc",
+              "optimiser", "results", "save", "open+res", "placed", "first/o", "calc/o");
   for (int rows : sizes) {
     Application->SetArguments({QCoreApplication::applicationFilePath()});
     Application->Initialize();
@@ -153,6 +157,10 @@ int main(int argc, char** argv) {
     const Timing open = TimeMs([&] { f.OpenProject(false, 0); });
     Settle();
 
+    // The first calculation: the list still in the order it was typed.
+    const Timing firstCalc = TimeMs([&] { f.BStartAutoCalculationClick(); });
+    Settle();
+
     // The optimiser alone, on the input the command builds.
     f.BuildOptimizerInput();
     std::vector<OptimizerPartRow> partRows(f.OptimizerRows, f.OptimizerRows + f.OptimizerRowCount);
@@ -161,7 +169,9 @@ int main(int argc, char** argv) {
       AutoOptimizer opt;
       opt.SetSeed(7);
       opt.Init(partRows.data(), sheets.data(), int32_t(partRows.size()), int32_t(sheets.size()),
-               autoparam == 2 ? 500 : autoparam == 1 ? 300 : 100);
+               autoparam == 2   ? 500
+               : autoparam == 1 ? 300
+                                : 100);
       opt.Run();
     });
 
@@ -177,9 +187,10 @@ int main(int argc, char** argv) {
     nextFile = withResult;
     const Timing openResult = TimeMs([&] { f.OpenProject(false, 0); });
 
-    std::printf("%8d %14s %14s %14s %14s %14s %14s %8d\n", rows, Cell(open).constData(), Cell(calc).constData(),
-                Cell(optimiser).constData(), Cell(results).constData(), Cell(save).constData(),
-                Cell(openResult).constData(), placed);
+    std::printf("%8d %14s %14s %14s %14s %14s %14s %14s %8d %7.2f %7.2f\n", rows, Cell(open).constData(),
+                Cell(firstCalc).constData(), Cell(calc).constData(), Cell(optimiser).constData(),
+                Cell(results).constData(), Cell(save).constData(), Cell(openResult).constData(), placed,
+                firstCalc.Wall / optimiser.Wall, calc.Wall / optimiser.Wall);
     std::fflush(stdout);
     Application->DestroyForms();
   }
