@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -46,6 +47,10 @@ QString ToQtFilter(const QString& filter) {
 }
 
 namespace {
+// Off unless asked for (QT_LOGGING_RULES): the text of every message box
+// shown for real, one line each, for the tests that drive the real program.
+Q_LOGGING_CATEGORY(ShownBoxes, "lumora.dialogs", QtWarningMsg)
+
 Responder currentResponder;
 std::vector<Request> history;
 
@@ -75,6 +80,7 @@ Response Ask(const Request& request) {
 }
 
 int RealMessage(const Request& request) {
+  qCInfo(ShownBoxes).noquote() << QString(request.text).replace('\n', QLatin1String("\\n"));
   QMessageBox box(QApplication::activeWindow());
   switch (request.kind) {
   case Kind::Error: box.setIcon(QMessageBox::Critical); break;
