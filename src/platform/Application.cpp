@@ -2,6 +2,8 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
+#include "platform/InputBlocker.h"
+#include "platform/LanguageText.h"
 #include "platform/Shell.h"
 
 #include <QApplication>
@@ -57,7 +59,16 @@ void TApplication::Run() {
   if (mainForm)
     mainForm->show();
   qApp->setQuitOnLastWindowClosed(true);
-  QApplication::exec();
+  // What a handler throws is caught in notify; one thrown from elsewhere in
+  // the loop is shown here and the loop starts again.
+  while (!terminated) {
+    try {
+      QApplication::exec();
+      break;
+    } catch (...) {
+      HandleException();
+    }
+  }
 }
 
 void TApplication::Terminate() {
@@ -79,6 +90,32 @@ void TApplication::ShowException(const std::exception* e) {
 
 void TApplication::ShowException(const QString& message) {
   Dialogs::ShowError(message, Title);
+}
+
+void TApplication::HandleException() noexcept {
+  try {
+    InputBlocker::EndAll();
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      ShowException(&e);
+    } catch (...) {
+      ShowException(LanguageText(400, QStringLiteral("The command could not be completed.")));
+    }
+  } catch (...) {
+    // The display itself failed (out of memory): nothing more can be shown.
+  }
+}
+
+TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TQtApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    Application->HandleException();
+  }
+  return false;
 }
 
 void TApplication::DestroyForms() {

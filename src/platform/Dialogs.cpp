@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 
+#include "platform/InputBlocker.h"
 #include "platform/Printer.h"
 
 #include <QApplication>
@@ -61,6 +62,8 @@ bool Headless() {
 }
 
 Response Ask(const Request& request) {
+  // A box that cannot be answered would hold the program for good.
+  InputBlocker::EndAll();
   history.push_back(request);
   if (currentResponder)
     return currentResponder(request);
