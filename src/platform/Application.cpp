@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <cstdio>
 
 static TApplication TheApplication;
 TApplication* Application = &TheApplication;
@@ -93,15 +94,31 @@ void TApplication::ShowException(const QString& message) {
 }
 
 void TApplication::HandleException() noexcept {
+  // A failure while the display is up (a handler that fails on every
+  // repaint behind the box) goes to the error output: boxes on boxes would
+  // hold the program.
+  static bool showing = false;
   try {
     InputBlocker::EndAll();
+    QString text;
     try {
       throw;
+    } catch (const Exception& e) {
+      text = e.Message;
     } catch (const std::exception& e) {
-      ShowException(&e);
+      text = QString::fromLocal8Bit(e.what());
     } catch (...) {
-      ShowException(LanguageText(400, QStringLiteral("The command could not be completed.")));
+      text = LanguageText(400, QStringLiteral("The command could not be completed."));
     }
+    if (showing) {
+      std::fprintf(stderr, "lumora: %s\n", qPrintable(text));
+      return;
+    }
+    showing = true;
+    struct Shown {
+      ~Shown() { showing = false; }
+    } shown;
+    ShowException(text);
   } catch (...) {
     // The display itself failed (out of memory): nothing more can be shown.
   }

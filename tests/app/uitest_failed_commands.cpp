@@ -207,4 +207,21 @@ TEST_F(FailedCommandTest, BoxesOfTheCalculationTakeInput) {
   EXPECT_FALSE(InputBlocker::AnyBlocking());
 }
 
+// A handler that fails again while the exception display is up (a repaint
+// behind the box) opens no box on the box.
+TEST_F(FailedCommandTest, AFailureBehindTheExceptionDisplayOpensNoSecondBox) {
+  int boxes = 0;
+  answer = [&](const Dialogs::Request&) {
+    if (++boxes == 1)
+      FromEventLoop([] { throw Exception("again"); });
+    return Dialogs::Response();
+  };
+  FromEventLoop([] { throw Exception("first"); });
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(TakeMessages(), QStringList{"first"});
+  bool next = false;
+  FromEventLoop([&] { next = true; });
+  EXPECT_TRUE(next);
+}
+
 }  // namespace
