@@ -83,5 +83,6 @@ TEST(RealWindowMainRoads, CalculateSavePrintAFailedOpenAndAnOpen) {
       x.WaitForWidgets([](const WidgetSnapshot& s) { return s.Cell("PartList", 0, 1) == "1200"; });
   EXPECT_EQ(opened.Cell("PartList", 0, 1), "1200");
   EXPECT_EQ(opened.Cell("TableList", 0, 1), "1000");
+  EXPECT_FALSE(opened.CellRect("PartList", 0, 1).isEmpty());
   EXPECT_TRUE(x.ProgramRunning());
 }

@@ -392,6 +392,14 @@ QString WidgetSnapshot::Cell(const QString& viewName, int row, int column) const
   return it == cells.end() ? QString() : it->second;
 }
 
+QRect WidgetSnapshot::CellRect(const QString& viewName, int row, int column) const {
+  const SeenWidget* view = Find(viewName);
+  if (!view)
+    return {};
+  const auto it = cellRects.find({view->id, row, column});
+  return it == cellRects.end() ? QRect() : it->second;
+}
+
 WidgetSnapshot XvfbSession::Widgets() const {
   WidgetSnapshot s;
   QFile f(dir->path() + "/widgets.map");
@@ -418,6 +426,9 @@ WidgetSnapshot XvfbSession::Widgets() const {
       a.enabled = p[7] == "1";
       a.text = Unescaped(p[8]);
       s.menuItems.push_back(a);
+    } else if (p[0] == "R" && p.size() >= 8) {
+      s.cellRects[{p[1], p[2].toInt(), p[3].toInt()}] =
+          QRect(p[4].toInt(), p[5].toInt(), p[6].toInt(), p[7].toInt());
     } else if (p[0] == "C" && p.size() >= 5) {
       s.cells[{p[1], p[2].toInt(), p[3].toInt()}] = Unescaped(p[4]);
     } else if (p[0] == "A" && p.size() >= 2) {
@@ -458,9 +469,13 @@ std::optional<SeenWidget> XvfbSession::WaitForMenuItem(const QString& name, int 
   return found;
 }
 
-bool XvfbSession::ClickWidget(const SeenWidget& widget, int button) const {
-  const QPoint c = widget.rect.center();
-  return RunTool("xdotool", {"mousemove", QString::number(c.x()), QString::number(c.y()), "click",
-                             QString::number(button)})
+bool XvfbSession::ClickWidget(const SeenWidget& widget, int button, int clicks) const {
+  return ClickAt(widget.rect, button, clicks);
+}
+
+bool XvfbSession::ClickAt(const QRect& onScreen, int button, int clicks) const {
+  const QPoint c = onScreen.center();
+  return RunTool("xdotool", {"mousemove", QString::number(c.x()), QString::number(c.y()), "click", "--repeat",
+                             QString::number(clicks), QString::number(button)})
       .has_value();
 }

@@ -23,9 +23,16 @@
 // output; ShownMessages() and WaitForMessage() read them from there.
 // A small plugin loaded into the program (tests/support/widgetmap) writes
 // where its visible widgets are and what they show: Widgets() reads it, so
-// a test clicks a button by object name (ClickWidget) and reads labels,
-// fields and grid cells back.
+// a test clicks a button by object name (ClickWidget), a menu item
+// (WaitForMenuItem, e.g. "File1" then "Exit1") or a grid cell
+// (ClickAt(x.Widgets().CellRect("PartList", 0, 1), 1, 2) double-clicks the
+// first part's length) and reads labels, fields and grid cells back.
 // Every wait polls with a generous time-out, for a loaded machine.
+//
+// Tests go into tests/realwindow/xtest_*.cpp (one executable,
+// xtest_realwindow, run by ctest; LUMORA_TEST_DATA is
+// tests/realwindow/data). They need Xvfb, xdotool, xprop and ImageMagick
+// (scripts/install-deps.sh).
 #include <QByteArray>
 #include <QProcess>
 #include <QRect>
@@ -60,6 +67,8 @@ struct WidgetSnapshot {
   std::vector<SeenWidget> menuItems;
   // Cells of item views (grids): (view id, row, column) -> text.
   std::map<std::tuple<QString, int, int>, QString> cells;
+  // Where the visible ones of those cells are on the screen.
+  std::map<std::tuple<QString, int, int>, QRect> cellRects;
   QString activeModal;  // id of the active modal widget, "0" when none
   bool valid = false;   // false before the program wrote its first map
 
@@ -73,6 +82,9 @@ struct WidgetSnapshot {
   // column of its model: a string grid's first data row is row 0, its
   // columns count from 0 as the grid's do. "" when empty.
   QString Cell(const QString& viewName, int row, int column) const;
+  // Where that cell shows on the screen (to click it); empty when it is
+  // scrolled out of view.
+  QRect CellRect(const QString& viewName, int row, int column) const;
 };
 
 class XvfbSession {
@@ -161,8 +173,11 @@ class XvfbSession {
   std::optional<SeenWidget> WaitForWidget(const QString& name, int timeoutMs = DefaultTimeoutMs) const;
   // Waits for a visible, enabled menu bar item or item of an open menu.
   std::optional<SeenWidget> WaitForMenuItem(const QString& name, int timeoutMs = DefaultTimeoutMs) const;
-  // A real click on the middle of a widget (or menu item).
-  bool ClickWidget(const SeenWidget& widget, int button = 1) const;
+  // A real click on the middle of a widget (or menu item); a double click
+  // with clicks = 2.
+  bool ClickWidget(const SeenWidget& widget, int button = 1, int clicks = 1) const;
+  // A real click on the middle of a rectangle of the screen.
+  bool ClickAt(const QRect& onScreen, int button = 1, int clicks = 1) const;
 
   // Message box texts the program has shown so far, in order.
   QStringList ShownMessages();

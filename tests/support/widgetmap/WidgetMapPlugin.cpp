@@ -9,6 +9,8 @@
 // written as such:
 //   W <id> <parent id> <object name> <class> <x> <y> <width> <height> <enabled> <text>
 //   C <view id> <row> <column> <text>             (cells of item views)
+//   R <view id> <row> <column> <x> <y> <width> <height>
+//                                                 (where those cells show)
 //   M <menu id> <action name> <x> <y> <width> <height> <enabled> <text>
 //                                                 (items of menu bars and menus)
 //   A <id of the active modal widget, or 0>
@@ -90,9 +92,22 @@ class WidgetMap : public QObject {
       const int cols = std::min(m->columnCount(), 20);
       for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
-          const QString text = m->data(m->index(r, c)).toString();
+          const QModelIndex index = m->index(r, c);
+          const QString text = m->data(index).toString();
           if (!text.isEmpty())
             out += QStringLiteral("C\t%1\t%2\t%3\t").arg(id).arg(r).arg(c) + Escaped(text) + '\n';
+          const QRect cell = view->visualRect(index).intersected(view->viewport()->rect());
+          if (!cell.isEmpty()) {
+            const QPoint on = view->viewport()->mapToGlobal(cell.topLeft());
+            out += QStringLiteral("R\t%1\t%2\t%3\t%4\t%5\t%6\t%7\n")
+                       .arg(id)
+                       .arg(r)
+                       .arg(c)
+                       .arg(on.x())
+                       .arg(on.y())
+                       .arg(cell.width())
+                       .arg(cell.height());
+          }
         }
     }
     const QList<QAction*> actions = w->actions();
