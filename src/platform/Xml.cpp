@@ -199,9 +199,28 @@ void TXMLDocument::Parse(const QByteArray& bytes, const QString& origin) {
   pugi::xml_encoding encoding = pugi::encoding_auto;
   const bool hasMark =
       bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
-  const bool singleByte = !hasMark && IsWindows1252Family(DeclaredEncoding(bytes));
+  const QString declared = DeclaredEncoding(bytes);
+  bool singleByte = !hasMark && IsWindows1252Family(declared);
+  // A file that is UTF-8 by its mark or its declaration (or by having none)
+  // but holds bytes that are not: a code-page file saved under the wrong
+  // declaration. Read as the Windows code page, its letters stay what
+  // they were; a mixture of both cannot be told apart and is refused
+  // rather than read with letters replaced.
+  const bool utf8Mark = bytes.startsWith("\xEF\xBB\xBF");
+  const bool utf16WithoutMark = bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0');
+  if (utf8Mark ||
+      (!hasMark && !utf16WithoutMark && (declared.isEmpty() || declared == "utf-8" || declared == "utf8"))) {
+    bool multiByte = false;
+    const qsizetype bad = TextFile::FirstNonUtf8(bytes, utf8Mark ? 3 : 0, multiByte);
+    if (bad >= 0 && multiByte)
+      throw EXMLDocError(QStringLiteral("%1: byte %2 is not UTF-8, as the file declares, and the file holds "
+                                        "UTF-8 letters too")
+                             .arg(origin)
+                             .arg(qint64(bad)));
+    singleByte = bad >= 0;
+  }
   if (singleByte) {
-    source = TextFile::DecodeWindows1252(bytes).toUtf8();
+    source = TextFile::DecodeWindows1252(utf8Mark ? bytes.mid(3) : bytes).toUtf8();
     encoding = pugi::encoding_utf8;
   }
   const pugi::xml_parse_result result =
