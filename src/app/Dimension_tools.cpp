@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 #include "app/ImperialDimensionReader.h"
 #include "platform/FormatSettings.h"
@@ -18,35 +19,64 @@ bool IsSixteenthsDenominator(int32_t d) {
   return d == 2 || d == 4 || d == 8 || d == 16;
 }
 
-// An integral floating value as a length, when the 32-bit range holds it.
-bool ToLength(double value, int32_t& length) {
-  if (!(value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max())) {
+constexpr int64_t UnitFactors[] = {10, 100, 10000, InchTenths};  // units 0 to 3
+
+// A number in a metric or decimal-inch unit as a length, read exactly from
+// its text: millimetres are truncated (or rounded, for typed text), the
+// other units rounded half away from zero.
+bool MetricLength(int32_t unit, const TDecimalText& number, TDecimalRounding millimetres, int32_t& length) {
+  const TDecimalRounding rounding =
+      unit == DimensionUnit::Millimetre ? millimetres : TDecimalRounding::HalfAwayFromZero;
+  int64_t value = 0;
+  constexpr int64_t limit = -int64_t(std::numeric_limits<int32_t>::min());
+  if (!ScaleDecimal(number, UnitFactors[unit], rounding, limit, value) ||
+      value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
     return false;
   }
   length = int32_t(value);
   return true;
 }
 
-// A number typed in a metric or decimal-inch unit as a length: millimetres
-// are truncated, the other units rounded half away from zero.
-bool MetricLength(int32_t unit, double number, int32_t& length) {
-  switch (unit) {
-    case DimensionUnit::Millimetre:
-      return ToLength(std::trunc(number * 10.0), length);
-    case DimensionUnit::Centimetre:
-      return ToLength(SimpleRoundTo(number * 100.0, 0), length);
-    case DimensionUnit::Metre:
-      return ToLength(SimpleRoundTo(number * 10000.0, 0), length);
-    case DimensionUnit::DecimalInch:
-      return ToLength(SimpleRoundTo(number * double(InchTenths), 0), length);
+// Feet, inches and a fraction as typed (not snapped) as a length, exactly:
+// (12 x feet + inches + numerator / denominator) x 254, rounded half away
+// from zero. The reader gives no negative part and no zero denominator.
+bool ImperialLength(int32_t feet, int32_t inches, int32_t numerator, int32_t denominator, int32_t& length) {
+  if (feet < 0 || inches < 0 || numerator < 0 || denominator <= 0) {
+    return false;
   }
-  return false;
+  const __int128 n =
+      ((__int128(InchesPerFoot) * feet + inches) * denominator + numerator) * __int128(InchTenths);
+  __int128 q = n / denominator;
+  if (2 * (n % denominator) >= denominator) {
+    ++q;
+  }
+  if (q > std::numeric_limits<int32_t>::max()) {
+    return false;
+  }
+  length = int32_t(q);
+  return true;
 }
 
-// Feet, inches and a fraction as typed (not snapped) as a length.
-bool ImperialLength(int32_t feet, int32_t inches, int32_t numerator, int32_t denominator, int32_t& length) {
-  const double totalInches = double(InchesPerFoot) * feet + inches + double(numerator) / double(denominator);
-  return ToLength(SimpleRoundTo(totalInches * InchTenths, 0), length);
+// A length in any unit from its text; the decimal units read `number`.
+bool TextLength(int32_t unit, const QString& text, bool fileText, TDecimalRounding millimetres,
+                int32_t& length) {
+  switch (unit) {
+    case DimensionUnit::Millimetre:
+    case DimensionUnit::Centimetre:
+    case DimensionUnit::Metre:
+    case DimensionUnit::DecimalInch: {
+      TDecimalText number;
+      const bool read = fileText ? TryFileStrToDecimal(text, number) : TryStrToDecimal(text, number);
+      return read && MetricLength(unit, number, millimetres, length);
+    }
+    case DimensionUnit::FractionalInch:
+    case DimensionUnit::FeetAndInches: {
+      int32_t feet = 0, inches = 0, numerator = 0, denominator = 1, error = 0;
+      return ParseImperialDimension(text, feet, inches, numerator, denominator, error) &&
+             ImperialLength(feet, inches, numerator, denominator, length);
+    }
+  }
+  return false;
 }
 
 // Metric texts: fixed form with the unit's decimals, or none when whole.
@@ -154,17 +184,21 @@ int32_t NormalizeDimensionText(const QString& text, QString& normalised, int32_t
     case DimensionUnit::Centimetre:
     case DimensionUnit::Metre:
     case DimensionUnit::DecimalInch: {
-      static const int decimals[] = {1, 2, 4, 3};
-      double number = 0;
-      if (!TryStrToFloat(text, number)) {
+      // Read and rounded exactly as typed: "1234.55" mm is 1234.6, where
+      // a binary value of it would round down.
+      TDecimalText number;
+      int64_t scaled = 0;
+      const int64_t power = unit == DimensionUnit::DecimalInch ? 1000 : UnitFactors[unit];
+      if (!TryStrToDecimal(text, number) ||
+          !ScaleDecimal(number, power, TDecimalRounding::HalfAwayFromZero, int64_t(1) << 53, scaled)) {
         return DimensionNotANumber;
       }
-      number = SimpleRoundTo(number, -decimals[unit]);
+      const QString out = FloatToStr(double(scaled) / double(power));
       int32_t length = 0;
-      if (!MetricLength(unit, number, length)) {
+      if (!TextLength(unit, out, false, TDecimalRounding::Truncate, length)) {
         return DimensionNotANumber;
       }
-      normalised = FloatToStr(number);
+      normalised = out;
       return 0;
     }
     case DimensionUnit::FractionalInch:
@@ -209,28 +243,38 @@ int32_t NormalizeDimensionText(const QString& text, QString& normalised, int32_t
 
 int32_t DimensionTextToInternal(int32_t unit, const QString& text) {
   int32_t length = 0;
-  switch (unit) {
-    case DimensionUnit::Millimetre:
-    case DimensionUnit::Centimetre:
-    case DimensionUnit::Metre:
-    case DimensionUnit::DecimalInch: {
-      double number = 0;
-      if (TryStrToFloat(text, number) && MetricLength(unit, number, length)) {
-        return length;
-      }
-      return -1;
-    }
-    case DimensionUnit::FractionalInch:
-    case DimensionUnit::FeetAndInches: {
-      int32_t feet = 0, inches = 0, numerator = 0, denominator = 1, error = 0;
-      if (ParseImperialDimension(text, feet, inches, numerator, denominator, error) &&
-          ImperialLength(feet, inches, numerator, denominator, length)) {
-        return length;
-      }
-      return -1;
-    }
+  return TextLength(unit, text, false, TDecimalRounding::Truncate, length) ? length : -1;
+}
+
+int32_t FileDimensionTextToInternal(int32_t unit, const QString& text) {
+  int32_t length = 0;
+  return TextLength(unit, text, true, TDecimalRounding::Truncate, length) ? length : -1;
+}
+
+int32_t TypedDimensionLength(int32_t unit, const QString& text) {
+  int32_t length = 0;
+  return TextLength(unit, text, false, TDecimalRounding::HalfAwayFromZero, length) ? length : -1;
+}
+
+QString ExactLengthText(int32_t length, int32_t unit) {
+  const QString shown = lmoxunittostr(length, unit, 2);
+  if ((unit != DimensionUnit::FractionalInch && unit != DimensionUnit::FeetAndInches) || length <= 0 ||
+      DimensionTextToInternal(unit, shown) == length) {
+    return shown;
   }
-  return -1;
+  // The exact fraction: the rest in 254ths of an inch, reduced.
+  const int32_t rest = length % InchTenths;
+  const int32_t divisor = std::gcd(rest, InchTenths);
+  int64_t inches = length / InchTenths;
+  QString text;
+  if (unit == DimensionUnit::FeetAndInches && inches >= InchesPerFoot) {
+    text += QString::number(inches / InchesPerFoot) + FootMarkAndBlank;
+    inches %= InchesPerFoot;
+  }
+  if (inches > 0) {
+    text += QString::number(inches) + QString(" ");
+  }
+  return text + Fraction(rest / divisor, InchTenths / divisor);
 }
 
 namespace {

@@ -45,6 +45,21 @@ QString lmoxunittostr(int32_t length, int32_t unit, int32_t precision);
 // length lies beyond the 32-bit range, and for an unknown unit.
 int32_t DimensionTextToInternal(int32_t unit, const QString& text);
 
+// The same for texts stored in files: the decimal units take "." and ","
+// alike, whatever the region.
+int32_t FileDimensionTextToInternal(int32_t unit, const QString& text);
+
+// The exact length of what a user typed: the text as it stands (a
+// fraction as typed, 1/32" included), rounded half away from zero to a
+// tenth of a millimetre; -1 when it does not read.
+int32_t TypedDimensionLength(int32_t unit, const QString& text);
+
+// A length as text that DimensionTextToInternal reads back exactly, in the
+// regional format: the display text where that reads back exactly, else
+// (fractional units) the fraction of 254ths reduced: 7200 gives
+// "28 44/127\"". Lengths below 0 give the display text.
+QString ExactLengthText(int32_t length, int32_t unit);
+
 // Checks typed text and writes its canonical form to `normalised`: 0 on
 // success, otherwise the LanguageTexts message number, with `normalised`
 // left untouched.

@@ -117,12 +117,12 @@ namespace {
 // shows why it cannot be read, empties it and gives it the focus back.
 void CheckDimensionField(TMainForm& f, QLineEdit* field, const QPoint& pos) {
   const QString text = field->text();
-  if (text.isEmpty())
+  if (text.isEmpty() || EditKeepsLength(field))
     return;
   QString normalised;
   const int32_t n = NormalizeDimensionText(text, normalised, f.DimStyle, 2);
   if (n <= 0) {
-    field->setText(normalised);
+    SetEditTyped(field, text, normalised, f.DimStyle);
     return;
   }
   ErrorAt(n < LanguageTextCount ? f.LanguageTexts[n] : QString(), pos);

@@ -62,6 +62,25 @@ bool ConvertCellLength(TStringGrid* grid, int col, int row, int32_t oldUnit, int
   return true;
 }
 
+void SetCellTyped(TStringGrid* grid, int col, int row, const QString& typed, const QString& shown,
+                  int32_t unit) {
+  const int32_t value = TypedDimensionLength(unit, typed);
+  grid->SetCell(col, row, shown);
+  if (value >= 0)
+    grid->SetCellTag(col, row, QVariant::fromValue(GivenLength{value, unit, shown}));
+}
+
+void SetCellLength(TStringGrid* grid, int col, int row, int32_t value, int32_t unit) {
+  const QString text = lmoxunittostr(value, unit, 2);
+  grid->SetCell(col, row, text);
+  grid->SetCellTag(col, row, QVariant::fromValue(GivenLength{value, unit, text}));
+}
+
+QString CellFileText(const TStringGrid* grid, int col, int row, int32_t unit) {
+  const int32_t value = CellLength(grid, col, row, unit);
+  return value >= 0 ? ExactLengthText(value, unit) : grid->Cells(col, row);
+}
+
 void CopyCell(TStringGrid* grid, int fromCol, int fromRow, int toCol, int toRow) {
   const QVariant tag = grid->CellTag(fromCol, fromRow);
   grid->SetCell(toCol, toRow, grid->Cells(fromCol, fromRow));
@@ -90,6 +109,19 @@ bool ConvertEditLength(QLineEdit* edit, int32_t oldUnit, int32_t newUnit) {
     return false;
   ShowInEdit(edit, length, newUnit);
   return true;
+}
+
+void SetEditTyped(QLineEdit* edit, const QString& typed, const QString& shown, int32_t unit) {
+  const int32_t value = TypedDimensionLength(unit, typed);
+  if (value < 0) {
+    edit->setText(shown);
+    return;
+  }
+  ShowInEdit(edit, GivenLength{value, unit, shown}, unit);
+}
+
+bool EditKeepsLength(const QLineEdit* edit) {
+  return EditTag(edit).canConvert<GivenLength>();
 }
 
 void SetEditLength(QLineEdit* edit, int32_t value, int32_t unit) {

@@ -34,9 +34,22 @@ bool ConvertCellLength(TStringGrid* grid, int col, int row, int32_t oldUnit, int
 // Copies a cell's text, and the exact length it keeps, to another cell.
 void CopyCell(TStringGrid* grid, int fromCol, int fromRow, int toCol, int toRow);
 
+// Shows a typed length in its canonical text and keeps the exact length of
+// what was typed with it: "1/32" shows as 1/16" but stays 0.8 mm.
+void SetCellTyped(TStringGrid* grid, int col, int row, const QString& typed, const QString& shown,
+                  int32_t unit);
+// Shows a length in `unit` and keeps it exactly: lengths read from files.
+void SetCellLength(TStringGrid* grid, int col, int row, int32_t value, int32_t unit);
+// The text of a cell as a file stores it in `unit`: its exact length, or
+// the text as it stands when it holds none.
+QString CellFileText(const TStringGrid* grid, int col, int row, int32_t unit);
+
 // The same for an entry field that holds a length.
 int32_t EditLength(const QLineEdit* edit, int32_t unit);
 bool ConvertEditLength(QLineEdit* edit, int32_t oldUnit, int32_t newUnit);
+void SetEditTyped(QLineEdit* edit, const QString& typed, const QString& shown, int32_t unit);
+// True when the field shows a length it keeps exactly.
+bool EditKeepsLength(const QLineEdit* edit);
 // Shows a length from a setting in an entry field, kept exactly.
 void SetEditLength(QLineEdit* edit, int32_t value, int32_t unit);
 // Writes an entry field's text into a cell, with the exact length the field

@@ -44,10 +44,15 @@ bool SumQuantities(const TStringGrid* grid, int count, int64_t& sum) {
 bool CheckListCell(TMainForm& f, TStringGrid* grid, int col, int row, int count, int32_t& total) {
   const QPoint pos = QCursor::pos();
   if (col == 1 || col == 2) {
+    // A length the cell keeps exactly (the text it was shown with) is
+    // checked already.
+    if (KeptLength(grid->CellTag(col, row)) >= 0)
+      return true;
     QString normalised;
-    const int32_t n = NormalizeDimensionText(grid->Cells(col, row), normalised, f.DimStyle, 2);
+    const QString typed = grid->Cells(col, row);
+    const int32_t n = NormalizeDimensionText(typed, normalised, f.DimStyle, 2);
     if (n <= 0) {
-      grid->SetCell(col, row, normalised);
+      SetCellTyped(grid, col, row, typed, normalised, f.DimStyle);
       return true;
     }
     ErrorAt(n < LanguageTextCount ? f.LanguageTexts[n] : QString(), pos);

@@ -127,7 +127,13 @@ void SetCurrent(const TFormatSettings& settings) {
 // ---------------------------------------------------------------------------
 // Text to number
 
-bool TryStrToFloat(const QString& text, double& value, const TFormatSettings& settings) {
+namespace {
+
+// The number of a text in plain ASCII with "." as the decimal separator, so
+// that no reader depends on the C library's locale: blanks around it, a
+// sign, digits with at most one decimal separator (first or second) and an
+// exponent. False when the text is anything else.
+bool NumberToAscii(const QString& text, QChar separator, QChar otherSeparator, std::string& ascii) {
   int begin = 0;
   int end = text.size();
   while (begin < end && text[begin] == ' ') {
@@ -136,9 +142,7 @@ bool TryStrToFloat(const QString& text, double& value, const TFormatSettings& se
   while (end > begin && text[end - 1] == ' ') {
     --end;
   }
-  // Rebuilt in plain ASCII with "." so that the reader does not depend on
-  // the C library's locale.
-  std::string ascii;
+  ascii.clear();
   int i = begin;
   if (i < end && (text[i] == '+' || text[i] == '-')) {
     ascii += char(text[i].unicode());
@@ -151,7 +155,7 @@ bool TryStrToFloat(const QString& text, double& value, const TFormatSettings& se
     if (c >= '0' && c <= '9') {
       ascii += char(c.unicode());
       ++mantissaDigits;
-    } else if (c == settings.DecimalSeparator && !separatorSeen) {
+    } else if ((c == separator || c == otherSeparator) && !separatorSeen) {
       ascii += '.';
       separatorSeen = true;
     } else {
@@ -177,9 +181,10 @@ bool TryStrToFloat(const QString& text, double& value, const TFormatSettings& se
       return false;
     }
   }
-  if (i != end) {
-    return false;
-  }
+  return i == end;
+}
+
+bool AsciiToDouble(const std::string& ascii, double& value) {
   // from_chars takes no "+" sign.
   const char* first = ascii.data() + (ascii[0] == '+' ? 1 : 0);
   double result = 0;
@@ -188,6 +193,121 @@ bool TryStrToFloat(const QString& text, double& value, const TFormatSettings& se
     return false;
   }
   value = result;
+  return true;
+}
+
+void AsciiToDecimal(const std::string& ascii, TDecimalText& value) {
+  TDecimalText d;
+  size_t i = 0;
+  if (ascii[i] == '+' || ascii[i] == '-') {
+    d.Negative = ascii[i] == '-';
+    ++i;
+  }
+  int64_t point = -1;
+  for (; i < ascii.size() && ascii[i] != 'e'; ++i) {
+    if (ascii[i] == '.') {
+      point = int64_t(d.Digits.size());
+    } else {
+      d.Digits += ascii[i];
+    }
+  }
+  d.Point = point < 0 ? int64_t(d.Digits.size()) : point;
+  if (i < ascii.size()) {
+    ++i;
+    bool negative = false;
+    if (ascii[i] == '+' || ascii[i] == '-') {
+      negative = ascii[i] == '-';
+      ++i;
+    }
+    // Beyond any length anyway: saturates rather than overflows.
+    int64_t exponent = 0;
+    for (; i < ascii.size(); ++i) {
+      exponent = std::min<int64_t>(exponent * 10 + (ascii[i] - '0'), 1000000000);
+    }
+    d.Point += negative ? -exponent : exponent;
+  }
+  const size_t leading = std::min(d.Digits.find_first_not_of('0'), d.Digits.size());
+  d.Digits.erase(0, leading);
+  d.Point -= int64_t(leading);
+  const size_t last = d.Digits.find_last_not_of('0');
+  d.Digits.erase(last == std::string::npos ? 0 : last + 1);
+  if (d.Digits.empty()) {
+    d.Point = 0;
+    d.Negative = false;
+  }
+  value = d;
+}
+
+}  // namespace
+
+bool TryStrToFloat(const QString& text, double& value, const TFormatSettings& settings) {
+  std::string ascii;
+  return NumberToAscii(text, settings.DecimalSeparator, settings.DecimalSeparator, ascii) &&
+         AsciiToDouble(ascii, value);
+}
+
+bool TryStrToDecimal(const QString& text, TDecimalText& value, const TFormatSettings& settings) {
+  std::string ascii;
+  if (!NumberToAscii(text, settings.DecimalSeparator, settings.DecimalSeparator, ascii)) {
+    return false;
+  }
+  AsciiToDecimal(ascii, value);
+  return true;
+}
+
+bool TryFileStrToDecimal(const QString& text, TDecimalText& value) {
+  std::string ascii;
+  if (!NumberToAscii(text, '.', ',', ascii)) {
+    return false;
+  }
+  AsciiToDecimal(ascii, value);
+  return true;
+}
+
+bool TryFileStrToFloat(const QString& text, double& value) {
+  std::string ascii;
+  return NumberToAscii(text, '.', ',', ascii) && AsciiToDouble(ascii, value);
+}
+
+bool ScaleDecimal(const TDecimalText& value, int64_t factor, TDecimalRounding rounding, int64_t limit,
+                  int64_t& result) {
+  if (value.Digits.empty() || factor == 0) {
+    result = 0;
+    return limit >= 0;
+  }
+  // The digits times the factor, exactly, most significant digit first.
+  std::string product = value.Digits;
+  const int64_t magnitude = factor < 0 ? -factor : factor;
+  int64_t carry = 0;
+  for (size_t i = product.size(); i-- > 0;) {
+    const int64_t d = int64_t(product[i] - '0') * magnitude + carry;
+    product[i] = char('0' + d % 10);
+    carry = d / 10;
+  }
+  std::string head;
+  for (; carry > 0; carry /= 10) {
+    head.insert(head.begin(), char('0' + carry % 10));
+  }
+  const int64_t point = value.Point + int64_t(head.size());
+  product = head + product;
+
+  // Whole part: the digits before the point, zeros where the text ends.
+  if (point > 19) {
+    return false;
+  }
+  __int128 whole = 0;
+  for (int64_t i = 0; i < point; ++i) {
+    whole = whole * 10 + (i < int64_t(product.size()) ? product[size_t(i)] - '0' : 0);
+  }
+  const int firstDropped = point >= 0 && point < int64_t(product.size()) ? product[size_t(point)] - '0' : 0;
+  if (rounding == TDecimalRounding::HalfAwayFromZero && firstDropped >= 5) {
+    ++whole;
+  }
+  if (whole > limit) {
+    return false;
+  }
+  const bool negative = value.Negative != (factor < 0);
+  result = negative ? -int64_t(whole) : int64_t(whole);
   return true;
 }
 

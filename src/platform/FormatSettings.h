@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <string>
 
 #include "platform/Exception.h"
 
@@ -56,6 +57,27 @@ TFormatSettings System();
 bool TryStrToFloat(const QString& text, double& value,
                    const TFormatSettings& settings = FormatSettings::Current());
 double StrToFloat(const QString& text, const TFormatSettings& settings = FormatSettings::Current());
+
+// A number exactly as its text writes it, with nothing rounded: the value
+// is 0.Digits times ten to the power Point, negated when Negative.
+struct TDecimalText {
+  bool Negative = false;
+  std::string Digits;  // no leading or trailing zeros; empty for zero
+  int64_t Point = 0;
+};
+// Reads the forms TryStrToFloat reads, exactly.
+bool TryStrToDecimal(const QString& text, TDecimalText& value,
+                     const TFormatSettings& settings = FormatSettings::Current());
+// Numbers stored in files: either "." or "," is the decimal separator, so
+// a file reads the same whatever region wrote it or reads it (these texts
+// carry no thousands separators).
+bool TryFileStrToDecimal(const QString& text, TDecimalText& value);
+bool TryFileStrToFloat(const QString& text, double& value);
+// value x factor as an integer, truncated toward zero or rounded half away
+// from zero; false when the result lies beyond +-limit.
+enum class TDecimalRounding { Truncate, HalfAwayFromZero };
+bool ScaleDecimal(const TDecimalText& value, int64_t factor, TDecimalRounding rounding, int64_t limit,
+                  int64_t& result);
 // Decimal integers only, leading blanks allowed, within the 32-bit range.
 bool TryStrToInt(const QString& text, int32_t& value);
 int32_t StrToInt(const QString& text);

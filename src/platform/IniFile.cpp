@@ -162,7 +162,8 @@ void Store(const QString& fileName, const QString& section, const QString& key, 
   // A file that exists but cannot be read must not be replaced by one that
   // holds only this key.
   if (LoadDocument(fileName, doc) == ReadOutcome::Failed)
-    ThrowWriteError(fileName, QFileInfo(fileName).isDir() ? QString::fromLocal8Bit(std::strerror(EISDIR)) : QString());
+    ThrowWriteError(fileName,
+                    QFileInfo(fileName).isDir() ? QString::fromLocal8Bit(std::strerror(EISDIR)) : QString());
   QString clean = value;
   clean.replace(QLatin1String("\r\n"), QLatin1String(" "));
   clean.replace(QLatin1Char('\r'), QLatin1Char(' '));
@@ -260,7 +261,8 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool default
 double TIniFile::ReadFloat(const QString& section, const QString& key, double defaultValue) const {
   double value = 0;
   const auto text = LookUp(fileName, section, key);
-  return text && TryStrToFloat(*text, value, NumberFormat()) ? value : defaultValue;
+  // A file written under either decimal separator reads the same.
+  return text && TryFileStrToFloat(*text, value) ? value : defaultValue;
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {

@@ -42,7 +42,7 @@ bool ReadCount(const QString& text, int32_t& count) {
 // A length text in its unit; -1 (the reader's failure) and other negative
 // values do not read.
 bool ReadLength(int32_t unit, const QString& text, int32_t& length) {
-  length = DimensionTextToInternal(unit, text);
+  length = FileDimensionTextToInternal(unit, text);
   return length >= 0;
 }
 
@@ -142,7 +142,7 @@ ArchiveRead ReadArchiveProjectDocument(TXMLDocument& document) {
   const std::shared_ptr<IXMLjob> job = root->Get_job();
   ArchiveRead read;
   read.Totals.Kind = ArchiveFileKind::Project;
-  if (!TryStrToFloat(job->Get_price1(), read.Totals.Price))
+  if (!TryFileStrToFloat(job->Get_price1(), read.Totals.Price))
     return Failed(QStringLiteral("price1 is not a number"));
   int32_t unit = 0;
   if (!ReadUnit(job->Get_measure(), unit))
@@ -178,7 +178,7 @@ ArchiveRead ReadArchiveLegacyLines(const QStringList& lines) {
     return Failed(QStringLiteral("TABLA1 is not a count"));
   if (!ReadUnit(unitText, unit))
     return Failed(QStringLiteral("JEDMERE is not a display unit"));
-  if (!TryStrToFloat(priceText, read.Totals.Price))
+  if (!TryFileStrToFloat(priceText, read.Totals.Price))
     return Failed(QStringLiteral("CENA1 is not a number"));
 
   // Every "tab_1" line starts a sheet section of TABLA1 records of 6 lines
@@ -208,7 +208,7 @@ ArchiveRead ReadArchiveJobBytes(const QByteArray& bytes) {
   auto piece = [&](qsizetype i) { return i < pieces.size() ? pieces[i] : QString(); };
   ArchiveRead read;
   read.Totals.Kind = ArchiveFileKind::Job;
-  if (!TryStrToFloat(piece(1), read.Totals.Price))
+  if (!TryFileStrToFloat(piece(1), read.Totals.Price))
     return Failed(QStringLiteral("the price is not a number"));
   // Records from piece 4: a sheet record ("tab_1") is 7 pieces long, any
   // other (a part) 9.

@@ -1,6 +1,7 @@
 // The project commands of the File menu: new, open, add, save, save as,
 // the XML export and import, and the project named on the command line.
 #include "app/Dimension_tools.h"
+#include "app/GivenLength.h"
 #include "app/LanguageFile.h"
 #include "app/lmoxMain.h"
 #include "platform/Application.h"
@@ -77,12 +78,13 @@ int32_t QuantityTotal(const TStringGrid* grid, int rows) {
       std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-// Rewrites a length text from one display unit to another; a text that
-// does not read in its unit is kept as it stands.
+// Shows a stored length text in the display unit and the region's format,
+// keeping the exact length it stands for; a text that does not read in its
+// unit is kept as it stands.
 void ConvertLength(TStringGrid* grid, int col, int row, int from, int to) {
-  const int32_t length = DimensionTextToInternal(from, grid->Cells(col, row));
+  const int32_t length = FileDimensionTextToInternal(from, grid->Cells(col, row));
   if (length != -1)
-    grid->SetCell(col, row, lmoxunittostr(length, to, 2));
+    SetCellLength(grid, col, row, length, to);
 }
 
 // Runs a command; what it throws goes to the exception display.
@@ -239,14 +241,12 @@ bool TMainForm::OpenProject(bool append, int mode) {
     TableMinus->setEnabled(false);
   }
 
-  if (unit != DimStyle) {
-    for (int r = sheetsBefore + 1; r <= SheetRowCount; ++r)
-      for (int c : {1, 2})
-        ConvertLength(TableList, c, r, unit, DimStyle);
-    for (int r = partsBefore + 1; r <= PartRowCount; ++r)
-      for (int c : {1, 2, 10, 11, 12, 13})
-        ConvertLength(PartList, c, r, unit, DimStyle);
-  }
+  for (int r = sheetsBefore + 1; r <= SheetRowCount; ++r)
+    for (int c : {1, 2})
+      ConvertLength(TableList, c, r, unit, DimStyle);
+  for (int r = partsBefore + 1; r <= PartRowCount; ++r)
+    for (int c : {1, 2, 10, 11, 12, 13})
+      ConvertLength(PartList, c, r, unit, DimStyle);
 
   TableList->SetRowCount(SheetRowCount + 100);
   PartList->SetRowCount(PartRowCount + 100);

@@ -295,8 +295,8 @@ void ReadInto(TXMLDocument& document, const ProjectReadLimits& limits, QChar sep
     const int32_t quantity = ReadInt(row[3], "a sheet quantity");
     for (int32_t i = 0; i < quantity && out.UsedSheets.size() < size_t(MaxUsedSheets); ++i) {
       UsedSheetRecord u;
-      u.Length = DimensionTextToInternal(job.Measure, row[1]);
-      u.Width = DimensionTextToInternal(job.Measure, row[2]);
+      u.Length = FileDimensionTextToInternal(job.Measure, row[1]);
+      u.Width = FileDimensionTextToInternal(job.Measure, row[2]);
       u.RowQuantity = quantity;
       u.Serial = int32_t(out.UsedSheets.size()) + 1;
       u.SheetRow = int32_t(r) + 1;

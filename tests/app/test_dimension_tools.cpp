@@ -105,11 +105,23 @@ struct NormalizeCase {
 
 TEST_P(DimensionTools, NormalizeRewritesTypedText) {
   const NormalizeCase metric[] = {
-      {"1234.56", 0, 0, "1234.6"},  {"123.40", 1, 0, "123.4"},
-      {"48.60236", 3, 0, "48.602"}, {"1.23456", 2, 0, "1.2346"},
-      {"-5", 0, 0, "-5"},           {"  12.5 ", 0, 0, "12.5"},
-      {"100.00", 1, 0, "100"},      {"0.05", 0, 0, "0.1"},
-      {"1.5E2", 0, 0, "150"},       {"214748364.7", 0, 0, "214748364.7"},
+      {"1234.56", 0, 0, "1234.6"},
+      {"123.40", 1, 0, "123.4"},
+      {"48.60236", 3, 0, "48.602"},
+      {"1.23456", 2, 0, "1.2346"},
+      {"-5", 0, 0, "-5"},
+      {"  12.5 ", 0, 0, "12.5"},
+      {"100.00", 1, 0, "100"},
+      {"0.05", 0, 0, "0.1"},
+      {"1.5E2", 0, 0, "150"},
+      {"214748364.7", 0, 0, "214748364.7"},
+      // Ties are read from the text, not from a binary value below them.
+      {"1234.55", 0, 0, "1234.6"},
+      {"600.55", 0, 0, "600.6"},
+      {"-0.25", 0, 0, "-0.3"},
+      {"0.145", 1, 0, "0.15"},
+      {"1.00005", 2, 0, "1.0001"},
+      {"2.0005", 3, 0, "2.001"},
   };
   for (const NormalizeCase& c : metric) {
     QString out = "untouched";
@@ -254,6 +266,66 @@ TEST_P(DimensionTools, WrittenLengthsReadBack) {
       ASSERT_LE(std::abs(back - x), 8) << x << " in unit " << unit;
     }
     EXPECT_EQ(DimensionTextToInternal(unit, lmoxunittostr(12345, unit, 2)), 12351);
+  }
+}
+
+TEST_P(DimensionTools, ExactLengthTextReadsBackInEveryUnit) {
+  // The display text where it is exact, the reduced fraction of 254ths
+  // where the sixteenths are not.
+  const TextCase cases[] = {
+      {7200, {"720", "72", "0.7200", "28.3464566929134", "28 44/127\"", "2' 4 44/127\""}},
+      {500, {"50", "5", "0.0500", "1.96850393700787", "1 123/127\"", "1 123/127\""}},
+      {12345, {"1234.5", "123.45", "1.2345", "48.6023622047244", "48 153/254\"", "4' 153/254\""}},
+      {3048, {"304.8", "30.48", "0.3048", "12", "12\"", "1' "}},
+      {127, {"12.7", "1.27", "0.0127", "0.5", "1/2\"", "1/2\""}},
+      {4, {"0.4", "0.04", "0.0004", "0.015748031496063", "2/127\"", "2/127\""}},
+      {0, {"0", "0", "0", "0", "0", "0"}},
+  };
+  for (const TextCase& c : cases) {
+    for (int unit = 0; unit < 6; ++unit) {
+      EXPECT_EQ(ExactLengthText(c.length, unit), R(c.units[unit])) << c.length << " in unit " << unit;
+    }
+  }
+  for (int unit = 0; unit < 6; ++unit) {
+    // Every rest of 254ths, several times over, then a broad range.
+    for (int32_t x = 0; x <= 300000; x += x < 2540 ? 1 : 97) {
+      ASSERT_EQ(DimensionTextToInternal(unit, ExactLengthText(x, unit)), x) << x << " in unit " << unit;
+    }
+    for (int64_t x = 300000; x <= Int32Max; x += 999999937) {
+      ASSERT_EQ(DimensionTextToInternal(unit, ExactLengthText(int32_t(x), unit)), x)
+          << x << " in unit " << unit;
+    }
+    EXPECT_EQ(DimensionTextToInternal(unit, ExactLengthText(Int32Max, unit)), Int32Max) << unit;
+  }
+}
+
+TEST_P(DimensionTools, TypedLengthKeepsWhatWasTyped) {
+  struct Case {
+    QString text;
+    int unit;
+    int32_t length;
+  };
+  const Case cases[] = {
+      {R("1234.55"), 0, 12346},                  // rounded half away, where the display reader truncates
+      {R("1234.54"), 0, 12345}, {"1/32", 4, 8},  // 0.79375 mm, not the 1/16" the text shows
+      {"1/32", 5, 8},           {"28 44/127", 4, 7200}, {"2' 4 44/127\"", 5, 7200},
+      {R("0.0015"), 3, 0},  // the typed value, not its three decimals (0.002)
+      {"abc", 0, -1},           {"1/0", 4, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TypedDimensionLength(c.unit, c.text), c.length) << c.text.toStdString() << " unit " << c.unit;
+  }
+}
+
+TEST_P(DimensionTools, FileTextsReadWithEitherSeparator) {
+  for (const char* text : {"396.5", "396,5"}) {
+    EXPECT_EQ(FileDimensionTextToInternal(0, text), 3965) << text;
+    EXPECT_EQ(FileDimensionTextToInternal(2, text), 3965000) << text;
+  }
+  EXPECT_EQ(FileDimensionTextToInternal(3, "48,6023622047244"), 12345);
+  EXPECT_EQ(FileDimensionTextToInternal(4, "28 44/127\""), 7200);
+  for (const char* text : {"1,234.5", "1.234,5", "12..5", "", "12 5"}) {
+    EXPECT_EQ(FileDimensionTextToInternal(0, text), -1) << text;
   }
 }
 

@@ -95,7 +95,9 @@ TEST_F(IniFileTest, IntegerAndBooleanTexts) {
   EXPECT_EQ(ini.ReadString("N", "i", ""), "-2147483648");
 }
 
-TEST_F(IniFileTest, FloatsUseTheRegionalSeparator) {
+// Floats are written with the regional separator and read with either, so
+// a settings file keeps its prices when the region changes.
+TEST_F(IniFileTest, FloatsAreWrittenRegionallyAndReadWithEitherSeparator) {
   TIniFile ini(path);
   ini.SetDecimalSeparator(',');
   ini.WriteFloat("R", "Price1", 2.5);
@@ -107,8 +109,10 @@ TEST_F(IniFileTest, FloatsUseTheRegionalSeparator) {
   EXPECT_DOUBLE_EQ(ini.ReadFloat("R", "Price1", -1), 2.5);
 
   ini.SetDecimalSeparator('.');
-  EXPECT_DOUBLE_EQ(ini.ReadFloat("R", "Price1", -1), -1);  // "2,5" is not valid here
-  for (const char* bad : {"", "abc", "1.5.2", "NAN", "INF", "1e999"}) {
+  EXPECT_DOUBLE_EQ(ini.ReadFloat("R", "Price1", -1), 2.5);
+  ini.WriteString("R", "Price1", "12,5");
+  EXPECT_DOUBLE_EQ(ini.ReadFloat("R", "Price1", -1), 12.5);
+  for (const char* bad : {"", "abc", "1.5.2", "1,5.2", "1.234,5", "NAN", "INF", "1e999"}) {
     ini.WriteString("R", "x", bad);
     EXPECT_DOUBLE_EQ(ini.ReadFloat("R", "x", -1), -1) << bad;
   }
@@ -139,7 +143,8 @@ TEST_F(IniFileTest, AFailedWriteThrowsAndKeepsTheFile) {
     nowhere.WriteInteger("A", "b", 1);
     FAIL() << "no error";
   } catch (const EFileError& e) {
-    EXPECT_EQ(e.Message, "Unable to write to " + dir.filePath("missing/test.ini") + ": No such file or directory");
+    EXPECT_EQ(e.Message,
+              "Unable to write to " + dir.filePath("missing/test.ini") + ": No such file or directory");
   }
   EXPECT_EQ(nowhere.ReadInteger("A", "b", 42), 42);
 

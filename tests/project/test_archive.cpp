@@ -96,7 +96,7 @@ TEST_F(ArchiveTest, TotalsOverAFolderOfStoredProjects) {
   EXPECT_EQ(ArchiveTotalText(SumArchiveAmounts(amounts)), "695.95");
 }
 
-TEST_F(ArchiveTest, RegionalSeparatorInPricesAndAmounts) {
+TEST_F(ArchiveTest, RegionalSeparatorInPricesAndAmountsAndEitherInFiles) {
   const RegionalFormat comma(',');
   const ArchiveRead read = ReadXml(ProjectXml("0", "12,5", "1", {"2800|2070|2"}));
   ASSERT_TRUE(read.Ok);
@@ -105,7 +105,10 @@ TEST_F(ArchiveTest, RegionalSeparatorInPricesAndAmounts) {
   EXPECT_EQ(row.Price, "12,50");
   EXPECT_EQ(row.Amount, "144,90");
   EXPECT_EQ(ArchiveTotalText(1234567.891), "1.234.567,89");
-  EXPECT_FALSE(ReadXml(ProjectXml("0", "12.5", "1", {"2800|2070|2"})).Ok);
+  // A file written under the other separator reads the same.
+  const ArchiveRead dotted = ReadXml(ProjectXml("0", "12.5", "1", {"2800.0|2070|2"}));
+  ASSERT_TRUE(dotted.Ok);
+  EXPECT_EQ(MakeArchiveRow("a.lmj", dotted.Totals, AreaUnit::SquareMetre).Amount, "144,90");
 }
 
 // Numbers of a project document are checked before they count.
@@ -148,7 +151,7 @@ TEST_F(ArchiveTest, ProjectDocumentValuesAreChecked) {
 
 TEST_F(ArchiveTest, OlderTextProjects) {
   const QStringList legacyLines = {"LUMORA 1.5", "JEDMERE", "1",   "CENA1", "2.5", "TABLA1", "1",
-                            "tab_1",      "1",       "280", "207",   "3",   "Oak",    "0"};
+                                   "tab_1",      "1",       "280", "207",   "3",   "Oak",    "0"};
   ArchiveRead read = ReadArchiveLegacyLines(legacyLines);
   ASSERT_TRUE(read.Ok);
   EXPECT_EQ(read.Totals.Area, 28000ull * 20700ull * 3ull);

@@ -346,3 +346,53 @@ TEST(ProjectFile, TheShippedTemplateIsAnEmptyProjectWithoutItems) {
   for (const char* item : {"<sheet", "<part>", "<e>", "<o>"})
     EXPECT_FALSE(bytes.contains(item)) << item;
 }
+
+// A file that says UTF-8 but was saved in the Windows code page keeps its
+// letters; one that mixes both is refused with the reason, never read with
+// letters replaced.
+TEST(ProjectFile, ACodePageFileDeclaredUtf8KeepsItsLetters) {
+  ProjectJob job = SampleJob();
+  job.Details.CoverTitle = QString::fromUtf8("Küche für Müller");
+  const QByteArray utf8 = Fill(job);
+  QByteArray latin1 = utf8;
+  const QString title = QString::fromUtf8("Küche für Müller");
+  latin1.replace(title.toUtf8(), title.toLatin1());
+  ASSERT_NE(latin1, utf8);
+  ASSERT_TRUE(latin1.contains("encoding=\"UTF-8\""));
+  for (const bool withMark : {false, true}) {
+    const ProjectRead read = Read(withMark ? "\xEF\xBB\xBF" + latin1 : latin1);
+    ASSERT_TRUE(read.Ok) << read.Error.toStdString();
+    EXPECT_EQ(read.Job.Details.CoverTitle, QString::fromUtf8("Küche für Müller"));
+    EXPECT_EQ(read.Job.Parts, job.Parts);
+  }
+
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/mixed.lmj";
+  QByteArray mixed = latin1;
+  mixed.replace("Ivan", QString::fromUtf8("Шкаф").toUtf8());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(mixed);
+  file.close();
+  const ProjectRead refused = ReadProjectFile(path, {}, ',');
+  EXPECT_FALSE(refused.Ok);
+  EXPECT_TRUE(refused.Error.contains("not UTF-8")) << refused.Error.toStdString();
+}
+
+// Lengths and numbers a file stores read the same whichever decimal
+// separator the region that wrote it uses.
+TEST(ProjectReader, ReadsFilesOfEitherDecimalSeparator) {
+  for (const QChar written : {QChar('.'), QChar(',')}) {
+    ProjectJob job = SampleJob();
+    job.Measure = 0;
+    job.Sheets = {Sheet(QString("2800") + written + "5", "2070", "1", "")};
+    const QByteArray xml = Fill(job, "now", written);
+    for (const QChar region : {QChar('.'), QChar(',')}) {
+      const ProjectRead read = Read(xml, {}, region);
+      ASSERT_TRUE(read.Ok) << read.Error.toStdString();
+      ASSERT_EQ(read.UsedSheets.size(), 1u);
+      EXPECT_EQ(read.UsedSheets[0].Length, 28005);
+      EXPECT_EQ(read.UsedSheets[0].Width, 20700);
+    }
+  }
+}
