@@ -1,7 +1,6 @@
 #include "settings/SettingsCore.h"
 
 #include "platform/Exception.h"
-#include "platform/FormatSettings.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 
@@ -145,13 +144,7 @@ void ReadKey(const TIniFile& ini, const SettingKey& key, const QString& programD
     } else if constexpr (std::is_same_v<T, bool>) {
       field = ini.ReadBool(key.Section, key.Key, key.DefaultInteger != 0);
     } else if constexpr (std::is_same_v<T, float>) {
-      // A price written where the other decimal separator is in use is the
-      // same price: these texts carry no thousands separators.
-      QString text = ini.ReadString(key.Section, key.Key, QString());
-      text.replace(QLatin1Char(','), QLatin1Char('.'));
-      double d = key.DefaultFloat;
-      if (!TryStrToFloat(text, d, TFormatSettings()))
-        d = key.DefaultFloat;
+      double d = ini.ReadFloat(key.Section, key.Key, key.DefaultFloat);
       // A price too large for the 32-bit field is no valid price.
       if (std::fabs(d) > std::numeric_limits<float>::max())
         d = key.DefaultFloat;

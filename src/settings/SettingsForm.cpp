@@ -162,8 +162,9 @@ void TMainForm::LoadSettings() {
   TRegistry registry;
 
   // A settings file made now (a first start, or the older settings
-  // imported) names a display unit the band file was not written in.
-  const bool created = !QFileInfo::exists(SettingsIni->FileName());
+  // imported; or none that can be made) names a display unit the band file
+  // was not written in.
+  const bool created = !QFileInfo(SettingsIni->FileName()).isFile();
   SettingsValues values = ValuesOfForm(*this);
   // The keys that act on the window do so as soon as they are read, the
   // language first of all so that every later step speaks it.
@@ -194,9 +195,6 @@ void TMainForm::LoadSettings() {
 void TMainForm::FormClose() {
   if (!SettingsIni)
     return;
-  // A settings file made now (a first start, or the older settings
-  // imported) names a display unit the band file was not written in.
-  const bool created = !QFileInfo::exists(SettingsIni->FileName());
   SettingsValues values = ValuesOfForm(*this);
   // The geometry of the window as it is now, in the terms that
   // RestoreWindowGeometry takes back.

@@ -41,9 +41,7 @@ double AreaUnitSquareTenths(int32_t unit) {
 }
 
 bool ReadBandPrice(const QString& text, double& price) {
-  QString dotted = text;
-  dotted.replace(QLatin1Char(','), QLatin1Char('.'));
-  return TryStrToFloat(dotted, price, TFormatSettings());
+  return TryFileStrToFloat(text, price);
 }
 
 QString BandPriceText(double price) {

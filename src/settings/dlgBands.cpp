@@ -174,11 +174,11 @@ bool TBands::SaveBandFile(int32_t unit) {
       return false;
     }
     // The file records no unit and the reader takes its texts as they
-    // stand: each length goes in as a text that reads back to the length the
-    // cell keeps, whatever the cell shows.
+    // stand: a length whose text does not read back to the length the cell
+    // keeps (a sixteenth shown for 0.4 mm) goes in as one that does.
     for (const int c : {int(BandThickness), int(BandExtraLength)}) {
       const int32_t length = CellLength(StringGrid1, c, r, unit);
-      if (length >= 0)
+      if (length >= 0 && DimensionTextToInternal(unit, band.Fields[c]) != length)
         band.Fields[c] = ExactLengthText(length, unit);
     }
     bands.append(band);

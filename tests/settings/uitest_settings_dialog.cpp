@@ -726,6 +726,7 @@ std::vector<double> BillAmounts(const QString& bill) {
 // line is the area it shows times the price.
 TEST_F(ExactLengthTest, TheBillIsTheSameInEveryUnit) {
   TMainForm& m = *MainForm;
+  FSettings->areastyle_combo->setCurrentIndex(AreaUnit::SquareMetre);
   FSettings->cena1->setText(Decimal("12.5"));
   ASSERT_FALSE(Calculate().empty());
   ASSERT_TRUE(TakeMessages().isEmpty());
@@ -749,10 +750,11 @@ TEST_F(ExactLengthTest, TheBillIsTheSameInEveryUnit) {
     const double offcuts = StrToFloat(line.captured(2));
     const double price = StrToFloat(line.captured(3));
     const double amount = StrToFloat(line.captured(4));
-    // It adds up, to the last digit of the areas shown...
-    EXPECT_NEAR(amount, (gross - offcuts) * price, price * 0.01 + amount * 1e-7) << area;
+    // It adds up, to the last digit of the areas shown (areas are worked
+    // out in single precision)...
+    EXPECT_NEAR(amount, (gross - offcuts) * price, price * 0.01 + amount * 1e-6) << area;
     // ...and costs what it cost in square metres.
-    EXPECT_NEAR(amount, amounts[0], price * 0.005 + 12.5 * 0.0005 + amount * 1e-7) << area;
+    EXPECT_NEAR(amount, amounts[0], price * 0.005 + 12.5 * 0.0005 + amount * 1e-6) << area;
   }
   // Back in square metres the price is the one typed, and the bill as it was.
   EXPECT_EQ(m.Price1, 12.5f);

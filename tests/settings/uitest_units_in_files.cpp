@@ -97,11 +97,13 @@ class UnitsInFilesTest : public UiFixture {
       const Band& band = MmBands[b];
       SCOPED_TRACE(band.code);
       ASSERT_EQ(m.BandTable[b][0], band.code);
-      EXPECT_EQ(DimensionTextToInternal(unit, m.BandTable[b][1]), band.thicknessValue) << m.BandTable[b][1];
-      EXPECT_EQ(DimensionTextToInternal(unit, m.BandTable[b][3]), band.extraValue) << m.BandTable[b][3];
+      EXPECT_EQ(DimensionTextToInternal(unit, m.BandTable[b][1]), band.thicknessValue)
+          << m.BandTable[b][1].toStdString();
+      EXPECT_EQ(DimensionTextToInternal(unit, m.BandTable[b][3]), band.extraValue)
+          << m.BandTable[b][3].toStdString();
       double perUnit = 0;
       double perMm = 0;
-      ASSERT_TRUE(UnitPrices::ReadBandPrice(m.BandTable[b][4], perUnit)) << m.BandTable[b][4];
+      ASSERT_TRUE(UnitPrices::ReadBandPrice(m.BandTable[b][4], perUnit)) << m.BandTable[b][4].toStdString();
       ASSERT_TRUE(UnitPrices::ReadBandPrice(band.price, perMm));
       EXPECT_NEAR(perUnit, perMm * UnitPrices::LengthUnitTenths(unit) / 10, perMm * 1e-12);
     }
