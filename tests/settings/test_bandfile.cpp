@@ -70,8 +70,9 @@ TEST(BandFileParse, NumbersReadWithEitherSeparator) {
     const char* wantThickness;
     const char* wantExtra;
   };
-  for (const Case c : {Case{'.', "0.4", "20", "0.25", "0.4", "20"}, Case{',', "0.4", "20.5", "0.25", "0,4", "20,5"},
-                       Case{',', "0,4", "20", "0,25", "0,4", "20"}, Case{'.', "0,4", "1,25", "0,25", "0.4", "1.25"}}) {
+  for (const Case c :
+       {Case{'.', "0.4", "20", "0.25", "0.4", "20"}, Case{',', "0.4", "20.5", "0.25", "0,4", "20,5"},
+        Case{',', "0,4", "20", "0,25", "0,4", "20"}, Case{'.', "0,4", "1,25", "0,25", "0.4", "1.25"}}) {
     RegionalFormat format(QChar::fromLatin1(c.regional));
     const BandFile::Contents contents = BandFile::Parse({"101", c.thickness, "ABS 0.4 mm", c.extra, c.price});
     ASSERT_EQ(contents.Bands.size(), 1);
