@@ -2,6 +2,7 @@
 
 #include "app/Dimension_tools.h"
 #include "platform/FormatSettings.h"
+#include "settings/UnitPrices.h"
 
 #include <limits>
 
@@ -104,22 +105,10 @@ QString LengthText(int64_t length, int32_t unit) {
 }
 
 double UnitValue(int64_t length, int32_t unit) {
-  if (FitsLength(length)) {
-    return InternalToUnitValue(int32_t(length), unit);
-  }
-  switch (unit) {
-    case DimensionUnit::Millimetre:
-      return double(length) / 10.0;
-    case DimensionUnit::Centimetre:
-      return double(length) / 100.0;
-    case DimensionUnit::Metre:
-      return double(length) / 10000.0;
-    case DimensionUnit::DecimalInch:
-    case DimensionUnit::FractionalInch:
-    case DimensionUnit::FeetAndInches:
-      return double(length) / 254.0;
-  }
-  return 0;
+  // In double precision: the bill multiplies it by a price per unit, and the
+  // amount must not depend on the unit it is worked out in.
+  const double tenths = UnitPrices::LengthUnitTenths(unit);
+  return tenths > 0 ? double(length) / tenths : 0;
 }
 
 }  // namespace ReportText

@@ -22,7 +22,8 @@ QString RowLabel(int64_t number);
 // A length as display text; lengths beyond 32 bits follow the same rules.
 QString LengthText(int64_t length, int32_t unit);
 
-// A length as a plain number in the display unit.
+// A length as a plain number in the display unit, in double precision; 0
+// for an unknown unit.
 double UnitValue(int64_t length, int32_t unit);
 
 }  // namespace ReportText

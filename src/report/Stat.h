@@ -76,7 +76,7 @@ struct ReportInput {
   int32_t DimStyle = 0;
   int32_t AreaStyle = 0;
   int32_t UsableOffcutMinLength = 0;
-  float Price1 = 0;  // price per square metre of sheet
+  float Price1 = 0;  // price per display area unit of sheet
 };
 
 // The captions of the statistics panel on the main page, by label.

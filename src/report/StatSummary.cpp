@@ -41,13 +41,13 @@ void ReportWriter::WriteBill() {
   AppendBillLine(Indent + Text(48));
   AppendBillLine(Indent + "-------------------");
 
-  // The sheet material less the usable offcuts, priced per square metre as
-  // the square-metre text shows it.
+  // The sheet material less the usable offcuts: the area the line shows
+  // times the price per unit of that area.
   const uint64_t netArea = TotalSheetArea > UsableOffcutArea ? TotalSheetArea - UsableOffcutArea : 0;
-  const double netSquareMetres = StrToFloat(AreaToText(netArea, AreaUnit::SquareMetre, false));
+  const double shownNetArea = StrToFloat(AreaToText(netArea, areaUnit, false));
   AppendBillLine(Indent + "(" + AreaToText(TotalSheetArea, areaUnit, true) + " - " +
                  AreaToText(UsableOffcutArea, areaUnit, true) + ") * " + General(input.Price1, 8) + " = " +
-                 General(double(input.Price1) * netSquareMetres, 8));
+                 General(double(input.Price1) * shownNetArea, 8));
   AppendBillLine(" ");
 
   TotalBandLength = 0;
@@ -87,8 +87,10 @@ void ReportWriter::WriteBill() {
       AppendBillLine(Indent + "-------------------");
       headingWritten = true;
     }
-    const double amount =
-        SimpleRoundTo(ReportText::UnitValue(total, unit) * StrToFloat(band.Price, dotFormat), -2);
+    // A price written where the decimal separator is a comma reads too.
+    const double price =
+        StrToFloat(QString(band.Price).replace(QLatin1Char(','), QLatin1Char('.')), dotFormat);
+    const double amount = SimpleRoundTo(ReportText::UnitValue(total, unit) * price, -2);
     AppendBillLine(Indent + Text(190) + ": " + band.Name + " " + ReportText::LengthText(total, unit) + " * " +
                    band.Price + " = " + General(amount, 15));
   }

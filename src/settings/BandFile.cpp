@@ -1,5 +1,7 @@
 #include "settings/BandFile.h"
+#include "app/Dimension_tools.h"
 #include "app/LanguageFile.h"
+#include "settings/UnitPrices.h"
 
 #include "platform/Exception.h"
 #include "platform/FormatSettings.h"
@@ -30,6 +32,9 @@ Contents Parse(const QStringList& lines) {
       band.Fields[f] = lines[b * LinesPerBand + f];
     for (const int f : {int(BandThickness), int(BandExtraLength)})
       band.Fields[f] = RegionalLengthText(band.Fields[f], FormatSettings::Current().DecimalSeparator);
+    // The price is kept with "."; one written with "," (by hand, or where
+    // that is the separator) is the same price.
+    band.Fields[BandPrice].replace(QLatin1Char(','), QLatin1Char('.'));
     contents.Bands.append(band);
   }
   contents.IncompleteLines = int(lines.size() % LinesPerBand);
@@ -47,6 +52,17 @@ QStringList ToLines(const QVector<BandType>& bands) {
       lines.append(value);
     }
   return lines;
+}
+
+void ConvertUnit(QVector<BandType>& bands, int32_t oldUnit, int32_t newUnit) {
+  for (BandType& band : bands) {
+    for (const int f : {int(BandThickness), int(BandExtraLength)}) {
+      const int32_t length = DimensionTextToInternal(oldUnit, band.Fields[f]);
+      if (length >= 0)
+        band.Fields[f] = ExactLengthText(length, newUnit);
+    }
+    band.Fields[BandPrice] = UnitPrices::BandPriceInUnit(band.Fields[BandPrice], oldUnit, newUnit);
+  }
 }
 
 Contents Read(const QString& path) {

@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <array>
+#include <cstdint>
 
 // The five values of one band type, in file order (also the columns of the
 // band grid and entries [0] to [4] of BandTable).
@@ -26,6 +27,8 @@ struct BandType {
 namespace BandFile {
 
 constexpr int LinesPerBand = 5;
+// The unit of the shipped band file, and of the shipped settings with it.
+constexpr int32_t ShippedUnit = 0;  // millimetres
 inline const QString FileName = QStringLiteral("bands.lmb");
 
 // "<configDir>/bands.lmb".
@@ -40,11 +43,17 @@ struct Contents {
 QString RegionalLengthText(const QString& text, QChar decimalSeparator);
 
 // Lines to band types; an unfinished last band type is left out and counted.
-// The two lengths are read with "." or "," and given the regional separator.
+// The two lengths are read with "." or "," and given the regional separator;
+// the price is read with either and given ".".
 Contents Parse(const QStringList& lines);
 // Band types to lines. A line break inside a value would shift every later
 // band type, so it becomes a blank.
 QStringList ToLines(const QVector<BandType>& bands);
+
+// The band types with their lengths in `newUnit`, as texts that read back
+// exactly, and their prices per that unit; a length that does not read in
+// `oldUnit` keeps its text.
+void ConvertUnit(QVector<BandType>& bands, int32_t oldUnit, int32_t newUnit);
 
 // Reads the file (byte-order mark honoured, else Windows-1252; any line
 // end). Throws EFileError naming the file.

@@ -1,13 +1,17 @@
 // Loading the settings at start and writing them back when the window closes.
 // The file work is SettingsCore's; here the values move between the file and
 // the main form's fields, and the keys that act on the window take effect.
+#include "app/Dimension_tools.h"
 #include "app/lmoxMain.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
+#include "settings/BandFile.h"
 #include "settings/SettingsCore.h"
+
+#include <QFileInfo>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -88,6 +92,43 @@ int32_t WindowStateCode(const QWidget& window) {
   return 0;
 }
 
+// Brings the band file into the display unit of a settings file made at this
+// start, or (when that cannot be done) the display unit to the band file's.
+void BandFileToDisplayUnit(TMainForm& form, bool settingsWritten) {
+  // The band file records no unit; with no settings file of its own it is
+  // the shipped one, in the shipped unit.
+  const int32_t fileUnit = BandFile::ShippedUnit;
+  if (form.DimStyle == fileUnit || form.DimStyle < DimensionUnit::Millimetre ||
+      form.DimStyle > DimensionUnit::FeetAndInches)
+    return;
+  const QString path = BandFile::PathIn(form.ConfigDir);
+  if (!QFileInfo::exists(path))
+    return;
+  if (settingsWritten) {
+    try {
+      BandFile::Contents contents = BandFile::Read(path);
+      // A file the band table's load will complain of is left as it is.
+      if (contents.IncompleteLines == 0) {
+        BandFile::ConvertUnit(contents.Bands, fileUnit, form.DimStyle);
+        BandFile::Write(path, contents.Bands);
+        return;
+      }
+    } catch (const std::exception&) {
+      // The band file stays as it is and the display unit follows it below;
+      // the band table's load says what is wrong with the file.
+    }
+  }
+  // The band file could not follow the settings (or the settings will not
+  // be kept, and the next start would convert it once more): the settings
+  // follow the band file.
+  form.DimStyle = fileUnit;
+  try {
+    SettingsIni->WriteInteger(QStringLiteral("General"), QStringLiteral("DimStyle"), form.DimStyle);
+  } catch (const std::exception&) {
+    // Reported with the load's write error.
+  }
+}
+
 }  // namespace
 
 void TMainForm::ApplyReportFontSize() {
@@ -120,6 +161,10 @@ void TMainForm::LoadSettings() {
   SettingsIni = new TIniFile(SettingsFilePath(ConfigDir));
   TRegistry registry;
 
+  // A settings file made now (a first start, or the older settings
+  // imported; or none that can be made) names a display unit the band file
+  // was not written in.
+  const bool created = !QFileInfo(SettingsIni->FileName()).isFile();
   SettingsValues values = ValuesOfForm(*this);
   // The keys that act on the window do so as soon as they are read, the
   // language first of all so that every later step speaks it.
@@ -138,6 +183,8 @@ void TMainForm::LoadSettings() {
   };
   const SettingsLoadResult result = LoadSettingsValues(*SettingsIni, registry, programDir, values, afterKey);
   ValuesToForm(values, *this);
+  if (created)
+    BandFileToDisplayUnit(*this, result.WriteError.isEmpty());
 
   // A file that cannot be written still gives its values (or the defaults);
   // the user learns that changes will not be kept.

@@ -2,16 +2,19 @@
 // once, and the changes that show on the main window refresh it.
 #include "app/Dimension_tools.h"
 #include "app/GivenLength.h"
+#include "app/LanguageFile.h"
 #include "app/lmoxMain.h"
 #include "platform/Application.h"
 #include "platform/Canvas.h"
 #include "platform/Exception.h"
+#include "platform/IniFile.h"
 #include "platform/FormatSettings.h"
 #include "platform/Shell.h"
 #include "platform/StringGrid.h"
 #include "platform/StyleManager.h"
 #include "settings/dlgBands.h"
 #include "settings/dlgSettings.h"
+#include "settings/UnitPrices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -142,47 +145,100 @@ void TFSettings::RefreshResultsKeepingPreviewTab() {
 }
 
 namespace {
+// The cells of one unit change that do not read in the old unit. However
+// many there are, one message names the first and counts them all.
+struct UnreadableCells {
+  int Count = 0;
+  int Warning = 0;  // the text of the first cell's grid
+  int Row = 0;
+  QString Column;
+
+  void Add(int warning, const TStringGrid* grid, int col, int row) {
+    if (Count++ > 0)
+      return;
+    Warning = warning;
+    Row = row;
+    Column = grid->Cells(col, 0).trimmed();
+    if (Column.isEmpty())
+      Column = QString::number(col);
+  }
+};
+
 // Re-expresses the cells of one grid column by column, each from the exact
-// length it keeps; an unreadable cell keeps its text and costs one warning.
-template <class Warn>
+// length it keeps; an unreadable cell keeps its text.
 void ConvertCells(TStringGrid* grid, int firstRow, int lastRow, std::initializer_list<int> columns,
-                  int oldUnit, int newUnit, Warn&& warn) {
+                  int oldUnit, int newUnit, int warning, UnreadableCells& unreadable) {
   for (int row = firstRow; row <= lastRow; ++row)
     for (int col : columns)
       if (!ConvertCellLength(grid, col, row, oldUnit, newUnit))
-        warn();
+        unreadable.Add(warning, grid, col, row);
 }
 }  // namespace
 
+bool TFSettings::WriteDisplayUnit(int unit) {
+  if (!SettingsIni)
+    return true;
+  try {
+    SettingsIni->WriteInteger(QStringLiteral("General"), QStringLiteral("DimStyle"), unit);
+    return true;
+  } catch (const std::exception& e) {
+    Application->ShowException(&e);
+    return false;
+  }
+}
+
 bool TFSettings::ConvertShownLengths(int oldUnit, int newUnit) {
   TMainForm& m = *MainForm;
+  UnreadableCells unreadable;
+  const auto report = [&] {
+    if (unreadable.Count == 0)
+      return;
+    const QString where = LanguageText(470, QStringLiteral("The first is in row %1, column %2; %3 cells keep "
+                                                           "their text."))
+                              .arg(unreadable.Row)
+                              .arg(unreadable.Column)
+                              .arg(unreadable.Count);
+    Dialogs::MessageDlgPos(MainForm->LanguageTexts[unreadable.Warning] + " " + where, Dialogs::Kind::Warning,
+                           Dialogs::mbOK, SettingsMsgLeft, SettingsMsgTop);
+  };
 
-  // The band types go first: their file is written in the new unit, and
-  // only once it is written do the lists follow. A failed save leaves the
-  // grid, the lists and the unit as they were.
+  // The band types go first: their file is written in the new unit, the
+  // unit goes to the settings file at the same moment (the band file
+  // records none), and only then do the lists follow. A failed write leaves
+  // the grid, the file, the lists and the unit as they were.
   if (Bands) {
     TStringGrid* bandGrid = Bands->StringGrid1;
-    // Every row the save writes: a row left out here would reach the file
-    // in the old unit.
+    // Every row the save writes, the first band type's too: a row left out
+    // here would reach the file in the old unit.
     const int lastBandRow = Bands->BandRowCount - 1;
     std::vector<std::pair<QString, QVariant>> before;
-    for (int row = 2; row <= lastBandRow; ++row)
-      for (int col : {1, 3})
+    for (int row = 1; row <= lastBandRow; ++row)
+      for (int col : {1, 3, 4})
         before.emplace_back(bandGrid->Cells(col, row), bandGrid->CellTag(col, row));
-    ConvertCells(bandGrid, 2, lastBandRow, {1, 3}, oldUnit, newUnit, [this] { Warning(295); });
+    ConvertCells(bandGrid, 1, lastBandRow, {1, 3}, oldUnit, newUnit, 295, unreadable);
+    // A band price is per length unit: it follows the lengths, so the bill
+    // stays what it was.
+    for (int row = 1; row <= lastBandRow; ++row)
+      bandGrid->SetCell(4, row, UnitPrices::BandPriceInUnit(bandGrid->Cells(4, row), oldUnit, newUnit));
     bool saved = false;
-    Guarded([&] { saved = Bands->SaveBandFile(); });
-    if (!saved) {
+    Guarded([&] { saved = Bands->SaveBandFile(newUnit); });
+    if (!saved || !WriteDisplayUnit(newUnit)) {
       size_t i = 0;
-      for (int row = 2; row <= lastBandRow; ++row)
-        for (int col : {1, 3}) {
+      for (int row = 1; row <= lastBandRow; ++row)
+        for (int col : {1, 3, 4}) {
           bandGrid->SetCell(col, row, before[i].first);
           bandGrid->SetCellTag(col, row, before[i].second);
           ++i;
         }
+      // The file goes back to the unit the settings file still names.
+      if (saved)
+        Guarded([&] { Bands->SaveBandFile(oldUnit); });
+      report();
       return false;
     }
     Guarded([&] { m.LoadBandTable(); });
+  } else if (!WriteDisplayUnit(newUnit)) {
+    return false;
   }
 
   testera->setText(lmoxunittostr(m.BladeWith, newUnit, 2));
@@ -199,10 +255,11 @@ bool TFSettings::ConvertShownLengths(int oldUnit, int newUnit) {
     if (!edit->text().isEmpty())
       ConvertEditLength(edit, oldUnit, newUnit);
 
-  ConvertCells(m.TableList, 1, std::min(m.SheetRowCount, MaxSheetRows), {1, 2}, oldUnit, newUnit,
-               [this] { Warning(293); });
+  ConvertCells(m.TableList, 1, std::min(m.SheetRowCount, MaxSheetRows), {1, 2}, oldUnit, newUnit, 293,
+               unreadable);
   ConvertCells(m.PartList, 1, std::min(m.PartRowCount, MaxPartRows), {1, 10, 12, 2, 11, 13}, oldUnit, newUnit,
-               [this] { Warning(294); });
+               294, unreadable);
+  report();
   return true;
 }
 
@@ -223,10 +280,29 @@ void TFSettings::MeasurementRadioGroupClick() {
   m.PageControl1->setTabVisible(pag3Index, pag3Visible);
 }
 
+void TFSettings::ConvertSheetPrice(int oldUnit, int newUnit) {
+  float& price = MainForm->Price1;
+  // A price typed or loaded since the last change is the one given now.
+  if (givenPrice1.Unit < 0 || price != givenPrice1.Shown)
+    givenPrice1 = GivenPrice{price, oldUnit, price};
+  const double converted = givenPrice1.Unit == newUnit
+                               ? double(givenPrice1.Value)
+                               : UnitPrices::AreaPriceInUnit(givenPrice1.Value, givenPrice1.Unit, newUnit);
+  if (std::fabs(converted) <= std::numeric_limits<float>::max())
+    price = static_cast<float>(converted);
+  givenPrice1.Shown = price;
+  const QSignalBlocker quiet(cena1);
+  cena1->setText(FloatToStrF(price, TFloatFormat::General, 6, 2));
+}
+
 void TFSettings::areastyle_comboChange() {
-  if (areastyle_combo->currentIndex() < 0)
+  const int newUnit = areastyle_combo->currentIndex();
+  if (newUnit < 0)
     return;
-  MainForm->AreaStyle = areastyle_combo->currentIndex();
+  // The sheet price is per unit of the area the bill shows: it follows the
+  // unit, so the bill stays what it was.
+  ConvertSheetPrice(MainForm->AreaStyle, newUnit);
+  MainForm->AreaStyle = newUnit;
   RefreshResultsKeepingPreviewTab();
 }
 

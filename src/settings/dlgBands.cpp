@@ -147,13 +147,14 @@ void TBands::FillGridFromFile() {
 }
 
 bool TBands::SaveBandFile() {
+  return SaveBandFile(MainForm->DimStyle);
+}
+
+bool TBands::SaveBandFile(int32_t unit) {
   // Text still in the editor is checked before it is written.
   if (StringGrid1->EditorMode())
     StringGrid1->SetEditorMode(false);
   QVector<BandType> bands;
-  // The exact lengths a unit change left with the kept rows' length cells.
-  QVector<QVariant> thicknessTags;
-  QVector<QVariant> extraTags;
   for (int r = 1; r < BandRowCount; ++r) {
     BandType band;
     bool blank = true;
@@ -172,21 +173,19 @@ bool TBands::SaveBandFile() {
                              Dialogs::mbOK, at.x(), at.y());
       return false;
     }
+    // The file records no unit and the reader takes its texts as they
+    // stand: a length whose text does not read back to the length the cell
+    // keeps (a sixteenth shown for 0.4 mm) goes in as one that does.
+    for (const int c : {int(BandThickness), int(BandExtraLength)}) {
+      const int32_t length = CellLength(StringGrid1, c, r, unit);
+      if (length >= 0 && DimensionTextToInternal(unit, band.Fields[c]) != length)
+        band.Fields[c] = ExactLengthText(length, unit);
+    }
     bands.append(band);
-    thicknessTags.append(StringGrid1->CellTag(BandThickness, r));
-    extraTags.append(StringGrid1->CellTag(BandExtraLength, r));
   }
   try {
     BandFile::Write(BandFile::PathIn(MainForm->ConfigDir), bands);
     FillGridFromFile();
-    for (qsizetype b = 0; b < bands.size() && b + 1 < BandRowCount; ++b) {
-      // A cell that reads back as it was written keeps its exact length.
-      const int row = int(b) + 1;
-      if (StringGrid1->Cells(BandThickness, row) == bands[b].Fields[BandThickness])
-        StringGrid1->SetCellTag(BandThickness, row, thicknessTags[b]);
-      if (StringGrid1->Cells(BandExtraLength, row) == bands[b].Fields[BandExtraLength])
-        StringGrid1->SetCellTag(BandExtraLength, row, extraTags[b]);
-    }
     MainForm->LoadBandTable();
   } catch (const std::exception& e) {
     Application->ShowException(&e);
@@ -229,7 +228,12 @@ bool TBands::ValidateBandCell(int col, int row) {
     return true;
   }
   if (message <= 0) {
-    StringGrid1->SetCell(col, row, accepted);
+    // A length keeps the exact value of what was typed, whatever its
+    // canonical text shows (1/32" shows as 1/16").
+    if (col == BandThickness || col == BandExtraLength)
+      SetCellTyped(StringGrid1, col, row, text, accepted, MainForm->DimStyle);
+    else
+      StringGrid1->SetCell(col, row, accepted);
     return true;
   }
   const QPoint at = QCursor::pos();

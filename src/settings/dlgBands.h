@@ -32,8 +32,11 @@ class TBands : public QDialog {
 
   // Writes the grid to the band file, fills the grid again from the file and
   // reloads the main form's band table. On failure shows the message and
-  // returns false; grid, table and lists are then as they were.
+  // returns false; grid, table and lists are then as they were. The lengths
+  // are written in `unit` (the display unit, or the one a unit change goes
+  // to) as texts that read back to exactly the lengths the cells keep.
   bool SaveBandFile();
+  bool SaveBandFile(int32_t unit);
   // The OK button's handler (the dialog closes afterwards when it saved).
   void btnBandSaveClick();
   // Checks one cell: lengths in columns 1 and 3, the price in column 4.

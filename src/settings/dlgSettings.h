@@ -199,9 +199,16 @@ class TFSettings : public QDialog {
   void BuildImportPage();
   void BuildReportPage();
   void Connect();
-  // Re-expresses every shown length in the new unit; false when the band
-  // file could not be saved, and then nothing has changed.
+  // Re-expresses every shown length in the new unit, and the band prices
+  // per unit with them; the band file and the display unit in the settings
+  // file are written together. False when either could not be written, and
+  // then nothing has changed.
   bool ConvertShownLengths(int oldUnit, int newUnit);
+  // Writes the display unit to the settings file at once; false (with the
+  // message shown) when it cannot be written.
+  bool WriteDisplayUnit(int unit);
+  // The sheet price per area unit follows a change of the area unit.
+  void ConvertSheetPrice(int oldUnit, int newUnit);
   // The field a length edit writes; BladeWith is handled apart.
   int32_t* LengthField(QLineEdit* edit);
   void PriceChange(QLineEdit* edit, float& price);
@@ -217,6 +224,14 @@ class TFSettings : public QDialog {
   void Guarded(F&& work);
   QList<QLineEdit*> LengthEdits() const;
   bool filling = false;  // FormActivate is writing the controls
+  // The sheet price as it was given, in the area unit it was given in, so
+  // that changing the area unit there and back gives it exactly again. In
+  // force while Price1 is still the price the last change made of it.
+  struct GivenPrice {
+    float Value = 0;
+    int32_t Unit = -1;
+    float Shown = 0;
+  } givenPrice1;
 };
 
 // Top-left corner of every message box of the dialog, fixed at creation.

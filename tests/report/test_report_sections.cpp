@@ -262,6 +262,7 @@ TEST(ReportBill, BandLengthsAndAmounts) {
       {50, 1, 0, "0.0125", "  T190: 101 10 * 0.0125 = 0.13"},
       {50, 1, 0, "0.004", "  T190: 101 10 * 0.004 = 0.04"},
       {50, 1, 0, "0.0004", "  T190: 101 10 * 0.0004 = 0"},
+      {6000, 3, 200, "0,0125", "  T190: 101 3720 * 0,0125 = 46.5"},  // written with a comma
   };
   for (const Case& c : cases) {
     JobBuilder job(0, 0);
@@ -271,6 +272,33 @@ TEST(ReportBill, BandLengthsAndAmounts) {
     Outcome run;
     Build(run, job.input);
     EXPECT_EQ(run.Bill().mid(4), QStringList({"  T57", "  -------------------", c.line})) << c.price;
+  }
+}
+
+// The sheet line prices the area it shows: the price is per unit of that
+// area, square metres or square feet alike.
+TEST(ReportBill, SheetLineIsTheAreaShownTimesThePrice) {
+  struct Case {
+    int32_t areaStyle;
+    const char* line;
+  };
+  const Case cases[] = {
+      {AreaUnit::SquareMetre, "  (2.977 m² - 0.149 m²) * 2.5 = 7.07"},
+      {AreaUnit::SquareFoot, "  (32.04 ft² - 1.6 ft²) * 2.5 = 76.1"},
+  };
+  for (const Case& c : cases) {
+    JobBuilder job(0, c.areaStyle);
+    job.SheetRow(24400, 12200, "", 1);
+    job.PartRow(12000, 12000, 1, "");
+    job.UsedSheet(1);
+    job.Place(1, 1);
+    job.Offcut(1, 0, 0, 4000, 3725);
+    job.Group(1, 1);
+    job.input.UsableOffcutMinLength = 600;
+    job.input.Price1 = 2.5f;
+    Outcome run;
+    Build(run, job.input);
+    EXPECT_EQ(run.Bill().value(2), QString::fromUtf8(c.line));
   }
 }
 
@@ -298,7 +326,7 @@ TEST(ReportBill, LoopEndsAtTheTableEnd) {
 TEST(ReportBill, UnreadablePriceOrQuantityStopsTheRest) {
   for (int fault = 0; fault < 2; ++fault) {
     JobBuilder job(0, 0);
-    job.BandType("101", 20, 0, fault == 0 ? "0,35" : "1");
+    job.BandType("101", 20, 0, fault == 0 ? "0.35 EUR" : "1");
     job.PartRow(6000, 4000, 1, "", {"101", "-", "-", "-"});
     if (fault == 1)
       job.input.PartRows[0].Quantity = "2x";

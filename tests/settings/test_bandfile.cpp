@@ -60,22 +60,25 @@ TEST(BandFileParse, FiveLinesMakeOneBandTypeAndAnUnfinishedOneIsCounted) {
   }
 }
 
-TEST(BandFileParse, LengthsReadWithEitherSeparatorAndTakeTheRegionalOne) {
+TEST(BandFileParse, NumbersReadWithEitherSeparator) {
+  // Lengths take the regional separator, the price takes ".".
   struct Case {
     char regional;
     const char* thickness;
     const char* extra;
+    const char* price;
     const char* wantThickness;
     const char* wantExtra;
   };
-  for (const Case c : {Case{'.', "0.4", "20", "0.4", "20"}, Case{',', "0.4", "20.5", "0,4", "20,5"},
-                       Case{',', "0,4", "20", "0,4", "20"}, Case{'.', "0,4", "1,25", "0.4", "1.25"}}) {
+  for (const Case c :
+       {Case{'.', "0.4", "20", "0.25", "0.4", "20"}, Case{',', "0.4", "20.5", "0.25", "0,4", "20,5"},
+        Case{',', "0,4", "20", "0,25", "0,4", "20"}, Case{'.', "0,4", "1,25", "0,25", "0.4", "1.25"}}) {
     RegionalFormat format(QChar::fromLatin1(c.regional));
-    const BandFile::Contents contents = BandFile::Parse({"101", c.thickness, "ABS 0.4 mm", c.extra, "0.25"});
+    const BandFile::Contents contents = BandFile::Parse({"101", c.thickness, "ABS 0.4 mm", c.extra, c.price});
     ASSERT_EQ(contents.Bands.size(), 1);
     EXPECT_EQ(contents.Bands[0].Fields[BandThickness], c.wantThickness);
     EXPECT_EQ(contents.Bands[0].Fields[BandExtraLength], c.wantExtra);
-    // Only the lengths: the price keeps its '.', free text stays as written.
+    // Free text stays as written.
     EXPECT_EQ(contents.Bands[0].Fields[BandThirdValue], "ABS 0.4 mm");
     EXPECT_EQ(contents.Bands[0].Fields[BandPrice], "0.25");
     EXPECT_GT(DimensionTextToInternal(DimensionUnit::Millimetre, contents.Bands[0].Fields[BandThickness]), 0);

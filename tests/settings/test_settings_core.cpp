@@ -104,7 +104,10 @@ TEST_F(SettingsCoreTest, ValuesThatAreMissingOrNotValidTakeTheirDefaults) {
       {"Report", "CompanyName=", "CompanyName", "", [](auto& v) { EXPECT_EQ(v.CompanyName, ""); }},
       {"Report", "Price1=0.1", "Price1", "0.100000001490116", [](auto& v) { EXPECT_EQ(v.Price1, 0.1f); }},
       {"Report", "Price1=2.5", "Price1", "2.5", [](auto& v) { EXPECT_EQ(v.Price1, 2.5f); }},
-      {"Report", "Price1=2,5", "Price1", "0", [](auto& v) { EXPECT_EQ(v.Price1, 0.0f); }},
+      // Written where the separator is a comma: the same price.
+      {"Report", "Price1=2,5", "Price1", "2.5", [](auto& v) { EXPECT_EQ(v.Price1, 2.5f); }},
+      {"Report", "Price3=-0,125", "Price3", "-0.125", [](auto& v) { EXPECT_EQ(v.Price3, -0.125f); }},
+      {"Report", "Price1=1.2.3", "Price1", "0", [](auto& v) { EXPECT_EQ(v.Price1, 0.0f); }},
       {"Report", "Price2=1e300", "Price2", "0", [](auto& v) { EXPECT_EQ(v.Price2, 0.0f); }},
       {"Report", "LayoutSrafura=0", "LayoutSrafura", "0", [](auto& v) { EXPECT_EQ(v.LayoutSrafura, 0); }},
       {"Calculation", "EdgeBanding=5", "EdgeBanding", "1", [](auto& v) { EXPECT_TRUE(v.EdgeBanding); }},
@@ -120,6 +123,21 @@ TEST_F(SettingsCoreTest, ValuesThatAreMissingOrNotValidTakeTheirDefaults) {
     EXPECT_TRUE(Load(v).WriteError.isEmpty());
     EXPECT_EQ(ini.ReadString(c.section, c.key, "<none>"), c.written);
     c.check(v);
+  }
+}
+
+TEST_F(SettingsCoreTest, PricesReadWithEitherSeparatorAndAreWrittenWithTheRegionalOne) {
+  for (const QChar regional : {QChar('.'), QChar(',')}) {
+    for (const char* written : {"Price1=12.5\nPrice2=0.35\n", "Price1=12,5\nPrice2=0,35\n"}) {
+      SCOPED_TRACE(std::string(1, char(regional.unicode())) + " " + written);
+      ini.SetDecimalSeparator(regional);
+      WriteAll(settingsPath, QByteArray("[Report]\n") + written);
+      SettingsValues v;
+      EXPECT_TRUE(Load(v).WriteError.isEmpty());
+      EXPECT_EQ(v.Price1, 12.5f);
+      EXPECT_EQ(v.Price2, 0.35f);
+      EXPECT_EQ(ini.ReadString("Report", "Price1", ""), QString("12") + regional + "5");
+    }
   }
 }
 

@@ -74,7 +74,9 @@ QStringList Items(const QComboBox* box) {
 
 class BandsTest : public UiFixture {
  protected:
+  // The band file's lengths are in centimetres, the unit of the settings.
   void Start(const QStringList& bandLines) {
+    WriteFile("Config/lmox_settings.ini", "[General]\r\nDimStyle=1\r\n");
     WriteFile("Config/bands.lmb", AnsiLines(bandLines));
     StartProgram();
     ASSERT_NE(Bands, nullptr);

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
@@ -388,9 +389,16 @@ class UnitChangeTest : public SettingsDialogTest {
  protected:
   void SetUp() override {
     SettingsDialogTest::SetUp();
+    // Settings and band types in millimetres.
+    StopProgram();
+    QFile shipped(QString(LUMORA_RESOURCES) + "/Config/bands.lmb");
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    WriteFile("Config/bands.lmb", shipped.readAll());
+    WriteFile("Config/lmox_settings.ini", "[General]\r\nDimStyle=0\r\n");
+    StartProgram();
     TMainForm& m = *MainForm;
+    ASSERT_EQ(m.DimStyle, 0);
     // The lists as entered in millimetres.
-    m.DimStyle = 0;
     m.TableList->SetRowCount(3);
     m.TableList->SetCell(1, 1, "2800");
     m.TableList->SetCell(2, 1, "2070");
@@ -436,10 +444,10 @@ TEST_F(UnitChangeTest, ToInchesAndBackKeepsEveryLength) {
   EXPECT_EQ(m.Edit2->text(), lmoxunittostr(m.DefSheetWidth, 3, 2));
   EXPECT_EQ(FSettings->defheight->text(), lmoxunittostr(m.DefSheetHeight, 3, 2));
   EXPECT_EQ(FSettings->testera->text(), lmoxunittostr(m.BladeWith, 3, 2));
-  // The first band type keeps its text; the others are in the new unit, in
-  // the grid and in the file.
+  // Every band type is in the new unit, in the grid and in the file.
   const QStringList bandsInches = BandLengths();
-  EXPECT_EQ(bandsInches[0], bandsBefore[0]);
+  for (qsizetype i = 0; i < bandsBefore.size(); ++i)
+    EXPECT_EQ(DimensionTextToInternal(3, bandsInches[i]), DimensionTextToInternal(0, bandsBefore[i])) << i;
   EXPECT_EQ(bandsInches[2], lmoxunittostr(DimensionTextToInternal(0, bandsBefore[2]), 3, 2));
   const BandFile::Contents file = BandFile::Read(ConfigDir() + "/bands.lmb");
   ASSERT_EQ(file.Bands.size(), Bands->BandRowCount - 1);
@@ -456,7 +464,7 @@ TEST_F(UnitChangeTest, ToInchesAndBackKeepsEveryLength) {
   EXPECT_FALSE(m.Print1->isEnabled());
 }
 
-TEST_F(UnitChangeTest, TheCurrentUnitChangesNothingAndUnreadableCellsWarnOneByOne) {
+TEST_F(UnitChangeTest, TheCurrentUnitChangesNothingAndUnreadableCellsWarnOnce) {
   TMainForm& m = *MainForm;
   const QString bands = QString::fromLatin1(ReadFile("Config/bands.lmb"));
   Select(0);
@@ -467,10 +475,33 @@ TEST_F(UnitChangeTest, TheCurrentUnitChangesNothingAndUnreadableCellsWarnOneByOn
   m.TableList->SetCell(1, 2, "x");
   m.PartList->SetCell(12, 1, "");
   Select(1);
-  EXPECT_EQ(TakeMessages(), QStringList({Text(293), Text(293), Text(294)}));
+  // One message: the first cell, by row and column, and how many there are.
+  const QString where = Text(470).arg(1).arg(m.TableList->Cells(2, 0).trimmed()).arg(3);
+  EXPECT_EQ(TakeMessages(), QStringList({Text(293) + " " + where}));
   EXPECT_EQ(m.DimStyle, 1);
   EXPECT_EQ(m.TableList->Cells(2, 1), "abc");
   EXPECT_EQ(m.TableList->Cells(1, 1), lmoxunittostr(28000, 1, 2));
+}
+
+TEST_F(UnitChangeTest, TenThousandRowsWithoutBandsGiveOneMessage) {
+  TMainForm& m = *MainForm;
+  m.PartList->SetRowCount(MaxPartRows + 1);
+  for (int r = 1; r <= MaxPartRows; ++r) {
+    m.PartList->SetCell(1, r, "600");
+    m.PartList->SetCell(2, r, "400");
+    m.PartList->SetCell(3, r, "1");
+    for (int c = 10; c <= 13; ++c)
+      m.PartList->SetCell(c, r, "");
+  }
+  m.PartRowCount = MaxPartRows;
+  Select(4);
+  const QStringList shown = TakeMessages();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown.front().startsWith(Text(294))) << shown.front().toStdString();
+  EXPECT_TRUE(shown.front().contains(QString::number(4 * MaxPartRows))) << shown.front().toStdString();
+  // The run went on: the unit changed and the lengths with it.
+  EXPECT_EQ(m.DimStyle, 4);
+  EXPECT_EQ(m.PartList->Cells(1, MaxPartRows), lmoxunittostr(6000, 4, 2));
 }
 
 TEST_F(UnitChangeTest, ABandFileThatCannotBeSavedLeavesTheUnitAndTheLists) {
@@ -509,8 +540,7 @@ TEST_F(SettingsDialogTest, AUnitChangeConvertsEveryBandRowTheSaveWrites) {
   EXPECT_EQ(MainForm->DimStyle, 0);
   const BandFile::Contents file = BandFile::Read(ConfigDir() + "/bands.lmb");
   ASSERT_EQ(file.Bands.size(), MaxBandTypes + 3);
-  EXPECT_EQ(file.Bands[0].Fields[BandThickness], "2");  // the first band type keeps its text
-  for (qsizetype b = 1; b < file.Bands.size(); ++b) {
+  for (qsizetype b = 0; b < file.Bands.size(); ++b) {
     EXPECT_EQ(file.Bands[b].Fields[BandThickness], lmoxunittostr(200, 0, 2)) << b;
     EXPECT_EQ(file.Bands[b].Fields[BandExtraLength], lmoxunittostr(300, 0, 2)) << b;
   }
@@ -642,10 +672,10 @@ TEST_F(ExactLengthTest, UnitChangesMoveNoLength) {
   for (int r = 1; r <= m.PartRowCount; ++r)
     for (int c : {1, 2, 10, 11, 12, 13})
       EXPECT_FALSE(m.PartList->Cells(c, r).isEmpty()) << c << "," << r;
-  // Every band type is kept, the 0.4 mm band as the smallest fraction.
+  // Every band type is kept, the 0.4 mm band as an exact fraction.
   const BandFile::Contents inches = BandFile::Read(ConfigDir() + "/bands.lmb");
   ASSERT_EQ(inches.Bands.size(), 3);
-  EXPECT_EQ(inches.Bands[1].Fields[BandThickness], "1/16\"");
+  EXPECT_EQ(DimensionTextToInternal(4, inches.Bands[1].Fields[BandThickness]), 4);
   EXPECT_EQ(m.BandTable[2][0], "102");
   EXPECT_EQ(m.ComboBox2->count(), 3);
   EXPECT_EQ(Calculate(), input);
@@ -675,8 +705,58 @@ TEST_F(ExactLengthTest, UnitChangesMoveNoLength) {
   Select(4);
   EXPECT_EQ(m.PartList->Cells(2, r), "1 31/32\"");
   // A band given to a part in fractional inches is the band as it was
-  // entered: 0.4 mm, not the 1/16" shown.
+  // entered: 0.4 mm, not the nearest sixteenth.
   m.SetPartBandCells(6, 1, r);
-  EXPECT_EQ(m.PartList->Cells(10, r), "1/16\"");
   EXPECT_EQ(CellLength(m.PartList, 10, r, 4), 4);
+}
+
+namespace {
+// The amount of every bill line that has one, in the order of the lines.
+std::vector<double> BillAmounts(const QString& bill) {
+  std::vector<double> amounts;
+  for (const QString& line : bill.split('\n'))
+    if (line.contains(" = "))
+      amounts.push_back(StrToFloat(line.section(" = ", -1).trimmed()));
+  return amounts;
+}
+}  // namespace
+
+// The bill of a job is the same in every display unit: the band prices go
+// with the length unit, the sheet price with the area unit, and the sheet
+// line is the area it shows times the price.
+TEST_F(ExactLengthTest, TheBillIsTheSameInEveryUnit) {
+  TMainForm& m = *MainForm;
+  FSettings->areastyle_combo->setCurrentIndex(AreaUnit::SquareMetre);
+  FSettings->cena1->setText(Decimal("12.5"));
+  ASSERT_FALSE(Calculate().empty());
+  ASSERT_TRUE(TakeMessages().isEmpty());
+  const QString bill = m.RichEdit2->toPlainText();
+  const std::vector<double> amounts = BillAmounts(bill);
+  ASSERT_EQ(amounts.size(), 3u);  // the sheets and two band types
+  ASSERT_GT(amounts[0], 0);
+
+  for (int unit : {1, 2, 3, 4, 5}) {
+    Select(unit);
+    EXPECT_EQ(BillAmounts(m.RichEdit2->toPlainText()), amounts) << "unit " << unit;
+  }
+  Select(0);
+  const QRegularExpression sheetLine(R"(\((\S+) \S+ - (\S+) \S+\) \* (\S+) = (\S+))");
+  for (int area : {0, 1, 3, 4, 5, 2}) {
+    FSettings->areastyle_combo->setCurrentIndex(area);
+    EXPECT_EQ(FSettings->cena1->text(), FloatToStrF(m.Price1, TFloatFormat::General, 6, 2));
+    const QRegularExpressionMatch line = sheetLine.match(m.RichEdit2->toPlainText());
+    ASSERT_TRUE(line.hasMatch()) << area;
+    const double gross = StrToFloat(line.captured(1));
+    const double offcuts = StrToFloat(line.captured(2));
+    const double price = StrToFloat(line.captured(3));
+    const double amount = StrToFloat(line.captured(4));
+    // It adds up, to the last digit of the areas shown (areas are worked
+    // out in single precision)...
+    EXPECT_NEAR(amount, (gross - offcuts) * price, price * 0.01 + amount * 1e-6) << area;
+    // ...and costs what it cost in square metres.
+    EXPECT_NEAR(amount, amounts[0], price * 0.005 + 12.5 * 0.0005 + amount * 1e-6) << area;
+  }
+  // Back in square metres the price is the one typed, and the bill as it was.
+  EXPECT_EQ(m.Price1, 12.5f);
+  EXPECT_EQ(m.RichEdit2->toPlainText(), bill);
 }

@@ -182,8 +182,10 @@ TEST_F(SettingsFileTest, ValuesSurviveAStartAChangeInTheDialogAndAClose) {
   EXPECT_EQ(MainForm->DimStyle, 0);
   EXPECT_EQ(MainForm->CompanyName, "Joinery Ltd");
   EXPECT_FALSE(MainForm->frmpos);
-  // The file changes only when the window closes.
-  EXPECT_EQ(Value("General", "DimStyle"), "1");
+  // The rest reaches the file when the window closes; the unit is there at
+  // once, with the band file written in it.
+  EXPECT_EQ(Value("General", "DimStyle"), "0");
+  EXPECT_EQ(Value("Report", "CompanyName"), "Company name");
 
   MainForm->resize(900, 700);
   MainForm->move(40, 30);
@@ -272,7 +274,8 @@ TEST_F(SettingsFileTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheProgram
   StartProgram();
   ASSERT_NE(MainForm, nullptr);
   EXPECT_EQ(TakeMessages(), QStringList({"Unable to write to " + SettingsPath() + ": Is a directory"}));
-  EXPECT_EQ(MainForm->DimStyle, 1);
+  // The unit of the band file, which no settings file will name.
+  EXPECT_EQ(MainForm->DimStyle, 0);
   EXPECT_EQ(MainForm->Language, "English");
   EXPECT_EQ(MainForm->LanguageTexts[130], "Stock sheets");
 
