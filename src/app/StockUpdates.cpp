@@ -24,10 +24,18 @@ uint64_t CurrentResult(const TMainForm& f) {
 }
 }  // namespace
 
+void TMainForm::EnableStockUpdates() {
+  const uint64_t result = CurrentResult(*this);
+  BAddSurplus->setEnabled(result != SurplusAppliedFor);
+  TableMinus->setEnabled(result != SheetsSubtractedFor);
+}
+
 void TMainForm::BAddSurplusClick() {
   const uint64_t result = CurrentResult(*this);
   if (result == SurplusAppliedFor) {
     BAddSurplus->setEnabled(false);
+    Dialogs::ShowMessage(
+        LanguageText(510, QStringLiteral("The offcuts of this result are already in the sheet list.")));
     return;
   }
   const std::vector<OffcutSize> usable = UsableOffcuts(
@@ -45,8 +53,14 @@ void TMainForm::BAddSurplusClick() {
   for (const OffcutSize& o : usable) {
     const int r = ++SheetRowCount;
     TableList->SetCell(0, r, QString());
-    TableList->SetCell(1, r, lmoxunittostr(o.Length, DimStyle, 2));
-    TableList->SetCell(2, r, lmoxunittostr(o.Width, DimStyle, 2));
+    // The row keeps the offcut's exact size, whatever its text can show.
+    int col = 1;
+    for (int32_t length : {o.Length, o.Width}) {
+      const QString text = OffcutLengthText(length, DimStyle);
+      TableList->SetCell(col, r, text);
+      TableList->SetCellTag(col, r, QVariant::fromValue(GivenLength{length, DimStyle, text}));
+      ++col;
+    }
     TableList->SetCell(3, r, "1");
     TableList->SetCell(4, r, LanguageTexts[21]);
   }
@@ -66,6 +80,8 @@ void TMainForm::TableMinusClick() {
   const uint64_t result = CurrentResult(*this);
   if (result == SheetsSubtractedFor) {
     TableMinus->setEnabled(false);
+    Dialogs::ShowMessage(LanguageText(
+        511, QStringLiteral("The sheets of this result have already been taken off the sheet list.")));
     return;
   }
   // Every row is read before any changes, so a row that cannot be read

@@ -463,6 +463,8 @@ public:
   // Stock updates from the result.
   void BAddSurplusClick();
   void TableMinusClick();
+  // Offers each stock update of the result shown unless it was applied to it.
+  void EnableStockUpdates();
   // Row that "Delete row" acts on: the row clicked when the menu opened.
   int PartMenuRow = 0;
   int SheetMenuRow = 0;

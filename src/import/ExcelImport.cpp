@@ -1,8 +1,10 @@
 #include "import/ExcelImport.h"
 
+#include "app/Dimension_tools.h"
 #include "optimizer/ResultTables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 QString ConvertCommas(const QString& text, bool convert) {
@@ -13,7 +15,16 @@ QString ConvertCommas(const QString& text, bool convert) {
   return out;
 }
 
-SelectionPreview ReadSelectionPreview(SpreadsheetRange& selection, bool convertCommas) {
+QString SpreadsheetValueText(const SpreadsheetValue& value, const TFormatSettings& format) {
+  if (!value.isNumber)
+    return value.text;
+  if (!std::isfinite(value.number))
+    return QString();
+  return FloatToStr(value.number, format);
+}
+
+SelectionPreview ReadSelectionPreview(SpreadsheetRange& selection, bool convertCommas,
+                                      const TFormatSettings& format) {
   SelectionPreview p;
   int64_t cols = 0;
   int64_t rows = 0;
@@ -40,13 +51,13 @@ SelectionPreview ReadSelectionPreview(SpreadsheetRange& selection, bool convertC
     QStringList& column = p.cells[size_t(c - 1)];
     column.reserve(p.rows);
     for (int32_t r = 1; r <= p.rows; ++r)
-      column << ConvertCommas(selection.CellText(r, c), convertCommas);
+      column << ConvertCommas(SpreadsheetValueText(selection.CellValue(r, c), format), convertCommas);
   }
   return p;
 }
 
 StoredColumns ReadStoredColumns(SpreadsheetSheet& sheet, const QString (&addresses)[PreviewColumns + 1],
-                                bool convertCommas) {
+                                bool convertCommas, const TFormatSettings& format) {
   StoredColumns s;
   for (int c = 1; c <= PreviewColumns; ++c) {
     if (addresses[c].isEmpty())
@@ -60,28 +71,65 @@ StoredColumns ReadStoredColumns(SpreadsheetSheet& sheet, const QString (&address
     std::vector<QString>& column = s.cells[c];
     column.reserve(size_t(n));
     for (int32_t r = 1; r <= int32_t(n); ++r)
-      column.push_back(ConvertCommas(range->CellText(r, 1), convertCommas));
+      column.push_back(ConvertCommas(SpreadsheetValueText(range->CellValue(r, 1), format), convertCommas));
     s.read[c] = true;
     s.lastCount = int32_t(n);
   }
   return s;
 }
 
+namespace {
+bool IsFractionalUnit(int32_t unit) {
+  return unit == DimensionUnit::FractionalInch || unit == DimensionUnit::FeetAndInches;
+}
+
+// A number as a length of the list, and the text the list gets for it:
+// the number itself where the unit reads plain numbers, the unit's own text
+// of the length in inches otherwise. False when the list could not read it
+// back as that length.
+bool ListLengthText(const QString& text, double value, int32_t unit, QString& out) {
+  static constexpr double TenthsPerUnit[] = {10, 100, 10000, 254, 254, 254};
+  if (unit < 0 || unit > DimensionUnit::FeetAndInches)
+    return false;
+  // As the unit's reader rounds: millimetres are cut, the rest rounded.
+  const double tenths = unit == DimensionUnit::Millimetre ? std::trunc(value * TenthsPerUnit[unit])
+                                                          : SimpleRoundTo(value * TenthsPerUnit[unit], 0);
+  if (!(std::fabs(tenths) <= double(std::numeric_limits<int32_t>::max())))
+    return false;
+  if (!IsFractionalUnit(unit)) {
+    out = text;
+    return true;
+  }
+  // The fractional texts hold no sign.
+  if (tenths < 0)
+    return false;
+  const int32_t length = int32_t(tenths);
+  const QString written = ExactLengthText(length, unit);
+  if (DimensionTextToInternal(unit, written) != length)
+    return false;
+  out = written;
+  return true;
+}
+}  // namespace
+
 ImportPlan PlanImport(ImportList list, const std::vector<PreviewRow>& preview, int32_t rowsBefore,
-                      int32_t totalBefore, const FirstBandType& band, const TFormatSettings& format) {
+                      int32_t totalBefore, const FirstBandType& band, int32_t unit,
+                      const TFormatSettings& format) {
   ImportPlan plan;
   const int32_t n = int32_t(std::min<size_t>(preview.size(), size_t(std::numeric_limits<int32_t>::max())));
 
   // Column by column, so that the first complaint names the leftmost bad
   // column; only lengths and quantities are checked.
   std::vector<int32_t> quantities(size_t(n), 0);
+  std::vector<std::array<QString, 2>> lengths(static_cast<size_t>(n));
   for (int32_t c = 1; c <= 3; ++c) {
     for (int32_t r = 1; r <= n; ++r) {
       const QString& text = preview[size_t(r - 1)][size_t(c - 1)];
       bool ok = false;
       if (c < 3) {
         double value = 0;
-        ok = TryStrToFloat(text, value, format);
+        ok = TryStrToFloat(text, value, format) &&
+             ListLengthText(text, value, unit, lengths[size_t(r - 1)][size_t(c - 1)]);
       } else {
         ok = TryStrToInt(text, quantities[size_t(r - 1)]);
       }
@@ -110,9 +158,10 @@ ImportPlan PlanImport(ImportList list, const std::vector<PreviewRow>& preview, i
   plan.quantitySum = sum;
 
   plan.rows.reserve(size_t(n));
-  for (const PreviewRow& p : preview) {
+  for (int32_t r = 0; r < n; ++r) {
+    const PreviewRow& p = preview[size_t(r)];
     QStringList row;
-    row << p[0] << p[1] << p[2] << p[3];
+    row << lengths[size_t(r)][0] << lengths[size_t(r)][1] << p[2] << p[3];
     if (list == ImportList::Parts) {
       // Rotatable, with the first band type on every edge: code (6 to 9),
       // thickness (10 to 13) and the third value (14 to 17).

@@ -20,6 +20,12 @@ constexpr int64_t MaxPreviewRows = 1048576;
 // decimal comma, and descriptions alike).
 QString ConvertCommas(const QString& text, bool convert);
 
+// A cell's value as the preview shows it: a number in the regional format
+// ("1000,5" under a decimal comma), as a user sees it in a plain cell; a
+// text as it stands.
+QString SpreadsheetValueText(const SpreadsheetValue& value,
+                             const TFormatSettings& format = FormatSettings::Current());
+
 struct SelectionPreview {
   enum class Outcome {
     Read,
@@ -38,7 +44,8 @@ struct SelectionPreview {
 // Reads the whole selection before anything is shown, so a read that fails
 // half way leaves the preview as it was: an address or a value that cannot
 // be read throws ESpreadsheetError.
-SelectionPreview ReadSelectionPreview(SpreadsheetRange& selection, bool convertCommas);
+SelectionPreview ReadSelectionPreview(SpreadsheetRange& selection, bool convertCommas,
+                                      const TFormatSettings& format = FormatSettings::Current());
 
 struct StoredColumns {
   bool read[PreviewColumns + 1] = {};
@@ -50,7 +57,8 @@ struct StoredColumns {
 // (addresses[1] to addresses[4]). A range that cannot be read, or whose size
 // is not that of a block of cells, throws ESpreadsheetError.
 StoredColumns ReadStoredColumns(SpreadsheetSheet& sheet, const QString (&addresses)[PreviewColumns + 1],
-                                bool convertCommas);
+                                bool convertCommas,
+                                const TFormatSettings& format = FormatSettings::Current());
 
 enum class ImportList { Sheets, Parts };
 
@@ -67,7 +75,7 @@ struct FirstBandType {
 struct ImportPlan {
   enum class Issue {
     None,
-    BadLength,     // a length does not read as a number (col, row)
+    BadLength,     // a length does not read as a number, or not in the list's unit (col, row)
     BadQuantity,   // a quantity does not read as a whole number (col, row)
     TooManyRows,   // the list cannot take that many rows
     TotalTooLarge  // the list's quantity total would leave the 32-bit range
@@ -84,6 +92,13 @@ struct ImportPlan {
 // Checks every preview row (column 1 completely, then column 2, then 3) and
 // that the rows and their quantities fit after `rowsBefore` rows whose
 // quantities add up to `totalBefore`; only then builds the rows.
+//
+// The list shows its lengths in the display unit `unit`. A length goes in
+// as it stands where that unit reads plain numbers; in the fractional
+// units, whose texts are no plain numbers, the number is taken in inches
+// and written as a text of the unit that reads back as that very length
+// ("34 7/16\""), so the list can read every row it is given. A length the list's unit cannot hold is
+// refused as a bad length.
 ImportPlan PlanImport(ImportList list, const std::vector<PreviewRow>& preview, int32_t rowsBefore,
-                      int32_t totalBefore, const FirstBandType& band,
+                      int32_t totalBefore, const FirstBandType& band, int32_t unit,
                       const TFormatSettings& format = FormatSettings::Current());

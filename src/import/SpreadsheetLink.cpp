@@ -56,10 +56,18 @@ CreateLink LoadLinkLibrary() {
     candidates << linkLibrary;
   } else {
     const QString name = QStringLiteral("liblumora_calclink.so");
-    if (QCoreApplication::instance())
-      candidates << QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+    const QString programDir =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    if (!programDir.isEmpty())
+      candidates << programDir + QLatin1Char('/') + name;
 #ifdef LUMORA_LINK_DIR
-    candidates << QStringLiteral(LUMORA_LINK_DIR "/") + name;
+    // Programs of the build folder (the tests) take the build's link; an
+    // installed program never does, so it cannot pick up a stale build.
+    const QString buildDir = QFileInfo(QStringLiteral(LUMORA_LINK_DIR)).canonicalFilePath();
+    const QString runDir = QFileInfo(programDir).canonicalFilePath();
+    if (programDir.isEmpty() ||
+        (!buildDir.isEmpty() && (runDir == buildDir || runDir.startsWith(buildDir + QLatin1Char('/')))))
+      candidates << QStringLiteral(LUMORA_LINK_DIR "/") + name;
 #endif
   }
   for (const QString& file : candidates) {

@@ -21,6 +21,14 @@ class ESpreadsheetError : public Exception {
   using Exception::Exception;
 };
 
+// One cell's value: a number cell gives its number, any other cell its
+// text (an empty cell gives empty text).
+struct SpreadsheetValue {
+  bool isNumber = false;
+  double number = 0;
+  QString text;
+};
+
 // A block of cells. Rows and columns count from 1 at its top-left cell.
 class SpreadsheetRange {
  public:
@@ -29,8 +37,8 @@ class SpreadsheetRange {
   virtual int64_t RowCount() = 0;
   // The absolute address of one cell of the block ("$A$1").
   virtual QString CellAddress(int32_t row, int32_t col) = 0;
-  // The cell's value as text; an empty cell gives empty text.
-  virtual QString CellText(int32_t row, int32_t col) = 0;
+  // The cell's value; the import writes numbers in the regional format.
+  virtual SpreadsheetValue CellValue(int32_t row, int32_t col) = 0;
 };
 
 // A worksheet of an open workbook.

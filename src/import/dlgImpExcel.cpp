@@ -460,7 +460,7 @@ void TImportExcel::ImportHalf(const HalfBinding& half) {
   const bool append = m.XlAppend;
   const FirstBandType band{m.BandTable[0][0], m.BandTable[0][1], m.BandTable[0][2]};
   const ImportPlan plan = PlanImport(sheets ? ImportList::Sheets : ImportList::Parts, preview,
-                                     append ? count : 0, append ? total : 0, band);
+                                     append ? count : 0, append ? total : 0, band, m.DimStyle);
   switch (plan.issue) {
     case ImportPlan::Issue::None:
       break;

@@ -29,8 +29,7 @@ void TMainForm::ShowResults() {
   PageControl1->setTabVisible(PageControl1->indexOf(pag3), true);
   PageControl1->setTabVisible(PageControl1->indexOf(TabManualCalc), false);
   ScrollBar2Change();
-  BAddSurplus->setEnabled(true);
-  TableMinus->setEnabled(true);
+  EnableStockUpdates();
   Print1->setEnabled(true);
   ToolButton8->setEnabled(true);
 }

@@ -1,7 +1,12 @@
 // The stock updates against a hand-made result: usable offcuts become sheet
 // rows, used sheets come off the quantities, each once per result.
 #include "ListsFixture.h"
+#include "app/Dimension_tools.h"
+#include "app/GivenLength.h"
+#include "settings/dlgSettings.h"
+#include "support/RegionalFormat.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
 
@@ -51,6 +56,7 @@ TEST_F(ListsStockTest, UsableOffcutsBecomeSheetRows) {
   f->BAddSurplus->click();
   EXPECT_EQ(f->SheetRowCount, 4);
   EXPECT_FALSE(f->BAddSurplus->isEnabled());
+  EXPECT_EQ(TakeMessages(), QStringList({f->LanguageTexts[510]}));
   // A new stock list takes them again.
   f->ClearSheetList();
   f->BAddSurplus->setEnabled(true);
@@ -117,6 +123,7 @@ TEST_F(ListsStockTest, UsedSheetsComeOffTheStock) {
   f->TableMinus->setEnabled(true);
   f->TableMinus->click();
   EXPECT_EQ(f->TableList->Cells(3, 1), "2");
+  EXPECT_EQ(TakeMessages(), QStringList({f->LanguageTexts[511]}));
 }
 
 TEST_F(ListsStockTest, AQuantityThatCannotBeReadChangesNothing) {
@@ -135,4 +142,79 @@ TEST_F(ListsStockTest, AQuantityThatCannotBeReadChangesNothing) {
   f->TableMinus->click();
   EXPECT_EQ(f->TableList->Cells(3, 1), "1");
   EXPECT_FALSE(f->TableMinus->isEnabled());
+}
+
+// In every display unit and under both decimal separators an offcut goes
+// into the list with its exact size, shown no larger than it is, and the
+// next job that cuts that offcut takes it off the list again.
+TEST_F(ListsStockTest, OffcutsKeepTheirExactSizeInEveryUnitAndLocale) {
+  for (int32_t unit = 0; unit <= 5; ++unit)
+    for (QChar decimal : {QChar('.'), QChar(',')}) {
+      SCOPED_TRACE(testing::Message() << "unit " << unit << ", decimal " << char(decimal.unicode()));
+      RegionalFormat regional(decimal);
+      f->DimStyle = unit;
+      f->ClearSheetList();
+      MakeResult();
+      // 599.4 x 2070 mm: in sixteenths of an inch the nearest texts are
+      // larger on both sides.
+      f->Offcuts[0] = {1, 22006, 0, 28000, 20700};
+      f->BAddSurplus->click();
+      ASSERT_EQ(f->SheetRowCount, 3);
+      const int32_t sizes[3][2] = {{5994, 20700}, {5996, 700}, {28000, 20700}};
+      for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 2; ++c) {
+          const int32_t exact = sizes[r - 1][c - 1];
+          EXPECT_EQ(CellLength(f->TableList, c, r, unit), exact) << r << "," << c;
+          const int32_t shown = DimensionTextToInternal(unit, f->TableList->Cells(c, r));
+          EXPECT_LE(shown, exact) << f->TableList->Cells(c, r).toStdString();
+          EXPECT_GT(shown, exact - 16) << f->TableList->Cells(c, r).toStdString();
+        }
+
+      // The next job cuts the first offcut.
+      f->UsedSheetCount = 1;
+      f->UsedSheets[0] = {5994, 20700, 1, 1, 1};
+      f->PlacedPartCount = 1;
+      f->PlacedParts[0] = {1, 0, 0, 1000, 1000, 0, 1, 0, 0};
+      f->OffcutCount = 0;
+      f->TableMinus->setEnabled(true);
+      f->TableMinus->click();
+      ASSERT_EQ(f->SheetRowCount, 2);
+      EXPECT_EQ(CellLength(f->TableList, 1, 1, unit), 5996);
+      EXPECT_EQ(CellLength(f->TableList, 2, 2, unit), 20700);
+    }
+  EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+// A result shown again (here by a change of the display unit) offers only
+// the stock updates not yet applied to it; a new calculation offers both.
+TEST_F(ListsStockTest, AnAppliedUpdateIsNotOfferedAgainForItsResult) {
+  AddSheet("2800", "2070", "2", "Oak");
+  AddPart("600", "400", "3");
+  TakeMessages();
+  f->BStartAutoCalculation->click();
+  ASSERT_TRUE(f->BAddSurplus->isEnabled());
+  ASSERT_TRUE(f->TableMinus->isEnabled());
+  f->BAddSurplus->click();
+  const int rows = f->SheetRowCount;
+  ASSERT_GT(rows, 1);
+
+  FSettings->MeasurementRadioGroup->Item(1)->click();
+  ASSERT_EQ(f->DimStyle, 1);
+  EXPECT_FALSE(f->BAddSurplus->isEnabled());
+  EXPECT_TRUE(f->TableMinus->isEnabled());
+  f->TableMinus->click();
+  FSettings->MeasurementRadioGroup->Item(0)->click();
+  EXPECT_FALSE(f->BAddSurplus->isEnabled());
+  EXPECT_FALSE(f->TableMinus->isEnabled());
+  EXPECT_TRUE(TakeMessages().isEmpty());
+
+  // Run for it all the same, each says why nothing happens.
+  f->BAddSurplusClick();
+  f->TableMinusClick();
+  EXPECT_EQ(TakeMessages(), QStringList({f->LanguageTexts[510], f->LanguageTexts[511]}));
+  EXPECT_EQ(f->SheetRowCount, rows);
+
+  f->BStartAutoCalculation->click();
+  EXPECT_TRUE(f->BAddSurplus->isEnabled());
+  EXPECT_TRUE(f->TableMinus->isEnabled());
 }

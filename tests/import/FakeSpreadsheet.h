@@ -8,11 +8,13 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 #include <memory>
 
-// Cells of one worksheet, rows[r - 1][c - 1]; cells outside are empty.
-using FakeSheet = QVector<QStringList>;
+// Cells of one worksheet, rows[r - 1][c - 1]; cells outside are empty. A
+// cell holding a double is a number cell, any other holds its text.
+using FakeSheet = QVector<QVariantList>;
 
 struct FakeFailures {
   bool counts = false;    // the size of a block cannot be read
@@ -45,14 +47,17 @@ class FakeRange : public SpreadsheetRange {
   QString CellAddress(int32_t row, int32_t col) override {
     return "$" + FakeColumnName(left + col - 1) + "$" + QString::number(top + row - 1);
   }
-  QString CellText(int32_t row, int32_t col) override {
+  SpreadsheetValue CellValue(int32_t row, int32_t col) override {
     if (failures.cells)
       throw ESpreadsheetError("no cell value");
     const int r = top + row - 2;
     const int c = left + col - 2;
     if (r < 0 || r >= sheet.size() || c < 0 || c >= sheet[r].size())
       return {};
-    return sheet[r][c];
+    const QVariant& cell = sheet[r][c];
+    if (cell.typeId() == QMetaType::Double)
+      return {true, cell.toDouble(), QString()};
+    return {false, 0, cell.toString()};
   }
 
  private:

@@ -13,8 +13,8 @@ class ImportFixture : public ImportDialogFixture {
     WriteFile("work/stock.xlsx", "not a real workbook");
     book = ProgramDir() + "/work/stock.xlsx";
     FakeSheet sheet(12);
-    for (QStringList& row : sheet)
-      row = QStringList(12);
+    for (QVariantList& row : sheet)
+      row = QVariantList(12);
     const char* sheets[][4] = {{"2800", "2070", "3", "Oak, light"}, {"1220,5", "2440", "2", "Beech"}};
     const char* parts[][4] = {{"600", "400", "4", "DOOR"}, {"300,5", "280", "6", "SHELF"}};
     for (int r = 0; r < 2; ++r)

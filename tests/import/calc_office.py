@@ -8,6 +8,8 @@ Usage: calc_office.py PIPE COMMAND ARGS...
   open PATH               opens the workbook in a window of its own
   select PATH SHEET RANGE makes the sheet active and selects the range (or
                           the blocks of a list "B2:B3,D2:D3")
+  put PATH SHEET RANGE V...  writes the values into the range, row by row:
+                          numbers as number cells, the rest as text
   close PATH              closes the workbook without saving
   quit                    ends the office
 """
@@ -91,6 +93,16 @@ def main():
             controller.select(blocks)
         else:
             controller.select(sheet.getCellRangeByName(args[2]))
+    elif command == "put":
+        sheet = find(desktop, args[0]).Sheets.getByName(args[1])
+        block = sheet.getCellRangeByName(args[2])
+        columns = block.Columns.Count
+        for i, value in enumerate(args[3:]):
+            cell = block.getCellByPosition(i % columns, i // columns)
+            try:
+                cell.setValue(float(value))
+            except ValueError:
+                cell.setString(value)
     elif command == "close":
         find(desktop, args[0]).close(True)
     elif command == "quit":

@@ -3,6 +3,11 @@
 // display of their own, work it by hand through a small UNO script as a user
 // would, drive the dialog's buttons, and end the office and the display when
 // they are done. One office serves all tests of this program.
+//
+// The tests run with a process list of their own (own_processes.sh), so an
+// office the user has open elsewhere is not counted by the several-offices
+// guard. Where no such list can be had, the dialog gets the program's link
+// with a process count of the tests' own offices only.
 #include "import/ImportDialogFixture.h"
 
 #include <QDir>
@@ -12,6 +17,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -32,7 +38,8 @@ namespace {
 const QString Python = QStringLiteral("/usr/bin/python3");
 const QString Script = QStringLiteral(LUMORA_SOURCE_DIR "/tests/import/calc_office.py");
 // The pipe on which the tests' script reaches the office.
-const QString TestPipe = QStringLiteral("lumora_test_%1").arg(QCoreApplication::applicationPid());
+const QString TestPipe =
+    QStringLiteral("lumora_test_%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
 
 QString skipReason;
 std::unique_ptr<QTemporaryDir> home;
@@ -135,6 +142,27 @@ void QuitOffice() {
   testPipeOpen = false;
 }
 
+// The program's link, counting only the offices of the tests' profile.
+class OwnOfficesLink : public SpreadsheetLink {
+ public:
+  explicit OwnOfficesLink(std::shared_ptr<SpreadsheetLink> link) : link(std::move(link)) {}
+  int32_t ProcessCount() override { return int32_t(OfficePids().size()); }
+  AttachResult Attach() override { return link->Attach(); }
+  void Start() override { link->Start(); }
+  void Release() override { link->Release(); }
+  void SetInteractive(bool on) override { link->SetInteractive(on); }
+  void SetVisible(bool on) override { link->SetVisible(on); }
+  QString ActiveWorkbookPath() override { return link->ActiveWorkbookPath(); }
+  QString ActiveSheetName() override { return link->ActiveSheetName(); }
+  std::unique_ptr<SpreadsheetRange> Selection() override { return link->Selection(); }
+  std::unique_ptr<SpreadsheetSheet> OpenWorksheet(const QString& path, const QString& sheetName) override {
+    return link->OpenWorksheet(path, sheetName);
+  }
+
+ private:
+  std::shared_ptr<SpreadsheetLink> link;
+};
+
 class OfficeEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
@@ -186,6 +214,8 @@ class CalcImport : public ImportDialogFixture {
     if (!skipReason.isEmpty())
       GTEST_SKIP() << skipReason.toStdString();
     ImportDialogFixture::SetUp();
+    if (qEnvironmentVariableIsSet("LUMORA_SHARED_PROCESS_LIST"))
+      d->SetSpreadsheetLink(std::make_shared<OwnOfficesLink>(MakeSpreadsheetLink()));
     book = home->path() + "/Werkstatt Aufträge.ods";
     TakeMessages();
   }
@@ -202,6 +232,11 @@ class CalcImport : public ImportDialogFixture {
     ASSERT_TRUE(Office({"select", book, sheet, range}));
   }
   void CloseBook() { ASSERT_TRUE(Office({"close", book})); }
+  // Writes values into a block of a sheet, row by row; numbers become
+  // number cells.
+  void Put(const QString& sheet, const QString& range, const QStringList& values) {
+    ASSERT_TRUE(Office(QStringList{"put", book, sheet, range} + values));
+  }
 
   static QStringList GridRow(TStringGrid* grid, int row) {
     QStringList out;
@@ -350,6 +385,39 @@ TEST_F(CalcImport, ShowingReopensTheStoredWorkbooksAndRefillsThePreviews) {
   EXPECT_TRUE(messages[0].startsWith(T(118).section("%1", 0, 0))) << messages[0].toStdString();
   EXPECT_TRUE(d->LinkToActiveTableWorksheet->isEnabled());
   Done();
+  CloseBook();
+}
+
+// Number cells come through the link as numbers and go into the lists in
+// the regional format and the display unit: every unit and both decimal
+// separators read back the lengths the workbook holds.
+TEST_F(CalcImport, NumbersComeBackExactlyInEveryUnitAndLocale) {
+  OpenBook();
+  QStringList values;
+  for (const UnitLengths& u : LengthsOfEveryUnit)
+    values << QString::number(u.length, 'g', 17) << QString::number(u.width, 'g', 17) << "2"
+           << QString("unit %1").arg(u.unit);
+  Put("Other", "A1:D6", values);
+  Select("A1:D1", "Other");
+  Show();
+  d->LinkToActiveTableWorksheet->click();
+  d->LinkToActiveElementWorksheet->click();
+  ASSERT_EQ(TakeMessages(), QStringList());
+  for (const UnitLengths& u : LengthsOfEveryUnit) {
+    Select(QString("A%1:D%1").arg(u.unit + 1), "Other");
+    for (QChar decimal : {QChar('.'), QChar(',')})
+      ExpectImportedExactly(u, decimal);
+  }
+  // The comma option turns the regional comma into a point, which the
+  // comma locale's check then refuses.
+  Select("A1:D1", "Other");
+  RegionalFormat comma(',');
+  f->DimStyle = DimensionUnit::Millimetre;
+  f->XlConvComma = true;
+  d->btnPreviewTableItems->click();
+  EXPECT_EQ(d->StringGrid1->Cells(1, 1), "2438.4");
+  d->ImportTableData->click();
+  EXPECT_EQ(TakeMessages(), QStringList({T(236) + "1,1"}));
   CloseBook();
 }
 

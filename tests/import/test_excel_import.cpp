@@ -1,5 +1,6 @@
 // Reading a spreadsheet selection into the preview columns, and turning
 // preview rows into list rows with their checks.
+#include "app/Dimension_tools.h"
 #include "import/ExcelImport.h"
 #include "import/FakeSpreadsheet.h"
 #include "optimizer/ResultTables.h"
@@ -45,6 +46,34 @@ TEST(ExcelPreview, ReadsEveryColumnWithItsRangeAndCommaRule) {
   const SelectionPreview kept = ReadSelectionPreview(selection, false);
   EXPECT_EQ(kept.cells[0][1], "12,5");
   EXPECT_EQ(kept.cells[3][0], "Oak, light");
+}
+
+TEST(ExcelPreview, NumberCellsAreWrittenInTheRegionalFormat) {
+  const FakeSheet numbers = {{1000.5, 2800.0, 0.1 + 0.2, "12,5"}};
+  struct Case {
+    QChar separator;
+    bool convert;
+    QStringList cells;
+  };
+  const Case cases[] = {
+      {'.', false, {"1000.5", "2800", "0.3", "12,5"}},
+      {',', false, {"1000,5", "2800", "0,3", "12,5"}},
+      {',', true, {"1000.5", "2800", "0.3", "12.5"}},
+  };
+  for (const Case& c : cases) {
+    FakeRange selection(numbers, 1, 1, 1, 4, {});
+    const SelectionPreview p = ReadSelectionPreview(selection, c.convert, WithSeparator(c.separator));
+    ASSERT_EQ(p.outcome, SelectionPreview::Outcome::Read);
+    QStringList cells;
+    for (const QStringList& column : p.cells)
+      cells << column;
+    EXPECT_EQ(cells, c.cells) << char(c.separator.unicode()) << c.convert;
+    QString addresses[5];
+    addresses[1] = "$A$1:$A$1";
+    FakeWorksheet sheet(numbers);
+    EXPECT_EQ(ReadStoredColumns(sheet, addresses, c.convert, WithSeparator(c.separator)).cells[1][0],
+              c.cells[0]);
+  }
 }
 
 TEST(ExcelPreview, OneCellGivesItsAddressTwice) {
@@ -134,7 +163,8 @@ TEST(ExcelImportPlan, ChecksLengthsAndQuantitiesInTheRegionalFormat) {
       {"column 2 before column 3", '.', Rows({{"1", "1", "x", ""}, {"1", "y", "1", ""}}), I::BadLength, 2, 2},
   };
   for (const Case& c : cases) {
-    const ImportPlan plan = PlanImport(ImportList::Sheets, c.rows, 0, 0, {}, WithSeparator(c.separator));
+    const ImportPlan plan = PlanImport(ImportList::Sheets, c.rows, 0, 0, {}, DimensionUnit::Millimetre,
+                                       WithSeparator(c.separator));
     EXPECT_EQ(plan.issue, c.issue) << c.name;
     EXPECT_EQ(plan.col, c.col) << c.name;
     EXPECT_EQ(plan.row, c.row) << c.name;
@@ -142,10 +172,51 @@ TEST(ExcelImportPlan, ChecksLengthsAndQuantitiesInTheRegionalFormat) {
   }
 }
 
+// The fractional units read no plain numbers: a number is taken in inches
+// and the list gets the unit's own text of it, or the cell is refused.
+TEST(ExcelImportPlan, ListsGetLengthsTheirUnitReads) {
+  struct Case {
+    int32_t unit;
+    QChar separator;
+    const char* text;
+    const char* written;  // nullptr: refused
+  };
+  using U = int32_t;
+  const Case cases[] = {
+      {U(DimensionUnit::FractionalInch), '.', "34.4375", "34 7/16\""},
+      {U(DimensionUnit::FractionalInch), ',', "34,4375", "34 7/16\""},
+      {U(DimensionUnit::FeetAndInches), '.', "34.4375", "2' 10 7/16\""},
+      {U(DimensionUnit::FeetAndInches), ',', "96", "8' "},
+      {U(DimensionUnit::FractionalInch), '.', "0", "0"},
+      // Not a whole sixteenth: a fraction of 254ths holds it exactly.
+      {U(DimensionUnit::FractionalInch), ',', "28,3464566929134", "28 44/127\""},
+      {U(DimensionUnit::FractionalInch), '.', "-1", nullptr},
+      {U(DimensionUnit::FeetAndInches), '.', "1e9", nullptr},
+      {U(DimensionUnit::Millimetre), '.', "-4", "-4"},
+      {U(DimensionUnit::Millimetre), ',', "1,5E3", "1,5E3"},
+      {U(DimensionUnit::Millimetre), '.', "1e9", nullptr},
+      {U(DimensionUnit::Metre), '.', "214748.3647", "214748.3647"},
+      {U(DimensionUnit::Metre), '.', "214748.3648", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.unit << " " << c.text);
+    const ImportPlan plan = PlanImport(ImportList::Parts, Rows({{"10", c.text, "1", ""}}), 0, 0, {}, c.unit,
+                                       WithSeparator(c.separator));
+    if (!c.written) {
+      EXPECT_EQ(plan.issue, ImportPlan::Issue::BadLength);
+      EXPECT_EQ(plan.col, 2);
+      EXPECT_EQ(plan.row, 1);
+      continue;
+    }
+    ASSERT_EQ(plan.issue, ImportPlan::Issue::None);
+    EXPECT_EQ(plan.rows[0][1], c.written);
+  }
+}
+
 TEST(ExcelImportPlan, BuildsSheetRowsAsTheyStand) {
   const ImportPlan plan =
       PlanImport(ImportList::Sheets, Rows({{"2800", "2070", "3", "Oak"}, {"1,5", "2", "-1", ""}}), 3, 10,
-                 {"101", "0.4", "a"}, WithSeparator(','));
+                 {"101", "0.4", "a"}, DimensionUnit::Millimetre, WithSeparator(','));
   ASSERT_EQ(plan.issue, ImportPlan::Issue::None);
   ASSERT_EQ(plan.rows.size(), 2u);
   EXPECT_EQ(plan.rows[0], QStringList({"2800", "2070", "3", "Oak"}));
@@ -155,17 +226,18 @@ TEST(ExcelImportPlan, BuildsSheetRowsAsTheyStand) {
 
 TEST(ExcelImportPlan, PartsAreRotatableWithTheFirstBandTypeOnEveryEdge) {
   const ImportPlan plan = PlanImport(ImportList::Parts, Rows({{"600", "400", "2", "AB"}}), 0, 0,
-                                     {"101", "0.4", "a"}, WithSeparator('.'));
+                                     {"101", "0.4", "a"}, DimensionUnit::Millimetre, WithSeparator('.'));
   ASSERT_EQ(plan.rows.size(), 1u);
   EXPECT_EQ(plan.rows[0], QStringList({"600", "400", "2", "AB", "0", "101", "101", "101", "101", "0.4", "0.4",
                                        "0.4", "0.4", "a", "a", "a", "a"}));
-  const ImportPlan noBands =
-      PlanImport(ImportList::Parts, Rows({{"600", "400", "2", "AB"}}), 0, 0, {}, WithSeparator('.'));
+  const ImportPlan noBands = PlanImport(ImportList::Parts, Rows({{"600", "400", "2", "AB"}}), 0, 0, {},
+                                        DimensionUnit::Millimetre, WithSeparator('.'));
   EXPECT_EQ(noBands.rows[0].mid(4), QStringList({"0", "", "", "", "", "", "", "", "", "", "", "", ""}));
 }
 
 TEST(ExcelImportPlan, NoRowsIsNothingToDo) {
-  const ImportPlan plan = PlanImport(ImportList::Parts, {}, 5, 7, {}, WithSeparator('.'));
+  const ImportPlan plan =
+      PlanImport(ImportList::Parts, {}, 5, 7, {}, DimensionUnit::Millimetre, WithSeparator('.'));
   EXPECT_EQ(plan.issue, ImportPlan::Issue::None);
   EXPECT_TRUE(plan.rows.empty());
   EXPECT_EQ(plan.quantitySum, 0);
@@ -195,13 +267,14 @@ TEST(ExcelImportPlan, RefusesWhatTheListCannotHold) {
        Rows({{"1", "1", "-1", ""}}), I::TotalTooLarge},
   };
   for (const Case& c : cases) {
-    const ImportPlan plan = PlanImport(c.list, c.rows, c.rowsBefore, c.totalBefore, {}, WithSeparator('.'));
+    const ImportPlan plan = PlanImport(c.list, c.rows, c.rowsBefore, c.totalBefore, {},
+                                       DimensionUnit::Millimetre, WithSeparator('.'));
     EXPECT_EQ(plan.issue, c.issue) << c.name;
     EXPECT_EQ(plan.rows.empty(), c.issue != I::None) << c.name;
   }
   // A bad cell is named before the list is found too small.
-  const ImportPlan bad =
-      PlanImport(ImportList::Sheets, Rows({{"x", "1", "1", ""}}), MaxSheetRows, 0, {}, WithSeparator('.'));
+  const ImportPlan bad = PlanImport(ImportList::Sheets, Rows({{"x", "1", "1", ""}}), MaxSheetRows, 0, {},
+                                    DimensionUnit::Millimetre, WithSeparator('.'));
   EXPECT_EQ(bad.issue, I::BadLength);
 }
 

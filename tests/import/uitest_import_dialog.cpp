@@ -216,7 +216,7 @@ TEST_F(ImportFixture, RestoringTheMinimisedDialogKeepsThisRunsLinks) {
 // With XlAutoPref 0 or 1 showing attaches (or starts) the application,
 // reopens the remembered worksheets and fills the grids from their ranges.
 TEST_F(ImportFixture, ShowingReopensTheRememberedWorksheets) {
-  FakeSheet tall(14, QStringList(6));
+  FakeSheet tall(14, QVariantList(6));
   for (int r = 2; r <= 11; ++r)
     tall[r - 1][1] = QString("%1,5").arg(r);
   for (int r = 2; r <= 13; ++r)

@@ -49,8 +49,7 @@ TEST_F(ImportFixture, TheProgramsOwnLinkFindsNoSpreadsheetAndNothingChanges) {
     return response;
   };
   f->SpeedButton1->click();
-  EXPECT_EQ(TakeMessages(),
-            QStringList({"ImportExcel", T(239)}));
+  EXPECT_EQ(TakeMessages(), QStringList({"ImportExcel", T(239)}));
 
   EXPECT_EQ(f->SheetRowCount, 1);
   EXPECT_EQ(f->PartRowCount, 1);
@@ -170,10 +169,8 @@ TEST_F(ImportFixture, AnImportThatCannotBeDoneChangesNothing) {
       {"bad length in replace mode", false, false, 1, 1, "", -1, T(236) + "1,1"},
       {"bad width of a part", true, false, 2, 2, "1 1/2", -1, T(236) + "2,2"},
       {"column 1 first", true, true, 0, 0, "", -1, T(236) + "1,2"},
-      {"sheet list full", false, true, 0, 0, "", MaxSheetRows - 1,
-       T(116).arg(MaxSheetRows)},
-      {"part list full", true, true, 0, 0, "", MaxPartRows,
-       T(116).arg(MaxPartRows)},
+      {"sheet list full", false, true, 0, 0, "", MaxSheetRows - 1, T(116).arg(MaxSheetRows)},
+      {"part list full", true, true, 0, 0, "", MaxPartRows, T(116).arg(MaxPartRows)},
   };
   Show();
   for (const Case& c : cases) {
@@ -221,4 +218,49 @@ TEST_F(ImportFixture, APreviewWithoutRowsOnlyClearsInReplaceMode) {
   EXPECT_EQ(TakeMessages(), QStringList({T(289)}));
   EXPECT_EQ(f->SheetRowCount, 0);
   EXPECT_EQ(f->SheetListTotal, 0);
+}
+
+// Number cells arrive in the regional format and go into the lists in the
+// display unit, so every unit and both decimal separators read back the
+// lengths the spreadsheet holds.
+TEST_F(ImportFixture, NumbersComeBackExactlyInEveryUnitAndLocale) {
+  FakeSheet units;
+  for (const UnitLengths& u : LengthsOfEveryUnit)
+    units << QVariantList({u.length, u.width, 2.0, QString("unit %1").arg(u.unit)});
+  fake->books[book]["Units"] = units;
+  d->LinkToActiveTableWorksheet->setEnabled(true);
+  d->LinkToActiveTableWorksheet->click();
+  d->LinkToActiveElementWorksheet->setEnabled(true);
+  d->LinkToActiveElementWorksheet->click();
+  fake->activeSheet = "Units";
+  for (const UnitLengths& u : LengthsOfEveryUnit) {
+    fake->selTop = u.unit + 1;
+    fake->selLeft = 1;
+    fake->selRows = 1;
+    fake->selCols = 4;
+    for (QChar decimal : {QChar('.'), QChar(',')})
+      ExpectImportedExactly(u, decimal);
+  }
+
+  // The comma option turns a regional comma into a point, which a comma
+  // locale then refuses, as the check reads the regional format.
+  RegionalFormat comma(',');
+  f->DimStyle = DimensionUnit::Millimetre;
+  f->XlConvComma = true;
+  fake->selTop = 1;
+  d->btnPreviewTableItems->click();
+  EXPECT_EQ(d->StringGrid1->Cells(1, 1), "2438.4");
+  d->ImportTableData->click();
+  EXPECT_EQ(TakeMessages(), QStringList({T(236) + "1,1"}));
+}
+
+// A number the fractional units cannot write as a text they read back is
+// refused with its cell, and nothing is imported.
+TEST_F(ImportFixture, FractionalListsGetNoTextTheyCannotRead) {
+  f->DimStyle = DimensionUnit::FractionalInch;
+  LinkAndPreviewParts();
+  d->StringGrid2->SetCell(2, 2, "-3");
+  d->ImportElementData->click();
+  EXPECT_EQ(TakeMessages(), QStringList({T(236) + "2,2"}));
+  EXPECT_EQ(f->PartRowCount, 0);
 }

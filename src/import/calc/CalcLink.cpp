@@ -48,7 +48,6 @@
 #include <QStandardPaths>
 #include <QThread>
 
-#include <cmath>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -142,29 +141,28 @@ QString ColumnName(int32_t col) {  // 0-based
   return name;
 }
 
-// A number as a user sees it in a plain cell: "720", "396.5", never "2.0".
-QString NumberText(double v) {
-  if (!std::isfinite(v))
-    return QString();
-  if (v == std::floor(v) && std::fabs(v) < 1e15)
-    return QString::number(static_cast<long long>(v));
-  QString t = QString::number(v, 'g', 15);
-  return t;
-}
-
-QString ValueText(const uno::Any& value) {
+// Numbers go to the program as numbers, which writes them in the regional
+// format as a user sees them.
+SpreadsheetValue CellValueOf(const uno::Any& value) {
+  SpreadsheetValue out;
   switch (value.getValueTypeClass()) {
     case uno::TypeClass_STRING:
-      return Q(*static_cast<const OUString*>(value.getValue()));
+      out.text = Q(*static_cast<const OUString*>(value.getValue()));
+      break;
     case uno::TypeClass_DOUBLE:
-      return NumberText(*static_cast<const double*>(value.getValue()));
+      out.isNumber = true;
+      out.number = *static_cast<const double*>(value.getValue());
+      break;
     default: {
       double d = 0;
-      if (value >>= d)
-        return NumberText(d);
-      return QString();
+      if (value >>= d) {
+        out.isNumber = true;
+        out.number = d;
+      }
+      break;
     }
   }
+  return out;
 }
 
 // A block of cells, read from the office in one call when its first value
@@ -180,12 +178,12 @@ class CalcRange : public SpreadsheetRange {
     return QLatin1Char('$') + ColumnName(address.StartColumn + col - 1) + QLatin1Char('$') +
            QString::number(int64_t(address.StartRow) + row);
   }
-  QString CellText(int32_t row, int32_t col) override {
+  SpreadsheetValue CellValue(int32_t row, int32_t col) override {
     Load();
     if (row < 1 || col < 1 || row > int64_t(data.size()))
-      return QString();
-    const QStringList& line = data[size_t(row - 1)];
-    return col <= line.size() ? line[col - 1] : QString();
+      return {};
+    const std::vector<SpreadsheetValue>& line = data[size_t(row - 1)];
+    return size_t(col) <= line.size() ? line[size_t(col - 1)] : SpreadsheetValue{};
   }
 
  private:
@@ -198,11 +196,11 @@ class CalcRange : public SpreadsheetRange {
     });
     data.reserve(size_t(block.getLength()));
     for (const uno::Sequence<uno::Any>& line : block) {
-      QStringList texts;
-      texts.reserve(line.getLength());
+      std::vector<SpreadsheetValue> values;
+      values.reserve(size_t(line.getLength()));
       for (const uno::Any& v : line)
-        texts << ValueText(v);
-      data.push_back(std::move(texts));
+        values.push_back(CellValueOf(v));
+      data.push_back(std::move(values));
     }
     loaded = true;
   }
@@ -210,7 +208,7 @@ class CalcRange : public SpreadsheetRange {
   Reference<table::XCellRange> range;
   table::CellRangeAddress address;
   bool loaded = false;
-  std::vector<QStringList> data;
+  std::vector<std::vector<SpreadsheetValue>> data;
 };
 
 // A selection that is no single block (several blocks, a drawing): it has
@@ -220,7 +218,7 @@ class NoBlock : public SpreadsheetRange {
   int64_t ColumnCount() override { Fail(); }
   int64_t RowCount() override { Fail(); }
   QString CellAddress(int32_t, int32_t) override { Fail(); }
-  QString CellText(int32_t, int32_t) override { Fail(); }
+  SpreadsheetValue CellValue(int32_t, int32_t) override { Fail(); }
 
  private:
   [[noreturn]] static void Fail() {
