@@ -74,7 +74,7 @@ TEST_F(LanguageFileTest, KeyAndValueAnywhereOnTheLine) {
       {"", -1, {}},
       {"// a comment", -1, {}},
       {"#-1# \"negative\"", -1, {}},
-      {"#400# \"past the table\"", -1, {}},
+      {"#600# \"past the table\"", -1, {}},
       {"#99999999999# \"past 32 bits\"", -1, {}},
       {"#-2147483648# \"smallest int\"", -1, {}},
       {"#0x# \"no digits\"", -1, {}},
