@@ -1,38 +1,38 @@
 #include "export/HolzherJob.h"
 
-#include "app/Dimension_tools.h"
 #include "platform/FormatSettings.h"
-
-#include <algorithm>
 
 namespace {
 EConvertError NotAWholeNumber(const QString& text) {
   return EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
 }
 
-// Tenths of a millimetre to the nearest millimetre, halves away from zero.
-int64_t TenthsToMillimetres(int32_t tenths) {
-  return (int64_t(tenths) + 5) / 10;
-}
-
 QString Cell(const HolzherPartRow& row, int col) {
-  return col < row.size() ? row[col] : QString();
+  return col < row.Cells.size() ? row.Cells[col] : QString();
 }
 
 QString Quoted(const QString& text) {
   return '"' + text + '"';
 }
 
-QString PartLine(int row, const HolzherPartRow& cells, int32_t unit, const QString& job,
-                 const QString& client) {
-  // The cells are read in this order, so the first one that does not read
-  // is the one reported. Sums are 64-bit: the cells are anyone's.
-  const int64_t band1 = HolzherBandMillimetres(Cell(cells, 10), unit);
-  const int64_t band2 = HolzherBandMillimetres(Cell(cells, 11), unit);
-  const int64_t band3 = HolzherBandMillimetres(Cell(cells, 12), unit);
-  const int64_t band4 = HolzherBandMillimetres(Cell(cells, 13), unit);
-  const int64_t length = HolzherMillimetres(Cell(cells, 1), unit) - band1 - band2;
-  const int64_t width = HolzherMillimetres(Cell(cells, 2), unit) - band3 - band4;
+// A length that must read: its cell's text is what the user is told about.
+int64_t Checked(int32_t tenths, const QString& text) {
+  if (tenths < 0)
+    throw NotAWholeNumber(text);
+  return tenths;
+}
+
+QString PartLine(int row, const HolzherPartRow& cells, const QString& job, const QString& client) {
+  // The cells are checked in this order, so the first one that does not
+  // read is the one reported. Sums are 64-bit: the cells are anyone's.
+  int64_t band[4];
+  for (int e = 0; e < 4; ++e)
+    band[e] = Checked(cells.Bands[e], Cell(cells, 10 + e));
+  // The bands of the short edges shorten the length, those of the long
+  // edges the width, as every other output of the job has it. Rounded
+  // once, from the exact cut size.
+  const int64_t length = HolzherMillimetres(Checked(cells.Length, Cell(cells, 1)) - band[2] - band[3]);
+  const int64_t width = HolzherMillimetres(Checked(cells.Width, Cell(cells, 2)) - band[0] - band[1]);
   const QString a = length > width ? "d" : "k";
   const QString b = length > width ? "k" : "d";
   const QString l = QString::number(length) + ".0";
@@ -54,23 +54,11 @@ QString HolzherJobNumber(int32_t counter) {
   return "01" + QStringLiteral("%1").arg(counter, 6, 10, QLatin1Char('0'));
 }
 
-int64_t HolzherMillimetres(const QString& text, int32_t unit) {
-  const int32_t tenths = DimensionTextToInternal(unit, text);
-  if (tenths < 0)
-    throw NotAWholeNumber(text);
-  return TenthsToMillimetres(tenths);
+int64_t HolzherMillimetres(int64_t tenths) {
+  return tenths >= 0 ? (tenths + 5) / 10 : -((5 - tenths) / 10);
 }
 
-int64_t HolzherBandMillimetres(const QString& text, int32_t unit) {
-  if (text.trimmed().isEmpty())
-    return 0;
-  const int32_t tenths = DimensionTextToInternal(unit, text);
-  if (tenths < 0)
-    throw NotAWholeNumber(text);
-  return tenths == 0 ? 0 : std::max<int64_t>(1, TenthsToMillimetres(tenths));
-}
-
-QStringList HolzherJobLines(const QString& job, const std::vector<HolzherPartRow>& parts, int32_t unit,
+QStringList HolzherJobLines(const QString& job, const std::vector<HolzherPartRow>& parts,
                             const QString& clientName, const QString& clientSurname) {
   QStringList lines = {
       "\"HHOS 1.0.5.2 \" 6",
@@ -80,7 +68,7 @@ QStringList HolzherJobLines(const QString& job, const std::vector<HolzherPartRow
   };
   const QString client = clientName + " " + clientSurname;
   for (size_t r = 0; r < parts.size(); ++r)
-    lines << PartLine(int(r) + 1, parts[r], unit, job, client);
+    lines << PartLine(int(r) + 1, parts[r], job, client);
   lines << "M" + Quoted(job) + " 0 -1 -1"
         << "SOO250.0 250.0 0.333 0.0 0.0 0.0 0.0 1 2 4 2 -1 -1 0 -1 0 0 0.0 3 0.00 0.0 0"
         << "SOE0 15.0 15.0 15.0 15.0 \"\" \"\" \"\" \"\" \"\""
@@ -88,15 +76,15 @@ QStringList HolzherJobLines(const QString& job, const std::vector<HolzherPartRow
   return lines;
 }
 
-QStringList HolzherMaterialLines(const std::vector<HolzherSheetRow>& layoutSheets, int32_t unit) {
+QStringList HolzherMaterialLines(const std::vector<HolzherSheetRow>& layoutSheets) {
   QStringList lines = {
       "\"HHOS VS1.0.4.0e\" 4",
       "OO250,0 250,0 0,250 0,0 0,0 0,0 0,0 1 2 4 1 0 0 0 0 0 0 22,0 0 0,00 0,0",
   };
   for (const HolzherSheetRow& sheet : layoutSheets)
     lines << "M0 " + Quoted(sheet.Description) + " " +
-                 QString::number(HolzherMillimetres(sheet.Length, unit)) + ",0 " +
-                 QString::number(HolzherMillimetres(sheet.Width, unit)) + ",0 " + sheet.Quantity +
-                 " 0 100 15,0 15,0 15,0 15,0 -1 0 0 0";
+                 QString::number(HolzherMillimetres(Checked(sheet.Length, sheet.LengthText))) + ",0 " +
+                 QString::number(HolzherMillimetres(Checked(sheet.Width, sheet.WidthText))) + ",0 " +
+                 sheet.Quantity + " 0 100 15,0 15,0 15,0 15,0 -1 0 0 0";
   return lines;
 }

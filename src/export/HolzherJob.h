@@ -11,33 +11,44 @@
 // "01" followed by the counter, at least six digits.
 QString HolzherJobNumber(int32_t counter);
 
-// The saw software reads whole millimetres. A length cell (display text in
-// the list's unit) as the nearest whole millimetre; throws EConvertError
-// "'<text>' is not a valid integer value" when the text is not a length.
-int64_t HolzherMillimetres(const QString& text, int32_t unit);
-// A band thickness cell the same way; an empty cell is an edge without
-// band (0), and a band thinner than half a millimetre still takes 1, so a
-// banded edge is never cut as if it had none.
-int64_t HolzherBandMillimetres(const QString& text, int32_t unit);
+// The saw software reads whole millimetres: a length in tenths of a
+// millimetre to the nearest one, halves away from zero.
+int64_t HolzherMillimetres(int64_t tenths);
 
-// The cells of one part list row, columns 0 to 17 (missing ones read empty).
-using HolzherPartRow = QStringList;
+// One part list row. The texts are copied into the file as they are; the
+// lengths are the exact ones the cells keep (tenths of a millimetre), so
+// that no display unit changes what the saw cuts.
+struct HolzherPartRow {
+  QStringList Cells;  // columns 0 to 17 (missing ones read empty)
+  // Columns 1 and 2; -1 when the cell does not read as a length.
+  int32_t Length = -1;
+  int32_t Width = -1;
+  // Columns 10 to 13: 10 and 11 the bands of the two long edges, 12 and 13
+  // those of the two short edges. 0 for an edge without band, -1 for a
+  // cell that does not read.
+  int32_t Bands[4] = {0, 0, 0, 0};
+};
 
 // The cells of the stock sheet row a layout is cut from.
 struct HolzherSheetRow {
-  QString Length;       // column 1
-  QString Width;        // column 2
+  QString LengthText;   // column 1 as shown
+  QString WidthText;    // column 2 as shown
+  int32_t Length = -1;  // their exact lengths; -1 when a cell does not read
+  int32_t Width = -1;
   QString Quantity;     // column 3
   QString Description;  // column 4
 };
 
 // The .HHA lines: header, one line per part row (row numbers from 1),
-// trailer. Lengths are read in the display unit `unit`. Throws
-// EConvertError when a length, width or band thickness cell does not read;
-// no line is returned then.
-QStringList HolzherJobLines(const QString& job, const std::vector<HolzherPartRow>& parts, int32_t unit,
+// trailer. Each part's net sizes are its cut sizes, as the optimiser, the
+// diagrams and the labels have them: the length less the bands of the two
+// short edges, the width less those of the two long edges. Throws
+// EConvertError "'<text>' is not a valid integer value" naming the first
+// length, width or band thickness cell that does not read; no line is
+// returned then.
+QStringList HolzherJobLines(const QString& job, const std::vector<HolzherPartRow>& parts,
                             const QString& clientName, const QString& clientSurname);
 
 // The .HHM lines: header and one line per layout, in layout order. Throws
 // EConvertError as above for a sheet length or width.
-QStringList HolzherMaterialLines(const std::vector<HolzherSheetRow>& layoutSheets, int32_t unit);
+QStringList HolzherMaterialLines(const std::vector<HolzherSheetRow>& layoutSheets);

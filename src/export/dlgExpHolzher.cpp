@@ -4,11 +4,14 @@
 #include "export/HolzherExport.h"
 #include "export/HolzherJob.h"
 #include "platform/Dialogs.h"
+#include "platform/LanguageText.h"
 #include "platform/MakeWidget.h"
+#include "platform/SafeFile.h"
 #include "platform/Shell.h"
 
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QPushButton>
 
 TfrmExpHolzher* frmExpHolzher = nullptr;
@@ -16,8 +19,44 @@ TfrmExpHolzher* frmExpHolzher = nullptr;
 namespace {
 const QString TransferFailed = QStringLiteral("Neuspesno prebacivanje dokumenta");
 
-void ShowTransferFailed() {
-  Dialogs::MessageDlg(TransferFailed, Dialogs::Kind::Error, Dialogs::mbOK);
+// The failure, and below it why.
+void ShowTransferFailed(const QString& why) {
+  Dialogs::MessageDlg(TransferFailed + QStringLiteral("\n\n") + why, Dialogs::Kind::Error, Dialogs::mbOK);
+}
+
+// Why a drive's folder takes no files; empty when it does. Only a folder
+// on a file system mounted apart from the system's own (the saw's share, or
+// a network mount that holds the shares as its subfolders) reaches a saw:
+// anything else would keep the files on this computer.
+QString DriveRefusal(const QString& drive, const QString& root, const QString& configDir) {
+  if (root.isEmpty())
+    return LanguageText(492, QStringLiteral("No folder is given for drive %1 in %2."))
+        .arg(drive, QDir::toNativeSeparators(configDir + '/' + QLatin1String(Shell::DriveMapFile)));
+  const QString mount = Shell::MountPointOf(root);
+  if (mount.isEmpty())
+    return LanguageText(493, QStringLiteral("The folder %1 of drive %2 does not exist."))
+        .arg(QDir::toNativeSeparators(root), drive);
+  if (mount == QLatin1String("/"))
+    return LanguageText(
+               494, QStringLiteral("The folder %1 of drive %2 is on this computer's system disk, not on a "
+                                   "mounted drive: is the saw's share mounted?"))
+        .arg(QDir::toNativeSeparators(root), drive);
+  return {};
+}
+
+// Copies a file over its target; the reason when it cannot.
+QString Copy(const QString& from, const QString& to) {
+  QFile source(from);
+  if (!source.open(QIODevice::ReadOnly))
+    return LanguageText(495, QStringLiteral("%1 cannot be read: %2"))
+        .arg(QDir::toNativeSeparators(from), source.errorString());
+  const QByteArray bytes = source.readAll();
+  try {
+    SafeFile::Write(to, bytes);
+  } catch (const Exception& e) {
+    return e.Message;
+  }
+  return {};
 }
 }  // namespace
 
@@ -70,20 +109,21 @@ void TfrmExpHolzher::TransferHolzherFiles(const QString& drive) {
   try {
     const QString job = HolzherJobNumber(MainForm->PrnCounter);
     const QString source = HolzherJobFolder(MainForm->ConfigDir, job) + job;
-    // Only a drive that is really there takes files: an unmounted folder
-    // would keep them on this computer, where no saw sees them.
-    QString root = Shell::DriveFolder(drive, MainForm->ConfigDir);
-    if (!root.isEmpty() && !Shell::IsMountPoint(root))
-      root.clear();
+    const QString root = Shell::DriveFolder(drive, MainForm->ConfigDir);
+    if (const QString refusal = DriveRefusal(drive, root, MainForm->ConfigDir); !refusal.isEmpty()) {
+      // Both copies fail, each with its own box.
+      ShowTransferFailed(refusal);
+      ShowTransferFailed(refusal);
+      return;
+    }
     const QString jobTarget = root + QStringLiteral("/Holzher/OptAuf/") + job;
-    if (!root.isEmpty())
-      QDir().mkdir(jobTarget);
-    if (root.isEmpty() || !Shell::CopyFile(source + ".HHA", jobTarget + '/' + job + ".HHA", false))
-      ShowTransferFailed();
-    if (root.isEmpty() ||
-        !Shell::CopyFile(source + ".HHM", root + QStringLiteral("/Holzher/OptMat/") + job + ".HHM", false))
-      ShowTransferFailed();
-  } catch (const std::exception&) {
-    ShowTransferFailed();
+    QDir().mkdir(jobTarget);
+    if (const QString why = Copy(source + ".HHA", jobTarget + '/' + job + ".HHA"); !why.isEmpty())
+      ShowTransferFailed(why);
+    if (const QString why = Copy(source + ".HHM", root + QStringLiteral("/Holzher/OptMat/") + job + ".HHM");
+        !why.isEmpty())
+      ShowTransferFailed(why);
+  } catch (const std::exception& e) {
+    ShowTransferFailed(QString::fromUtf8(e.what()));
   }
 }

@@ -16,8 +16,8 @@ class TfrmExpHolzher : public QDialog {
 
   // Copies <job>.HHA into <d>/Holzher/OptAuf/<job>/ and <job>.HHM into
   // <d>/Holzher/OptMat/, the job being the one the counter names. Each copy
-  // that fails shows its error; a drive that maps to no mounted folder fails
-  // both copies.
+  // that fails shows its error with the reason; a drive whose folder is not
+  // on a mounted file system apart from the system's own fails both copies.
   void TransferHolzherFiles(const QString& drive);
   // Each button works once per activation of the form.
   void btnMasina1Click();

@@ -120,6 +120,26 @@ bool IsMountPoint(const QString& folder) {
   return false;
 }
 
+QString MountPointOf(const QString& folder) {
+  const QFileInfo info(folder);
+  const QString canonical = info.isDir() ? info.canonicalFilePath() : QString();
+  QFile table(QStringLiteral("/proc/self/mountinfo"));
+  if (canonical.isEmpty() || !table.open(QIODevice::ReadOnly))
+    return {};
+  QString best;
+  for (const QByteArray& line : table.readAll().split('\n')) {
+    const QList<QByteArray> fields = line.split(' ');
+    if (fields.size() <= 4)
+      continue;
+    const QString point = UnescapeMountPath(fields[4]);
+    const bool holds =
+        point == QLatin1String("/") || canonical == point || canonical.startsWith(point + QLatin1Char('/'));
+    if (holds && point.size() > best.size())
+      best = point;
+  }
+  return best;
+}
+
 QStringList RunningProcesses() {
   QStringList names;
   const QDir proc("/proc");

@@ -28,6 +28,10 @@ QString DriveFolder(const QString& letter, const QString& configDir);
 // mount): what is written there reaches that file system, not the disk under
 // an unmounted folder.
 bool IsMountPoint(const QString& folder);
+// The mount point of the file system that holds the folder: the longest
+// mount point its real path lies in ("/" for the root file system). Empty
+// when the folder does not exist.
+QString MountPointOf(const QString& folder);
 // Names of the running processes.
 QStringList RunningProcesses();
 // What OpenDocument was asked to open, for tests (empty hook: open for real).

@@ -1,5 +1,6 @@
 #include "settings/SettingsCore.h"
 
+#include "export/HolzherCounter.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
@@ -157,6 +158,12 @@ void ReadKey(const TIniFile& ini, const SettingKey& key, const QString& programD
 }
 
 void WriteKey(TIniFile& ini, const SettingKey& key, const SettingsValues& values) {
+  // Other windows on the same file count saw jobs on from it: the counter
+  // is never written back lower than the file holds.
+  if (key.Section == QLatin1String("Report") && key.Key == QLatin1String("PrnCounter")) {
+    StoreJobCounter(ini, values.PrnCounter);
+    return;
+  }
   WithField(key, values, [&](const auto& field) {
     using T = std::remove_cvref_t<decltype(field)>;
     if constexpr (std::is_same_v<T, QString>)

@@ -1,23 +1,46 @@
 // The saw software's job and material files, line by line.
-#include "app/Dimension_tools.h"
 #include "export/HolzherJob.h"
+#include "optimizer/OptimizerInput.h"
 #include "platform/FormatSettings.h"
-#include "support/RegionalFormat.h"
-#include "support_dxf.h"
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 namespace {
-// A part row: sizes, quantity, initials, grain flag, band codes, thicknesses.
-HolzherPartRow Row(const QString& length, const QString& width, const QString& qty, const QString& ini,
-                   const QString& grain, const QStringList& codes, const QStringList& thick) {
-  return HolzherPartRow{"1", length, width, qty, ini, grain} + codes + thick + QStringList{"", "", "", ""};
+// A part row: sizes and band thicknesses in tenths of a millimetre (-1: an
+// empty band cell), then quantity, initials, grain flag and band codes. The
+// cells show the lengths in millimetres.
+HolzherPartRow Row(int32_t length, int32_t width, const QString& qty, const QString& ini,
+                   const QString& grain, const QStringList& codes, const std::array<int32_t, 4>& bands) {
+  const auto text = [](int32_t tenths) { return tenths < 0 ? QString() : QString::number(tenths / 10.0); };
+  HolzherPartRow row;
+  row.Cells = QStringList{"1", text(length), text(width), qty, ini, grain} + codes;
+  for (int e = 0; e < 4; ++e) {
+    row.Cells << text(bands[size_t(e)]);
+    row.Bands[e] = std::max(bands[size_t(e)], 0);
+  }
+  row.Cells << ""
+            << ""
+            << ""
+            << "";
+  row.Length = length;
+  row.Width = width;
+  return row;
 }
 const QString Tail =
     " 0.0 0.0 0.0 0.0 5 5 5 5 -1 0 \"\" I\"\" \"\" \"\" \"\" \"\" \"\" \"\" \"\" \"\" \"\" \"\" ";
 const QString End =
     " v\"\" \"\" 0 0.0 0.0 0.0 h\"\" \"\" 0 0.0 0.0 0.0 l\"\" \"\" 0 0.0 0.0 0.0 r\"\" \"\" 0 0.0 0.0 0.0"
     " W0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0 0 0 0";
+
+// The net length and width a part line gives the saw.
+std::pair<int64_t, int64_t> NetSizes(const QString& line) {
+  static const QRegularExpression sizes("\"01000002\" \\S* (-?\\d+)\\.0 (-?\\d+)\\.0 ");
+  const QRegularExpressionMatch m = sizes.match(line);
+  EXPECT_TRUE(m.hasMatch()) << line.toStdString();
+  return {m.captured(1).toLongLong(), m.captured(2).toLongLong()};
+}
 }  // namespace
 
 TEST(HolzherJob, JobNumberIsTheCounterAfterZeroOne) {
@@ -27,7 +50,7 @@ TEST(HolzherJob, JobNumberIsTheCounterAfterZeroOne) {
 }
 
 TEST(HolzherJob, JobFileHasHeaderPartLinesAndTrailer) {
-  const QStringList empty = HolzherJobLines("01000002", {}, DimensionUnit::Millimetre, "", "");
+  const QStringList empty = HolzherJobLines("01000002", {}, "", "");
   EXPECT_EQ(empty,
             QStringList({"\"HHOS 1.0.5.2 \" 6", "OA4.4 4200.0 4200.0 1 0 0 0 -1 0 10.0 0 0 \"\"",
                          "OE-1 -1 -1", "OM-1 -1 0 0 -1 -1 0", "M\"01000002\" 0 -1 -1",
@@ -36,105 +59,114 @@ TEST(HolzherJob, JobFileHasHeaderPartLinesAndTrailer) {
                          "SOM-1 -1 -1 -1 0 20.0 0 4000 4000 -1 0 0 -1 -1 20.0 1.0 -1 10.0 19.0 -1"}));
 
   const std::vector<HolzherPartRow> parts = {
-      Row("600", "400", "2", "AB", "0", {"101", "102", "103", "104"}, {"2", "2", "1", "1"}),
-      Row("500", "500", "", "C\"D", "1", {"-", "-", "-", "-"}, {"0", "0", "0", "0"}),
-      Row("3", "400", "1", "E", "", {"", "", "", ""}, {"2", "5", "0", "0"}),
+      Row(6000, 4000, "2", "AB", "0", {"101", "102", "103", "104"}, {20, 20, 10, 10}),
+      Row(5000, 5000, "", "C\"D", "1", {"-", "-", "-", "-"}, {0, 0, 0, 0}),
+      Row(4000, 30, "1", "E", "", {"", "", "", ""}, {0, 0, 20, 50}),
   };
-  const QStringList lines = HolzherJobLines("01000002", parts, DimensionUnit::Millimetre, "Ana", "Kos");
+  const QStringList lines = HolzherJobLines("01000002", parts, "Ana", "Kos");
   ASSERT_EQ(lines.size(), 11);
   EXPECT_EQ(lines.mid(0, 4), empty.mid(0, 4));
   EXPECT_EQ(lines.mid(7), empty.mid(4));
-  EXPECT_EQ(lines[4], "E1 4 \"1\" \"AB d101102 k103104\" \"\" \"01000002\" 2 596.0 398.0 -1 596.0 398.0" +
+  // The short edges' bands (columns 12, 13) come off the length, the long
+  // edges' (10, 11) off the width; the codes stay where they are.
+  EXPECT_EQ(lines[4], "E1 4 \"1\" \"AB d101102 k103104\" \"\" \"01000002\" 2 598.0 396.0 -1 598.0 396.0" +
                           Tail + "\"Ana Kos\"" + End);
   // Equal sides: k before d; any grain other than "0": 0; empty quantity:
   // two blanks; a quote inside the initials is written as it is.
   EXPECT_EQ(lines[5], "E2 4 \"2\" \"C\"D k-- d--\" \"\" \"01000002\"  500.0 500.0 0 500.0 500.0" + Tail +
                           "\"Ana Kos\"" + End);
   EXPECT_EQ(lines[6],
-            "E3 4 \"3\" \"E k d\" \"\" \"01000002\" 1 -4.0 400.0 0 -4.0 400.0" + Tail + "\"Ana Kos\"" + End);
-  EXPECT_TRUE(
-      HolzherJobLines("01000002", {parts[0]}, DimensionUnit::Millimetre, "", "")[4].contains(" \" \" v\"\""));
+            "E3 4 \"3\" \"E d k\" \"\" \"01000002\" 1 393.0 3.0 0 393.0 3.0" + Tail + "\"Ana Kos\"" + End);
+  EXPECT_TRUE(HolzherJobLines("01000002", {parts[0]}, "", "")[4].contains(" \" \" v\"\""));
+  // Bands wider than the part: the size is written with its sign.
+  EXPECT_EQ(NetSizes(HolzherJobLines("01000002", {Row(30, 400, "1", "", "", {}, {0, 0, 20, 25})}, "", "")[4]),
+            std::make_pair(int64_t(-2), int64_t(40)));
 }
 
-// The saw reads whole millimetres: every unit gives the nearest one, and a
-// band of a fraction of a millimetre still takes one off its edge.
-TEST(HolzherJob, LengthsAreWholeMillimetresInEveryUnit) {
-  const RegionalFormat format(',');
+// The saw cuts each part to the size the optimiser placed: the net sizes
+// are the cut sizes of the optimiser's input, to the nearest millimetre.
+TEST(HolzherJob, NetSizesAreTheCutSizesOfTheResult) {
+  const uint16_t blade = 32;
   struct Case {
-    int32_t unit;
-    QString text;
-    int64_t mm;
-    int64_t band;
+    const char* name;
+    std::array<int32_t, 4> bands;  // columns 10 to 13
   } cases[] = {
-      {DimensionUnit::Millimetre, "600", 600, 600},
-      {DimensionUnit::Millimetre, "600,5", 601, 601},
-      {DimensionUnit::Millimetre, "600,4", 600, 600},
-      {DimensionUnit::Millimetre, "0,4", 0, 1},
-      {DimensionUnit::Millimetre, "0", 0, 0},
-      {DimensionUnit::Centimetre, "60,05", 601, 601},
-      {DimensionUnit::Metre, "2,8", 2800, 2800},
-      {DimensionUnit::DecimalInch, "24", 610, 610},
-      {DimensionUnit::FractionalInch, "24 1/2\"", 622, 622},
-      {DimensionUnit::FeetAndInches, "8' 0\"", 2438, 2438},
+      {"one long edge", {10, 0, 0, 0}},      {"one short edge", {0, 0, 20, 0}},
+      {"all round", {20, 10, 20, 10}},       {"long edges, thin tape", {4, 4, 0, 0}},
+      {"short edges, 0.5 mm", {0, 0, 5, 0}}, {"no band", {0, 0, 0, 0}},
   };
+  std::vector<HolzherPartRow> rows;
+  std::vector<PartRowValues> values;
   for (const Case& c : cases) {
-    EXPECT_EQ(HolzherMillimetres(c.text, c.unit), c.mm) << c.text.toStdString();
-    EXPECT_EQ(HolzherBandMillimetres(c.text, c.unit), c.band) << c.text.toStdString();
+    rows.push_back(Row(7200, 5600, "1", c.name, "0", {"101", "101", "102", "102"}, c.bands));
+    PartRowValues v;
+    v.Length = 7200;
+    v.Width = 5600;
+    v.Quantity = 1;
+    std::copy(c.bands.begin(), c.bands.begin() + 2, v.LengthEdgeBands);
+    std::copy(c.bands.begin() + 2, c.bands.end(), v.WidthEdgeBands);
+    values.push_back(v);
   }
-  EXPECT_EQ(HolzherBandMillimetres("", DimensionUnit::Millimetre), 0);  // no band
+  const OptimizerInput input = MakeOptimizerInput({{28000, 20700, 1}}, values, blade);
+  const QStringList lines = HolzherJobLines("01000002", rows, "", "");
+  ASSERT_EQ(input.PartRows.size(), std::size(cases));
+  for (size_t i = 0; i < input.PartRows.size(); ++i) {
+    const size_t given = size_t(input.PartOrder[i]);
+    SCOPED_TRACE(cases[given].name);
+    const auto [length, width] = NetSizes(lines[4 + int(given)]);
+    EXPECT_EQ(length, HolzherMillimetres(input.PartRows[i].Length - blade));
+    EXPECT_EQ(width, HolzherMillimetres(input.PartRows[i].Width - blade));
+  }
+  // Whole millimetres of band: exactly the cut size.
+  EXPECT_EQ(NetSizes(lines[4]), std::make_pair(int64_t(720), int64_t(559)));
+  EXPECT_EQ(NetSizes(lines[5]), std::make_pair(int64_t(718), int64_t(560)));
+  EXPECT_EQ(NetSizes(lines[6]), std::make_pair(int64_t(717), int64_t(557)));
+}
 
-  // The same part in millimetres and in inches gives the same line.
-  const auto line = [](int32_t unit) {
-    const QStringList thick = {lmoxunittostr(4, unit, 2), lmoxunittostr(4, unit, 2),
-                               lmoxunittostr(20, unit, 2), ""};
-    const HolzherPartRow row{
-        "1", lmoxunittostr(6096, unit, 2), lmoxunittostr(4064, unit, 2), "1", "A", "0", "101", "101", "102",
-        ""};
-    return HolzherJobLines("01000002", {row + thick + QStringList{"", "", "", ""}}, unit, "", "")[4];
-  };
-  EXPECT_TRUE(line(DimensionUnit::Millimetre).contains(" 1 608.0 404.0 -1 608.0 404.0 "))
-      << line(DimensionUnit::Millimetre).toStdString();
-  EXPECT_EQ(line(DimensionUnit::DecimalInch), line(DimensionUnit::Millimetre));
+TEST(HolzherJob, MillimetresAreRoundedHalfAwayFromZero) {
+  const std::pair<int64_t, int64_t> cases[] = {{6010, 601}, {6005, 601}, {6004, 600}, {0, 0},
+                                               {4, 0},      {-44, -4},   {-45, -5}};
+  for (const auto& [tenths, mm] : cases)
+    EXPECT_EQ(HolzherMillimetres(tenths), mm) << tenths;
 }
 
 TEST(HolzherJob, ACellThatIsNotALengthStopsTheJob) {
-  struct Case {
-    HolzherPartRow row;
-    const char* message;
-  } cases[] = {
-      {Row("abc", "400", "1", "A", "0", {"", "", "", ""}, {"0", "0", "0", "0"}),
-       "'abc' is not a valid integer value"},
-      {Row("600", "400", "1", "A", "0", {"", "", "", ""}, {"0", "x", "0", "y"}),
-       "'x' is not a valid integer value"},
-      {Row("", "400", "1", "A", "0", {"", "", "", ""}, {"0", "0", "0", "0"}),
-       "'' is not a valid integer value"},
-      {Row("600", "-4", "1", "A", "0", {"", "", "", ""}, {"0", "0", "0", "1"}),
-       "'-4' is not a valid integer value"},
+  HolzherPartRow unreadable = Row(6000, 4000, "1", "A", "0", {"", "", "", ""}, {0, 0, 0, 0});
+  unreadable.Cells[1] = "abc";
+  unreadable.Length = -1;
+  HolzherPartRow badBands = Row(6000, 4000, "1", "A", "0", {"", "", "", ""}, {0, 0, 0, 0});
+  badBands.Cells[11] = "x";
+  badBands.Bands[1] = -1;
+  badBands.Cells[13] = "y";
+  badBands.Bands[3] = -1;
+  HolzherPartRow empty = Row(6000, 4000, "1", "A", "0", {"", "", "", ""}, {0, 0, 0, 0});
+  empty.Cells[2] = "";
+  empty.Width = -1;
+  const std::pair<HolzherPartRow, const char*> cases[] = {
+      {unreadable, "'abc' is not a valid integer value"},
+      {badBands, "'x' is not a valid integer value"},
+      {empty, "'' is not a valid integer value"},
   };
-  for (const Case& c : cases) {
+  for (const auto& [row, message] : cases) {
     try {
-      HolzherJobLines("01000001", {c.row}, DimensionUnit::Millimetre, "", "");
-      ADD_FAILURE() << c.message;
+      HolzherJobLines("01000001", {row}, "", "");
+      ADD_FAILURE() << message;
     } catch (const EConvertError& e) {
-      EXPECT_EQ(e.Message, c.message);
+      EXPECT_EQ(e.Message, message);
     }
   }
-  EXPECT_THROW(HolzherMaterialLines({{"2800", "24\"", "1", ""}}, DimensionUnit::Millimetre), EConvertError);
+  HolzherSheetRow sheet{"2800", "24\"", 28000, -1, "1", ""};
+  EXPECT_THROW(HolzherMaterialLines({sheet}), EConvertError);
 }
 
 TEST(HolzherJob, MaterialFileHasOneLinePerLayout) {
-  const RegionalFormat format('.');
-  EXPECT_EQ(HolzherMaterialLines({}, DimensionUnit::Millimetre),
+  EXPECT_EQ(HolzherMaterialLines({}),
             QStringList({"\"HHOS VS1.0.4.0e\" 4",
                          "OO250,0 250,0 0,250 0,0 0,0 0,0 0,0 1 2 4 1 0 0 0 0 0 0 22,0 0 0,00 0,0"}));
-  const HolzherSheetRow board = {"2800", "2070", "5", "Board"};
-  const QStringList lines =
-      HolzherMaterialLines({board, board, {"2440.5", "1220", "", ""}}, DimensionUnit::Millimetre);
+  const HolzherSheetRow board = {"2800", "2070", 28000, 20700, "5", "Board"};
+  const QStringList lines = HolzherMaterialLines({board, board, {"2440.5", "1220", 24405, 12200, "", ""}});
   ASSERT_EQ(lines.size(), 5);
   EXPECT_EQ(lines[2], "M0 \"Board\" 2800,0 2070,0 5 0 100 15,0 15,0 15,0 15,0 -1 0 0 0");
   EXPECT_EQ(lines[3], lines[2]);
   EXPECT_EQ(lines[4], "M0 \"\" 2441,0 1220,0  0 100 15,0 15,0 15,0 15,0 -1 0 0 0");
-  // Sheets in inches are written in millimetres too.
-  EXPECT_EQ(HolzherMaterialLines({{"96", "48", "2", "Ply"}}, DimensionUnit::DecimalInch)[2],
-            "M0 \"Ply\" 2438,0 1219,0 2 0 100 15,0 15,0 15,0 15,0 -1 0 0 0");
 }

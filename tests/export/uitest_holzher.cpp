@@ -1,13 +1,17 @@
 // The saw job command and the transfer form, driven through the menu: the
-// three files in the job's folder under the home folder, the job counter, a
-// run that fails, and the copies onto the saws' drives.
+// three files in the job's folder under the home folder, the job counter
+// shared by two programs, a run that fails or is killed, and the copies onto
+// the saws' drives.
 #include "app/Dimension_tools.h"
 #include "app/lmoxMain.h"
+#include "export/HolzherExport.h"
+#include "export/HolzherCounter.h"
 #include "export/HolzherJob.h"
 #include "export/dlgExpHolzher.h"
 #include "platform/IniFile.h"
 #include "platform/Shell.h"
 #include "platform/StringGrid.h"
+#include "settings/dlgSettings.h"
 #include "support/RegionalFormat.h"
 #include "support/UiFixture.h"
 
@@ -18,11 +22,15 @@
 #include <QEvent>
 #include <QFile>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
+#include <csignal>
 #include <iostream>
+#include <string>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -78,6 +86,11 @@ class HomeScope {
  private:
   QByteArray saved;
 };
+
+// The variables that make a test program a second program of a test: the
+// configuration folder it shares and the home folder of its jobs.
+const char* const SharedConfigVariable = "LUMORA_SAW_CONFIG";
+const char* const SharedHomeVariable = "LUMORA_SAW_HOME";
 }  // namespace
 
 class HolzherTest : public UiFixture {
@@ -89,12 +102,18 @@ class HolzherTest : public UiFixture {
   void SetUp() override {
     UiFixture::SetUp();
     format = std::make_unique<RegionalFormat>('.');
+    // A second program of a test works on the configuration of the first.
+    if (const QString shared = qEnvironmentVariable(SharedConfigVariable); !shared.isEmpty()) {
+      QDir(ConfigDir()).removeRecursively();
+      ASSERT_TRUE(QFile::link(shared, ConfigDir()));
+    }
     QDir().mkpath(Home());
     home = std::make_unique<HomeScope>(Home());
     StartProgram();
     TakeMessages();
   }
   void TearDown() override {
+    HolzherUseNamedFilesForTests(false);
     for (const QString& folder : mounted)
       Unmount(folder);
     UiFixture::TearDown();
@@ -102,10 +121,16 @@ class HolzherTest : public UiFixture {
     format.reset();
   }
 
-  QString Home() const { return ProgramDir() + "/home"; }
+  QString Home() const {
+    const QString shared = qEnvironmentVariable(SharedHomeVariable);
+    return shared.isEmpty() ? ProgramDir() + "/home" : shared;
+  }
   QString JobFolder(const QString& job) const { return Home() + "/Holzher-LMOX/" + job + "/"; }
   int32_t StoredCounter() const {
     return TIniFile(ConfigDir() + "/lmox_settings.ini").ReadInteger("Report", "PrnCounter", -1);
+  }
+  void SetStoredCounter(int32_t counter) {
+    TIniFile(ConfigDir() + "/lmox_settings.ini").WriteInteger("Report", "PrnCounter", counter);
   }
   bool Mount(const QString& folder, const char* options) {
     if (!MountTmpfs(folder, options))
@@ -114,16 +139,16 @@ class HolzherTest : public UiFixture {
     return true;
   }
 
-  // Two sheet rows and three parts, lengths written in the display unit
-  // `unit`, and a result by hand: sheets 1 and 2 cut alike from row 1,
-  // sheet 3 from row 2.
-  void MakeJob(int32_t unit) {
+  // Two sheet rows and three parts, lengths typed in millimetres, and a
+  // result by hand: sheets 1 and 2 cut alike from row 1, sheet 3 from row 2.
+  // Other units are reached as the user reaches them, through the settings.
+  void MakeJob() {
     TMainForm& m = *MainForm;
-    m.DimStyle = unit;
+    m.DimStyle = DimensionUnit::Millimetre;
     m.PrintDuplicate = true;
     m.BladeWith = 4;
-    const auto len = [unit](int32_t tenths) {
-      return tenths < 0 ? QString() : lmoxunittostr(tenths, unit, 2);
+    const auto len = [](int32_t tenths) {
+      return tenths < 0 ? QString() : lmoxunittostr(tenths, DimensionUnit::Millimetre, 2);
     };
     struct Sheet {
       int32_t length, width;
@@ -137,6 +162,8 @@ class HolzherTest : public UiFixture {
       for (int c = 1; c <= 4; ++c)
         m.TableList->SetCell(c, r, cells[c - 1]);
     }
+    // Side: 0.4 mm tape on both long edges; Top: 2 mm on one short edge,
+    // the other left empty; Shelf: 764.5 mm long, no band.
     struct Part {
       QString ini;
       int32_t length, width;
@@ -190,6 +217,15 @@ class HolzherTest : public UiFixture {
     ASSERT_TRUE(TakeMessages().isEmpty());
   }
 
+  // The display unit as the user changes it, in the settings dialog.
+  void ChooseUnit(int32_t unit) {
+    FSettings->show();
+    FSettings->MeasurementRadioGroup->Item(unit)->click();
+    FSettings->hide();
+    ASSERT_EQ(MainForm->DimStyle, unit);
+    ASSERT_TRUE(TakeMessages().isEmpty());
+  }
+
   // The menu as the user opens it; false when the entry is disabled.
   bool ExportThroughMenu() {
     emit MainForm->Export1->aboutToShow();
@@ -204,47 +240,137 @@ class HolzherTest : public UiFixture {
     static const QRegularExpression date("<date_time>[^<]*</date_time>");
     return QString::fromUtf8(xml).replace(date, "<date_time/>").toUtf8();
   }
+  // The expected saw file of the test job under another job number.
+  static QByteArray ExpectedFile(const QString& job, const QString& extension) {
+    return Bytes(Expected + "01000002." + extension).replace("01000002", job.toLatin1());
+  }
 };
 
-// The same job in millimetres and in inches gives the same saw files, the
-// lengths in whole millimetres; the project file keeps the lists as shown.
-TEST_F(HolzherTest, ExportWritesTheThreeFilesOfTheJob) {
-  const struct {
-    int32_t unit;
-    const char* project;
-  } cases[] = {{DimensionUnit::Millimetre, "01000002_mm.lmj"},
-               {DimensionUnit::DecimalInch, "01000002_in.lmj"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.project);
-    QDir(Home()).removeRecursively();
-    QDir().mkpath(Home());
-    MainForm->PrnCounter = 1;
-    MakeJob(c.unit);
-    ASSERT_TRUE(ExportThroughMenu());
-    const QString folder = JobFolder("01000002");
-    EXPECT_EQ(TakeMessages(), QStringList({"Holzher files created in " + folder, "frmExpHolzher"}));
-    EXPECT_EQ(Tree(Home()),
-              QStringList({"Holzher-LMOX", "Holzher-LMOX/01000002", "Holzher-LMOX/01000002/01000002.HHA",
-                           "Holzher-LMOX/01000002/01000002.HHM", "Holzher-LMOX/01000002/01000002.lmj"}));
-    EXPECT_EQ(Bytes(folder + "01000002.HHA"), Bytes(Expected + "01000002.HHA"));
-    EXPECT_EQ(Bytes(folder + "01000002.HHM"), Bytes(Expected + "01000002.HHM"));
-    EXPECT_EQ(WithoutDate(Bytes(folder + "01000002.lmj")).toStdString(),
-              WithoutDate(Bytes(Expected + c.project)).toStdString());
-    EXPECT_EQ(MainForm->PrnCounter, 2);
-    EXPECT_EQ(StoredCounter(), 2);
+// A second program on the same configuration and home folder as the test
+// that starts it (Program below), doing what its input says, one command a
+// line: "export", "close" (the window writes its settings and the program
+// ends) or "loop" (exports until it is killed). Each command is answered by
+// a line "saw: " and the messages shown.
+class HolzherProgram : public HolzherTest {};
+
+TEST_F(HolzherProgram, DISABLED_RunsCommands) {
+  if (qEnvironmentVariableIsEmpty(SharedConfigVariable))
+    GTEST_SKIP() << "started by the tests of two programs";
+  MakeJob();
+  std::cout << "saw: ready" << std::endl;
+  std::string command;
+  while (std::getline(std::cin, command)) {
+    if (command == "export") {
+      ExportThroughMenu();
+      std::cout << "saw: " << TakeMessages().join('|').toStdString() << std::endl;
+    } else if (command == "close") {
+      MainForm->FormClose();
+      std::cout << "saw: closed" << std::endl;
+      return;
+    } else if (command == "loop") {
+      std::cout << "saw: looping" << std::endl;
+      for (;;) {
+        ExportThroughMenu();
+        TakeMessages();
+      }
+    }
   }
 }
 
-// One number per export, also for a run that fails; the entry follows the
-// result shown.
-TEST_F(HolzherTest, EachExportTakesTheNextJobNumber) {
+namespace {
+// The test program started again as a second program of the test.
+class Program {
+ public:
+  Program(const QString& config, const QString& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(SharedConfigVariable, config);
+    env.insert(SharedHomeVariable, home);
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QCoreApplication::applicationFilePath(),
+                  {"--gtest_also_run_disabled_tests", "--gtest_filter=HolzherProgram.DISABLED_RunsCommands"});
+  }
+  ~Program() {
+    process.closeWriteChannel();
+    if (!process.waitForFinished(30000))
+      process.kill();
+    process.waitForFinished();
+  }
+  // The answer to the command (empty: none, only wait for the next answer).
+  QString Answer(const QByteArray& command = {}) {
+    if (!command.isEmpty())
+      process.write(command + "\n");
+    for (;;) {
+      while (!process.canReadLine())
+        if (!process.waitForReadyRead(120000))
+          return "no answer";
+      const QString line = QString::fromUtf8(process.readLine()).chopped(1);
+      if (line.startsWith("saw: "))
+        return line.mid(5);
+    }
+  }
+  void Kill() {
+    ::kill(pid_t(process.processId()), SIGKILL);
+    process.waitForFinished();
+  }
+
+ private:
+  QProcess process;
+};
+}  // namespace
+
+// The same job in every display unit, with either decimal separator, gives
+// the same saw files: the exact lengths in whole millimetres, the bands
+// taken off the sides every other output takes them off.
+TEST_F(HolzherTest, ExportWritesTheSameFilesInEveryUnit) {
+  for (const QChar separator : {QChar('.'), QChar(',')}) {
+    // The program starts again under the other regional format.
+    StopProgram();
+    WriteFile("Config/bands.lmb", Bytes(QString(LUMORA_RESOURCES) + "/Config/bands.lmb"));
+    format.reset();
+    format = std::make_unique<RegionalFormat>(separator);
+    StartProgram();
+    TakeMessages();
+    for (int32_t unit = DimensionUnit::Millimetre; unit <= DimensionUnit::FeetAndInches; ++unit) {
+      SCOPED_TRACE(QString("unit %1, separator %2").arg(unit).arg(separator).toStdString());
+      QDir(Home()).removeRecursively();
+      QDir().mkpath(Home());
+      SetStoredCounter(1);
+      MainForm->PrnCounter = 1;
+      MakeJob();
+      // Every band cell reads in every unit.
+      MainForm->PartList->SetCell(13, 2, "0");
+      ChooseUnit(unit);
+      ASSERT_TRUE(ExportThroughMenu());
+      const QString folder = JobFolder("01000002");
+      EXPECT_EQ(TakeMessages(), QStringList({"Holzher files created in " + folder, "frmExpHolzher"}));
+      EXPECT_EQ(Tree(Home()),
+                QStringList({"Holzher-LMOX", "Holzher-LMOX/01000002", "Holzher-LMOX/01000002/01000002.HHA",
+                             "Holzher-LMOX/01000002/01000002.HHM", "Holzher-LMOX/01000002/01000002.lmj"}));
+      EXPECT_EQ(Bytes(folder + "01000002.HHA").toStdString(), Bytes(Expected + "01000002.HHA").toStdString());
+      EXPECT_EQ(Bytes(folder + "01000002.HHM").toStdString(), Bytes(Expected + "01000002.HHM").toStdString());
+      EXPECT_EQ(MainForm->PrnCounter, 2);
+      EXPECT_EQ(StoredCounter(), 2);
+      ChooseUnit(DimensionUnit::Millimetre);
+    }
+  }
+}
+
+// One number per export, also for a run that fails; a number whose job
+// folder is there already (a counter set back) is passed over; the entry
+// follows the result shown.
+TEST_F(HolzherTest, EachExportTakesTheNextFreeJobNumber) {
   EXPECT_FALSE(ExportThroughMenu());  // no result yet
-  MakeJob(DimensionUnit::Millimetre);
+  MakeJob();
   ASSERT_TRUE(ExportThroughMenu());
   ASSERT_TRUE(ExportThroughMenu());
   EXPECT_EQ(StoredCounter(), 3);
-  EXPECT_TRUE(QFileInfo::exists(JobFolder("01000002") + "01000002.HHA"));
-  EXPECT_TRUE(QFileInfo::exists(JobFolder("01000003") + "01000003.HHM"));
+  const QByteArray firstJob = Bytes(JobFolder("01000002") + "01000002.HHA");
+  EXPECT_EQ(firstJob, ExpectedFile("01000002", "HHA"));
+  // The project file keeps the lists as shown.
+  EXPECT_EQ(WithoutDate(Bytes(JobFolder("01000002") + "01000002.lmj")).toStdString(),
+            WithoutDate(Bytes(Expected + "01000002_mm.lmj")).toStdString());
+  EXPECT_EQ(Bytes(JobFolder("01000003") + "01000003.HHM"), ExpectedFile("01000003", "HHM"));
   TakeMessages();
 
   // A length that does not read stops the run before any folder is made,
@@ -255,101 +381,209 @@ TEST_F(HolzherTest, EachExportTakesTheNextJobNumber) {
   EXPECT_FALSE(QFileInfo::exists(JobFolder("01000004")));
   EXPECT_EQ(StoredCounter(), 4);
 
-  // The template missing: text 29, nothing of the job left.
+  // The template missing: the message names it and why, nothing of the
+  // job is left.
   MainForm->PartList->SetCell(1, 2, "600");
-  QFile::remove(ProgramDir() + "/Config/template.lmj");
+  const QString templateFile = ProgramDir() + "/Config/template.lmj";
+  QFile::remove(templateFile);
   ASSERT_TRUE(ExportThroughMenu());
-  EXPECT_EQ(TakeMessages(), QStringList({MainForm->LanguageTexts[29]}));
+  EXPECT_EQ(TakeMessages(),
+            QStringList({QString("The saw job cannot be written: the project template %1 cannot be read: %2")
+                             .arg(templateFile, std::strerror(ENOENT))}));
   EXPECT_FALSE(QFileInfo::exists(JobFolder("01000005")));
   EXPECT_EQ(StoredCounter(), 5);
+  WriteFile("Config/template.lmj", Bytes(QString(LUMORA_RESOURCES) + "/Config/template.lmj"));
 
   // A counter at its end gives no number; one below 0 starts again at 1.
   MainForm->PrnCounter = std::numeric_limits<int32_t>::max();
   ASSERT_TRUE(ExportThroughMenu());
   EXPECT_EQ(TakeMessages(), QStringList({MainForm->LanguageTexts[112].arg(MainForm->PrnCounter)}));
+  SetStoredCounter(-7);
   MainForm->PrnCounter = -7;
-  WriteFile("Config/template.lmj", Bytes(QString(LUMORA_RESOURCES) + "/Config/template.lmj"));
   ASSERT_TRUE(ExportThroughMenu());
   EXPECT_TRUE(QFileInfo::exists(JobFolder("01000001") + "01000001.lmj"));
   EXPECT_EQ(StoredCounter(), 1);
 
-  // A new job takes the result away, and the entry with it.
+  // A settings file restored from a backup: jobs 2 and 3 keep their files,
+  // the export takes 4, the first number without a folder.
+  SetStoredCounter(1);
+  MainForm->PrnCounter = 1;
   TakeMessages();
+  ASSERT_TRUE(ExportThroughMenu());
+  EXPECT_EQ(TakeMessages(),
+            QStringList({"Holzher files created in " + JobFolder("01000004"), "frmExpHolzher"}));
+  EXPECT_EQ(Bytes(JobFolder("01000002") + "01000002.HHA"), firstJob);
+  EXPECT_EQ(Bytes(JobFolder("01000004") + "01000004.HHA"), ExpectedFile("01000004", "HHA"));
+  EXPECT_EQ(MainForm->PrnCounter, 4);
+  EXPECT_EQ(StoredCounter(), 4);
+
+  // A new job takes the result away, and the entry with it.
   MainForm->Pocninovo1Click();
   EXPECT_FALSE(ExportThroughMenu());
 }
 
-// A job folder that cannot take the files: the failure is shown, and
-// nothing of the run is left in it.
+// Two programs on one settings file, each started before the other
+// exports: three exports give three numbers, and a window closing writes no
+// counter back below the file's.
+TEST_F(HolzherTest, TwoProgramsOnOneSettingsFileNeverShareAJobNumber) {
+  MakeJob();
+  Program other(ConfigDir(), Home());
+  ASSERT_EQ(other.Answer(), "ready");
+  EXPECT_EQ(MainForm->PrnCounter, 1);
+
+  ASSERT_TRUE(ExportThroughMenu());
+  EXPECT_EQ(TakeMessages(),
+            QStringList({"Holzher files created in " + JobFolder("01000002"), "frmExpHolzher"}));
+  const QByteArray ours = Bytes(JobFolder("01000002") + "01000002.HHA");
+  EXPECT_EQ(ours, ExpectedFile("01000002", "HHA"));
+
+  EXPECT_EQ(other.Answer("export"), "Holzher files created in " + JobFolder("01000003") + "|frmExpHolzher");
+  EXPECT_EQ(StoredCounter(), 3);
+  MainForm->FormClose();  // this window's counter is 2
+  EXPECT_EQ(StoredCounter(), 3);
+
+  EXPECT_EQ(other.Answer("export"), "Holzher files created in " + JobFolder("01000004") + "|frmExpHolzher");
+  EXPECT_EQ(other.Answer("close"), "closed");
+  EXPECT_EQ(StoredCounter(), 4);
+  EXPECT_EQ(Bytes(JobFolder("01000002") + "01000002.HHA"), ours);
+  for (const char* job : {"01000003", "01000004"})
+    for (const char* extension : {"HHA", "HHM"})
+      EXPECT_EQ(Bytes(JobFolder(job) + job + "." + extension), ExpectedFile(job, extension)) << job;
+}
+
+// A job folder that cannot take the files: the failure names the file and
+// why, and nothing of the run is left in it.
 TEST_F(HolzherTest, AFailedExportLeavesNothingHalfWritten) {
-  MakeJob(DimensionUnit::Millimetre);
-  // A file where the job folder should be.
+  MakeJob();
+  // A file where the job folder should be: its number is passed over.
   QDir().mkpath(Home() + "/Holzher-LMOX");
   WriteFile("home/Holzher-LMOX/01000002", "not a folder");
   ASSERT_TRUE(ExportThroughMenu());
-  EXPECT_EQ(TakeMessages(), QStringList({MainForm->LanguageTexts[115].arg(JobFolder("01000002"))}));
-  EXPECT_EQ(Tree(Home() + "/Holzher-LMOX"), QStringList({"01000002"}));
-  EXPECT_EQ(StoredCounter(), 2);
+  EXPECT_EQ(TakeMessages(),
+            QStringList({"Holzher files created in " + JobFolder("01000003"), "frmExpHolzher"}));
+  EXPECT_EQ(StoredCounter(), 3);
 
-  // A job folder that fills up once the job file is in: a tmpfs of two
+  // The jobs folder fills up while the files are written: a tmpfs of two
   // pages (mounting needs root; elsewhere a read-only folder stands in).
-  const QString folder = JobFolder("01000003");
-  QDir().mkpath(folder);
-  const bool full = Mount(folder, "size=8k");
+  const QString jobs = Home() + "/Holzher-LMOX";
+  QDir(jobs).removeRecursively();
+  QDir().mkpath(jobs);
+  const bool full = Mount(jobs, "size=8k");
   if (!full) {
     if (geteuid() == 0) {
       std::cout << "[ NOTE ] mount refused: the full job folder is not checked\n";
       return;
     }
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(jobs, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   }
   ASSERT_TRUE(ExportThroughMenu());
   const QStringList shown = TakeMessages();
   ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString();
-  EXPECT_FALSE(shown[0].startsWith("Holzher files created")) << shown[0].toStdString();
-  EXPECT_TRUE(Tree(folder).isEmpty()) << Tree(folder).join(' ').toStdString();
-  EXPECT_EQ(StoredCounter(), 3);
-  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  const QString reason = std::strerror(full ? ENOSPC : EACCES);
+  EXPECT_TRUE(shown[0].startsWith("The saw job cannot be written: " + jobs + "/01000004"))
+      << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].endsWith(": " + reason)) << shown[0].toStdString();
+  EXPECT_TRUE(Tree(jobs).isEmpty()) << Tree(jobs).join(' ').toStdString();
+  EXPECT_EQ(StoredCounter(), 4);
+  QFile::setPermissions(jobs, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// A program killed while it exports leaves whole files only: no hidden or
+// partial file in any job folder.
+TEST_F(HolzherTest, AKilledExportLeavesNoPartialFile) {
+  const QString jobs = Home() + "/Holzher-LMOX";
+  for (const int delay : {20, 60, 110, 170}) {
+    SCOPED_TRACE(delay);
+    {
+      Program other(ConfigDir(), Home());
+      ASSERT_EQ(other.Answer(), "ready");
+      ASSERT_EQ(other.Answer("loop"), "looping");
+      QThread::msleep(delay);
+      other.Kill();
+    }
+    for (const QString& entry : Tree(jobs)) {
+      const QFileInfo info(jobs + "/" + entry);
+      EXPECT_FALSE(info.fileName().startsWith('.')) << entry.toStdString();
+      if (info.isDir())
+        continue;
+      const QString job = info.completeBaseName();
+      if (info.suffix() == "lmj")
+        EXPECT_EQ(WithoutDate(Bytes(info.filePath())).toStdString(),
+                  WithoutDate(Bytes(Expected + "01000002_mm.lmj")).toStdString());
+      else
+        EXPECT_EQ(Bytes(info.filePath()), ExpectedFile(job, info.suffix())) << entry.toStdString();
+    }
+  }
+  EXPECT_GT(StoredCounter(), 1);
+}
+
+// Where the file system holds no file without a name, the files are
+// written under hidden names first: what a killed run left so is removed by
+// the next export, what a running one writes is not.
+TEST_F(HolzherTest, HiddenFilesOfAKilledRunGoAtTheNextExport) {
+  HolzherUseNamedFilesForTests(true);
+  MakeJob();
+  QProcess ended;
+  ended.start("sh", {"-c", "exit 0"});
+  ASSERT_TRUE(ended.waitForStarted());
+  const qint64 killed = ended.processId();
+  ASSERT_TRUE(ended.waitForFinished());
+  const QString running = QString(".01000002.lmj.%1.tmp").arg(getppid());
+  WriteFile("home/Holzher-LMOX/01000002/01000002.HHA", "whole");
+  WriteFile(QString("home/Holzher-LMOX/01000002/.01000002.HHM.%1.tmp").arg(killed), "half");
+  WriteFile("home/Holzher-LMOX/01000002/" + running, "being written");
+
+  ASSERT_TRUE(ExportThroughMenu());
+  EXPECT_EQ(TakeMessages(),
+            QStringList({"Holzher files created in " + JobFolder("01000003"), "frmExpHolzher"}));
+  EXPECT_EQ(Tree(Home() + "/Holzher-LMOX"),
+            QStringList({"01000002", "01000002/" + running, "01000002/01000002.HHA", "01000003",
+                         "01000003/01000003.HHA", "01000003/01000003.HHM", "01000003/01000003.lmj"}));
+  EXPECT_EQ(Bytes(JobFolder("01000003") + "01000003.HHA"), ExpectedFile("01000003", "HHA"));
+  EXPECT_EQ(Bytes(JobFolder("01000003") + "01000003.HHM"), ExpectedFile("01000003", "HHM"));
 }
 
 // Right after the export the transfer form offers the job to the saws:
-// drive p a file system mounted on its folder, drive m a plain folder with
-// nothing mounted on it. Each button works once per activation.
+// drive p a share inside a file system mounted apart from the system's own,
+// drive m a plain folder of the system disk. Each button works once per
+// activation.
 TEST_F(HolzherTest, TransferCopiesTheJobOntoAMountedDriveOnly) {
-  const QString saw2 = ProgramDir() + "/saw2";
-  QString saw1 = ProgramDir() + "/saw1";
-  QDir().mkpath(saw1);
+  // Drive m: a folder on the root file system, where this test can make one.
+  QString saw2 = ProgramDir() + "/saw2";
+  if (Shell::MountPointOf(ProgramDir()) != "/") {
+    std::cout << "[ NOTE ] the test folder is not on the root file system: drive m is the build folder\n";
+    saw2 = QDir::currentPath() + "/saw2-" + QString::number(getpid());
+  }
   QDir().mkpath(saw2);
-  bool shared = false;  // saw1 is a folder other runs may use too
-  if (!Mount(saw1, "size=1m")) {
-    // No mount allowed: a file system already mounted and writable stands in.
-    saw1 = "/dev/shm";
-    shared = true;
-    if (!Shell::IsMountPoint(saw1) || !QFileInfo(saw1).isWritable()) {
-      std::cout
-          << "[ NOTE ] mount refused and no mounted folder to write: only the refused drive is checked\n";
-      saw1.clear();
-    } else {
-      std::cout << "[ NOTE ] mount refused: drive p is /dev/shm\n";
-    }
+  const bool onRoot = Shell::MountPointOf(saw2) == "/";
+  // Drive p: a share, a folder inside a tmpfs mounted for the test; without
+  // the right to mount, a folder in a file system mounted already.
+  QString mount = ProgramDir() + "/saw1";
+  QDir().mkpath(mount);
+  std::unique_ptr<QTemporaryDir> elsewhere;
+  if (!Mount(mount, "size=1m")) {
+    elsewhere = std::make_unique<QTemporaryDir>("/dev/shm/lumora-saw-XXXXXX");
+    mount = elsewhere->path();
+    std::cout << "[ NOTE ] mount refused: drive p is in /dev/shm\n";
   }
-  // A job number no other run uses, for a drive that is shared.
-  const int32_t counter = shared ? 500000 + int32_t(getpid() % 400000) : 4;
-  const QString job = HolzherJobNumber(counter + 1);
-  QStringList madeOnSaw1;
-  for (const QString& root : {saw1, saw2}) {
-    if (root.isEmpty())
-      continue;
-    for (const char* sub : {"/Holzher", "/Holzher/OptAuf", "/Holzher/OptMat"})
-      if (QDir().mkdir(root + sub) && root == saw1)
-        madeOnSaw1.prepend(root + sub);
-  }
+  const QString saw1 = mount + "/share";
+  ASSERT_NE(Shell::MountPointOf(mount), "/");
+  for (const QString& root : {saw1, saw2})
+    for (const char* sub : {"/Holzher/OptAuf", "/Holzher/OptMat"})
+      QDir().mkpath(root + sub);
   WriteFile("Config/lmox_drives.ini", ("[Drives]\np=" + saw1 + "\nm=" + saw2 + "\n").toUtf8());
 
+  const QString job = "01000005";
   const QString local = JobFolder(job) + job;
   const QString onSaw1 = saw1 + "/Holzher/OptAuf/" + job + "/" + job + ".HHA";
   const QString materialOnSaw1 = saw1 + "/Holzher/OptMat/" + job + ".HHM";
   const auto messages = [] { return TakeMessagesOf(Dialogs::Kind::Error); };
+  const auto failed = [](const QString& why) { return TransferFailed + "\n\n" + why; };
+  const QString systemDisk =
+      QString(
+          "The folder %1 of drive m is on this computer's system disk, not on a mounted drive: is the saw's "
+          "share mounted?")
+          .arg(saw2);
   answer = [&](const Dialogs::Request& r) {
     Dialogs::Response response;
     if (r.kind != Dialogs::Kind::Modal || r.text != "frmExpHolzher")
@@ -359,23 +593,22 @@ TEST_F(HolzherTest, TransferCopiesTheJobOntoAMountedDriveOnly) {
       EXPECT_EQ(form, frmExpHolzher);
       EXPECT_EQ(TakeMessages(), QStringList({"Holzher files created in " + JobFolder(job), "frmExpHolzher"}));
       form->btnMasina1->click();
-      if (!saw1.isEmpty()) {
-        EXPECT_TRUE(messages().isEmpty());
-        EXPECT_EQ(Bytes(onSaw1), Bytes(local + ".HHA"));
-        EXPECT_EQ(Bytes(materialOnSaw1), Bytes(local + ".HHM"));
-      } else {
-        EXPECT_EQ(messages(), QStringList({TransferFailed, TransferFailed}));
-      }
+      EXPECT_TRUE(messages().isEmpty());
+      EXPECT_EQ(Bytes(onSaw1), Bytes(local + ".HHA"));
+      EXPECT_EQ(Bytes(materialOnSaw1), Bytes(local + ".HHM"));
       EXPECT_FALSE(form->btnMasina1->isEnabled());
       EXPECT_TRUE(form->btnMasina2->isEnabled());
       QFile::remove(onSaw1);
       form->btnMasina1->click();  // used up until the next activation
       EXPECT_FALSE(QFileInfo::exists(onSaw1));
 
-      // Nothing mounted on m: both copies refused, nothing written there.
+      // A folder of the system disk: both copies refused, saying why, and
+      // nothing written there.
       form->btnMasina2->click();
-      EXPECT_EQ(messages(), QStringList({TransferFailed, TransferFailed}));
-      EXPECT_EQ(Tree(saw2), QStringList({"Holzher", "Holzher/OptAuf", "Holzher/OptMat"}));
+      if (onRoot) {
+        EXPECT_EQ(messages(), QStringList({failed(systemDisk), failed(systemDisk)}));
+        EXPECT_EQ(Tree(saw2), QStringList({"Holzher", "Holzher/OptAuf", "Holzher/OptMat"}));
+      }
       EXPECT_FALSE(form->btnMasina2->isEnabled());
 
       // Closing an error box gives the form its activation back.
@@ -384,39 +617,39 @@ TEST_F(HolzherTest, TransferCopiesTheJobOntoAMountedDriveOnly) {
       EXPECT_TRUE(form->btnMasina1->isEnabled());
       EXPECT_TRUE(form->btnMasina2->isEnabled());
       form->btnMasina1->click();  // the job's folder on the saw is there already
-      if (!saw1.isEmpty()) {
-        EXPECT_TRUE(messages().isEmpty());
-        EXPECT_EQ(Bytes(onSaw1), Bytes(local + ".HHA"));
-      }
+      EXPECT_TRUE(messages().isEmpty());
+      EXPECT_EQ(Bytes(onSaw1), Bytes(local + ".HHA"));
       form->Button2->click();
       return form->result();
     };
     return response;
   };
-  MakeJob(DimensionUnit::Millimetre);
-  MainForm->PrnCounter = counter;
+  MakeJob();
+  MainForm->PrnCounter = 4;
   ASSERT_TRUE(ExportThroughMenu());
   EXPECT_TRUE(TakeMessages().isEmpty());
   EXPECT_FALSE(frmExpHolzher->isVisible());
   answer = nullptr;
 
-  // A letter the map leaves empty, and a job with no files here: each copy
-  // refused on its own.
-  WriteFile("Config/lmox_drives.ini", "[Drives]\np=\nm=\n");
+  // A letter the map leaves empty, a folder that is not there, and a job
+  // with no files here: each copy refused on its own, saying why.
+  const QString map = ConfigDir() + "/lmox_drives.ini";
+  WriteFile("Config/lmox_drives.ini", ("[Drives]\np=" + saw1 + "\nm=\n").toUtf8());
   frmExpHolzher->TransferHolzherFiles("m");
-  EXPECT_EQ(messages(), QStringList({TransferFailed, TransferFailed}));
-  if (!saw1.isEmpty()) {
-    WriteFile("Config/lmox_drives.ini", ("[Drives]\np=" + saw1 + "\n").toUtf8());
-    MainForm->PrnCounter = counter + 2;
-    frmExpHolzher->TransferHolzherFiles("P");
-    EXPECT_EQ(messages(), QStringList({TransferFailed, TransferFailed}));
-  }
-
-  if (shared) {
-    for (int32_t n : {counter + 1, counter + 2})
-      QDir(saw1 + "/Holzher/OptAuf/" + HolzherJobNumber(n)).removeRecursively();
-    QFile::remove(materialOnSaw1);
-    for (const QString& folder : madeOnSaw1)
-      QDir().rmdir(folder);
-  }
+  const QString noFolder = QString("No folder is given for drive m in %1.").arg(map);
+  EXPECT_EQ(messages(), QStringList({failed(noFolder), failed(noFolder)}));
+  WriteFile("Config/lmox_drives.ini", ("[Drives]\nm=" + saw1 + "/gone\n").toUtf8());
+  frmExpHolzher->TransferHolzherFiles("m");
+  const QString gone = QString("The folder %1/gone of drive m does not exist.").arg(saw1);
+  EXPECT_EQ(messages(), QStringList({failed(gone), failed(gone)}));
+  WriteFile("Config/lmox_drives.ini", ("[Drives]\np=" + saw1 + "\n").toUtf8());
+  MainForm->PrnCounter = 6;
+  frmExpHolzher->TransferHolzherFiles("P");
+  const QString missing = JobFolder("01000006") + "01000006";
+  EXPECT_EQ(
+      messages(),
+      QStringList({failed(QString("%1.HHA cannot be read: %2").arg(missing, "No such file or directory")),
+                   failed(QString("%1.HHM cannot be read: %2").arg(missing, "No such file or directory"))}));
+  if (saw2 != ProgramDir() + "/saw2")
+    QDir(saw2).removeRecursively();
 }
