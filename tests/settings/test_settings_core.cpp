@@ -104,7 +104,7 @@ TEST_F(SettingsCoreTest, ValuesThatAreMissingOrNotValidTakeTheirDefaults) {
       {"Report", "CompanyName=", "CompanyName", "", [](auto& v) { EXPECT_EQ(v.CompanyName, ""); }},
       {"Report", "Price1=0.1", "Price1", "0.100000001490116", [](auto& v) { EXPECT_EQ(v.Price1, 0.1f); }},
       {"Report", "Price1=2.5", "Price1", "2.5", [](auto& v) { EXPECT_EQ(v.Price1, 2.5f); }},
-      {"Report", "Price1=2,5", "Price1", "0", [](auto& v) { EXPECT_EQ(v.Price1, 0.0f); }},
+      {"Report", "Price1=2,5", "Price1", "2.5", [](auto& v) { EXPECT_EQ(v.Price1, 2.5f); }},
       {"Report", "Price2=1e300", "Price2", "0", [](auto& v) { EXPECT_EQ(v.Price2, 0.0f); }},
       {"Report", "LayoutSrafura=0", "LayoutSrafura", "0", [](auto& v) { EXPECT_EQ(v.LayoutSrafura, 0); }},
       {"Calculation", "EdgeBanding=5", "EdgeBanding", "1", [](auto& v) { EXPECT_TRUE(v.EdgeBanding); }},
