@@ -72,7 +72,7 @@ extern TApplication* Application;
 // input blocking ends, the exception display shows it, and the event loop
 // goes on. The command that threw has put the job back on its way out.
 class TQtApplication : public QApplication {
-public:
+ public:
   TQtApplication(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;
 };
