@@ -10,6 +10,7 @@ packages=(
   xvfb xauth imagemagick poppler-utils desktop-file-utils
   libreoffice-dev libreoffice-calc python3-uno
   cups printer-driver-cups-pdf
+  locales
 )
 # scripts/fuzz.sh: clang with libFuzzer.
 if [ "${1:-}" = "--fuzz" ]; then

@@ -53,6 +53,47 @@ bool StartsWith(const QByteArray& bytes, std::initializer_list<unsigned char> ma
 
 }  // namespace
 
+qsizetype FirstNonUtf8(const QByteArray& bytes, qsizetype from, bool& multiByte) {
+  multiByte = false;
+  qsizetype first = -1;
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+  const qsizetype n = bytes.size();
+  for (qsizetype i = from; i < n;) {
+    const unsigned c = b[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    int more = -1;
+    unsigned low = 0x80, high = 0xBF;  // range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      more = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      more = 2;
+      low = c == 0xE0 ? 0xA0 : 0x80;
+      high = c == 0xED ? 0x9F : 0xBF;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      more = 3;
+      low = c == 0xF0 ? 0x90 : 0x80;
+      high = c == 0xF4 ? 0x8F : 0xBF;
+    }
+    bool valid = more > 0 && i + more < n;
+    for (int k = 1; valid && k <= more; ++k) {
+      const unsigned next = b[i + k];
+      valid = k == 1 ? (next >= low && next <= high) : (next >= 0x80 && next <= 0xBF);
+    }
+    if (!valid) {
+      if (first < 0)
+        first = i;
+      ++i;
+      continue;
+    }
+    multiByte = true;
+    i += more + 1;
+  }
+  return first;
+}
+
 bool InWindows1252(QChar c) {
   return ByteFor1252(c.unicode()) >= 0;
 }
@@ -93,7 +134,18 @@ QByteArray EncodeWindows1252(const QString& text, int* replaced) {
 QString Decode(const QByteArray& bytes, Encoding* found) {
   Encoding encoding = Encoding::Ansi;
   QString text;
-  if (StartsWith(bytes, {0xEF, 0xBB, 0xBF})) {
+  bool multiByte = false;
+  qsizetype bad = -1;
+  if (StartsWith(bytes, {0xEF, 0xBB, 0xBF}) && (bad = FirstNonUtf8(bytes, 3, multiByte)) >= 0) {
+    // Marked UTF-8 but saved in the code page: read so, the letters stay.
+    // Both at once cannot be told apart; no letter is replaced silently.
+    if (multiByte)
+      throw EFileError(
+          QStringLiteral("byte %1 is not UTF-8, as the byte-order mark declares, and the text holds UTF-8 "
+                         "letters too")
+              .arg(qint64(bad)));
+    text = DecodeWindows1252(bytes.mid(3));
+  } else if (StartsWith(bytes, {0xEF, 0xBB, 0xBF})) {
     encoding = Encoding::Utf8;
     text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
   } else if (StartsWith(bytes, {0xFF, 0xFE})) {
@@ -138,7 +190,11 @@ QStringList ReadLines(const QString& path, Encoding* found) {
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError)
     throw EFileError(QStringLiteral("Cannot read file \"%1\": %2").arg(path, file.errorString()));
-  return SplitLines(Decode(bytes, found));
+  try {
+    return SplitLines(Decode(bytes, found));
+  } catch (const EFileError& e) {
+    throw EFileError(QStringLiteral("Cannot read file \"%1\": %2").arg(path, e.Message));
+  }
 }
 
 int WriteAnsiLines(const QString& path, const QStringList& lines) {

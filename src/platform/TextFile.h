@@ -12,8 +12,14 @@ enum class Encoding { Ansi, Utf8, Utf16LE, Utf16BE };
 
 // The file's bytes as text. A byte-order mark chooses the encoding and is not
 // part of the text; without one the bytes are Windows-1252. A NUL character
-// ends the text.
+// ends the text. Bytes marked UTF-8 that are not UTF-8 are Windows-1252
+// (found: Ansi); when they hold UTF-8 letters as well, EFileError says so.
 QString Decode(const QByteArray& bytes, Encoding* found = nullptr);
+
+// The offset of the first byte from `from` on that is not UTF-8, or -1;
+// `multiByte` tells whether the bytes hold any character of more than one
+// byte as well.
+qsizetype FirstNonUtf8(const QByteArray& bytes, qsizetype from, bool& multiByte);
 
 // Splits at CR LF, a lone CR or a lone LF. A break at the very end makes no
 // extra empty line; an empty text has no lines.

@@ -31,50 +31,6 @@ bool IsWindows1252Family(const QString& encoding) {
   return names.contains(encoding);
 }
 
-// The offset of the first byte from `from` on that is not UTF-8, or -1;
-// `multiByte` tells whether the bytes hold any character of more than one
-// byte as well.
-qsizetype FirstNonUtf8(const QByteArray& bytes, qsizetype from, bool& multiByte) {
-  multiByte = false;
-  qsizetype first = -1;
-  const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
-  const qsizetype n = bytes.size();
-  for (qsizetype i = from; i < n;) {
-    const unsigned c = b[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    int more = -1;
-    unsigned low = 0x80, high = 0xBF;  // range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) {
-      more = 1;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      more = 2;
-      low = c == 0xE0 ? 0xA0 : 0x80;
-      high = c == 0xED ? 0x9F : 0xBF;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      more = 3;
-      low = c == 0xF0 ? 0x90 : 0x80;
-      high = c == 0xF4 ? 0x8F : 0xBF;
-    }
-    bool valid = more > 0 && i + more < n;
-    for (int k = 1; valid && k <= more; ++k) {
-      const unsigned next = b[i + k];
-      valid = k == 1 ? (next >= low && next <= high) : (next >= 0x80 && next <= 0xBF);
-    }
-    if (!valid) {
-      if (first < 0)
-        first = i;
-      ++i;
-      continue;
-    }
-    multiByte = true;
-    i += more + 1;
-  }
-  return first;
-}
-
 pugi::xml_node FirstChildElement(pugi::xml_node parent, const char* name) {
   for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
     if (child.type() == pugi::node_element && std::strcmp(child.name(), name) == 0)
@@ -255,7 +211,7 @@ void TXMLDocument::Parse(const QByteArray& bytes, const QString& origin) {
   if (utf8Mark ||
       (!hasMark && !utf16WithoutMark && (declared.isEmpty() || declared == "utf-8" || declared == "utf8"))) {
     bool multiByte = false;
-    const qsizetype bad = FirstNonUtf8(bytes, utf8Mark ? 3 : 0, multiByte);
+    const qsizetype bad = TextFile::FirstNonUtf8(bytes, utf8Mark ? 3 : 0, multiByte);
     if (bad >= 0 && multiByte)
       throw EXMLDocError(QStringLiteral("%1: byte %2 is not UTF-8, as the file declares, and the file holds "
                                         "UTF-8 letters too")

@@ -2,6 +2,8 @@
 // with Enter, the checks when a field is left, appending rows, the messages
 // for each kind of bad input, clearing and the grain flag of all parts.
 #include "ListsFixture.h"
+
+#include "app/GivenLength.h"
 #include "app/Dimension_tools.h"
 
 #include <QCursor>
@@ -81,6 +83,36 @@ TEST_F(ListsEntryTest, PartRowIsAppendedInTheDisplayUnit) {
   EXPECT_EQ(f->PartRowCount, 3);
   EXPECT_EQ(f->PartListTotal, 9);
   EXPECT_EQ(f->PartList->RowCount(), 102);
+}
+
+// What is shown is the canonical text; what the row keeps is the length
+// typed, to the tenth of a millimetre.
+TEST_F(ListsEntryTest, TypedLengthsKeepTheirExactValue) {
+  struct Case {
+    int unit;
+    const char* typed;
+    const char* shown;
+    int32_t length;
+  };
+  const Case cases[] = {
+      {4, "1/32", "1/16\"", 8},  // 0.79375 mm, where 1/16" is 1.6 mm
+      {4, "28 44/127", "28 3/8\"", 7200}, {5, "2' 4 44/127", "2' 4 3/8\"", 7200},
+      {0, "1234.55", "1234.6", 12346},    {3, "0.0015", "0.002", 0},
+  };
+  for (const Case& c : cases) {
+    f->DimStyle = c.unit;
+    TypeInto(f->EditPartsIni, "P");
+    TypeInto(f->Edit6, c.typed);
+    EXPECT_EQ(f->Edit6->text(), c.shown) << c.typed;
+    EXPECT_EQ(EditLength(f->Edit6, c.unit), c.length) << c.typed;
+    TypeInto(f->Edit7, c.typed);
+    TypeInto(f->EPartNumber, "1");
+    const int row = f->PartRowCount;
+    EXPECT_EQ(Row(f->PartList, row, 1, 2), QStringList({c.shown, c.shown})) << c.typed;
+    EXPECT_EQ(CellLength(f->PartList, 1, row, c.unit), c.length) << c.typed;
+    EXPECT_EQ(CellLength(f->PartList, 2, row, c.unit), c.length) << c.typed;
+  }
+  EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
 TEST_F(ListsEntryTest, KeysThatMoveBetweenFields) {

@@ -3,6 +3,8 @@
 // editor, deleting rows and the part grid's layout.
 #include "ListsFixture.h"
 
+#include "app/GivenLength.h"
+
 #include <QAction>
 #include <QCursor>
 #include <QImage>
@@ -42,6 +44,22 @@ TEST_F(ListsGridTest, AnEditedDimensionIsRewrittenOrRestored) {
   EXPECT_EQ(Dialogs::History()[0].pos, mouse);
   EXPECT_EQ(Messages(), QStringList({f->LanguageTexts[272]}));
   EXPECT_EQ(f->TableList->Cells(1, 1), "250");
+}
+
+TEST_F(ListsGridTest, AnEditedLengthKeepsWhatWasTyped) {
+  f->DimStyle = 4;
+  AddSheet("100", "200", "3");
+  TakeMessages();
+  ClickCell(f->TableList, 2, 1);
+  Type("1/32");
+  Press(Qt::Key_Return);
+  EXPECT_EQ(f->TableList->Cells(2, 1), "1/16\"");
+  EXPECT_EQ(CellLength(f->TableList, 2, 1, 4), 8);  // 0.79375 mm, not the 1.6 mm of 1/16"
+  // Leaving the cell again, unchanged, keeps the length.
+  ClickCell(f->TableList, 2, 1);
+  ClickCell(f->TableList, 1, 1);
+  EXPECT_EQ(CellLength(f->TableList, 2, 1, 4), 8);
+  EXPECT_TRUE(Messages().isEmpty());
 }
 
 TEST_F(ListsGridTest, MovingAwayChecksTheEditedCell) {

@@ -51,11 +51,24 @@ TEST(TextFileDecode, ByteOrderMarkChoosesEncodingAndIsNotText) {
       {"half mark", Bytes({0xEF, 0xBB, 'A'}), Encoding::Ansi, u"ï»A"_s},
       {"empty", QByteArray(), Encoding::Ansi, QString()},
       {"mark only", Bytes({0xEF, 0xBB, 0xBF}), Encoding::Utf8, QString()},
+      // Marked UTF-8 but saved in the code page: the letters stay.
+      {"mark, code page", Bytes({0xEF, 0xBB, 0xBF, 'K', 0xFC, 'c', 0x80}), Encoding::Ansi, u"Küc€"_s},
   };
   for (const Case& c : cases) {
     Encoding found = Encoding::Ansi;
     EXPECT_EQ(TextFile::Decode(c.bytes, &found), c.text) << c.name;
     EXPECT_EQ(found, c.encoding) << c.name;
+  }
+}
+
+TEST(TextFileDecode, MarkedUtf8MixedWithCodePageBytesIsRefused) {
+  // "ñ" in UTF-8, then a code-page "ü": no reading keeps both letters.
+  const QByteArray mixed = Bytes({0xEF, 0xBB, 0xBF, 0xC3, 0xB1, 'x', 0xFC});
+  try {
+    TextFile::Decode(mixed);
+    FAIL() << "read";
+  } catch (const EFileError& e) {
+    EXPECT_TRUE(e.Message.contains("byte 6 is not UTF-8")) << e.Message.toStdString();
   }
 }
 
