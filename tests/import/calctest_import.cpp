@@ -142,12 +142,15 @@ void QuitOffice() {
   testPipeOpen = false;
 }
 
-// The program's link, counting only the offices of the tests' profile.
+// The program's link, counting only the offices of the tests' profile:
+// with none of them running there is none to attach to.
 class OwnOfficesLink : public SpreadsheetLink {
  public:
   explicit OwnOfficesLink(std::shared_ptr<SpreadsheetLink> link) : link(std::move(link)) {}
   int32_t ProcessCount() override { return int32_t(OfficePids().size()); }
-  AttachResult Attach() override { return link->Attach(); }
+  AttachResult Attach() override {
+    return OfficePids().isEmpty() ? AttachResult::NotRunning : link->Attach();
+  }
   void Start() override { link->Start(); }
   void Release() override { link->Release(); }
   void SetInteractive(bool on) override { link->SetInteractive(on); }

@@ -42,8 +42,10 @@ done
 mkdir "$work/home"
 cp "$fixture" "$work/home/book.fods"
 
-out="$(cd "$work" && HOME="$work/home" DISPLAY=":$(head -n1 "$work/display")" LC_ALL=C.UTF-8 \
-  "$program_dir/$(basename "$probe")" "$work/home/book.fods" Stock 'A1:B2')" || fail "the workbook was not linked"
-expected="$(printf '2438.4\tEiche, hell\n34.4375\tTür Ø 18')"
-[ "$out" = "$expected" ] || fail "the cells read $(printf '%q' "$out")"
+# Into a file: the office the link starts keeps the probe's output open.
+(cd "$work" && HOME="$work/home" DISPLAY=":$(head -n1 "$work/display")" LC_ALL=C.UTF-8 \
+  "$program_dir/$(basename "$probe")" "$work/home/book.fods" Stock 'A1:B2' >"$work/out" 2>"$work/err") ||
+  fail "the workbook was not linked: $(cat "$work/err")"
+printf '2438.4\tEiche, hell\n34.4375\tTür Ø 18\n' >"$work/expected"
+cmp -s "$work/out" "$work/expected" || fail "the cells read $(cat "$work/out")"
 echo "the installed program links a spreadsheet"
