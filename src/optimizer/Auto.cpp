@@ -1,6 +1,7 @@
 #include "optimizer/Auto.h"
 
 #include <algorithm>
+#include <bit>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -116,7 +117,7 @@ struct TrialState {
 // by side.
 class RowIndex {
  public:
-  // Up to this many rows the short list serves.
+  // Up to this many part rows the bitmap serves.
   static constexpr size_t ListedRows = 128;
 
   void Reset(int32_t positions, size_t rows) {
@@ -174,7 +175,7 @@ class RowIndex {
           return -1;
         bits = Marks[word];
       }
-      return int32_t(word * 64) + __builtin_ctzll(bits);
+      return int32_t(word * 64) + std::countr_zero(bits);
     }
     const uint64_t epoch = rects.Epoch();
     Free.clear();
