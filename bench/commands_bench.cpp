@@ -1,6 +1,6 @@
 // Times the program's own commands on generated jobs, offscreen:
 //
-//   commands_bench [--trials N] [--rows R]...
+//   commands_bench [--trials N] [--repeat N] [--rows R]...
 //
 // For each job of R part rows (default 100, 1,000 and 10,000; one piece
 // each, furniture sizes from a fixed seed, on 2800 x 2070 mm sheets with a
@@ -10,7 +10,9 @@
 // the list now in order, the optimiser alone on the same input, the results
 // display, File > Save of the job with its result, and File > Open of that
 // file (which shows the stored result). The two ratios are those of the
-// first and the later calculation to the optimiser alone (wall time). Each figure is the wall time
+// first and the later calculation to the optimiser alone (wall time).
+// --repeat N runs the open and the three calculations N times (the list
+// opened afresh in typed order each time) and shows the median of each. Each figure is the wall time
 // of one run in milliseconds; LoadSema is off so the open shows the result.
 // Between two commands the program waits for events, as it does between
 // two clicks: the windows paint what the last command changed there, not
@@ -31,6 +33,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +71,12 @@ void Settle() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+// The median run by wall time.
+Timing Median(std::vector<Timing> runs) {
+  std::sort(runs.begin(), runs.end(), [](const Timing& a, const Timing& b) { return a.Wall < b.Wall; });
+  return runs[runs.size() / 2];
+}
+
 QByteArray Cell(const Timing& t) {
   return QStringLiteral("%1 (%2)").arg(t.Wall, 0, 'f', 0).arg(t.Cpu, 0, 'f', 0).toLatin1();
 }
@@ -98,14 +107,17 @@ void FillJob(TMainForm& f, int rows) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   int trials = 0;  // the settings' 100 trials
+  int repeat = 1;
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--trials") && i + 1 < argc) {
       trials = std::atoi(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--repeat") && i + 1 < argc) {
+      repeat = std::max(1, std::atoi(argv[++i]));
     } else if (!std::strcmp(argv[i], "--rows") && i + 1 < argc) {
       sizes.push_back(std::atoi(argv[++i]));
     } else {
-      std::fprintf(stderr, "usage: commands_bench [--trials 100|300|500] [--rows R]...\n");
+      std::fprintf(stderr, "usage: commands_bench [--trials 100|300|500] [--repeat N] [--rows R]...\n");
       return 2;
     }
   }
@@ -152,31 +164,40 @@ int main(int argc, char** argv) {
     nextFile = plain;
     f.SaveProject(true, false);
 
-    nextFile = plain;
-    Settle();
-    const Timing open = TimeMs([&] { f.OpenProject(false, 0); });
-    Settle();
+    // Open, first calculation, optimiser alone and later calculation, as
+    // often as asked; the median of each is shown.
+    std::vector<Timing> opens, firstCalcs, optimisers, calcs;
+    for (int k = 0; k < repeat; ++k) {
+      nextFile = plain;
+      Settle();
+      opens.push_back(TimeMs([&] { f.OpenProject(false, 0); }));
+      Settle();
 
-    // The first calculation: the list still in the order it was typed.
-    const Timing firstCalc = TimeMs([&] { f.BStartAutoCalculationClick(); });
-    Settle();
+      // The first calculation: the list still in the order it was typed.
+      firstCalcs.push_back(TimeMs([&] { f.BStartAutoCalculationClick(); }));
+      Settle();
 
-    // The optimiser alone, on the input the command builds.
-    f.BuildOptimizerInput();
-    std::vector<OptimizerPartRow> partRows(f.OptimizerRows, f.OptimizerRows + f.OptimizerRowCount);
-    std::vector<UsedSheetRecord> sheets(f.UsedSheets, f.UsedSheets + f.UsedSheetCount);
-    const Timing optimiser = TimeMs([&] {
-      AutoOptimizer opt;
-      opt.SetSeed(7);
-      opt.Init(partRows.data(), sheets.data(), int32_t(partRows.size()), int32_t(sheets.size()),
-               autoparam == 2   ? 500
-               : autoparam == 1 ? 300
-                                : 100);
-      opt.Run();
-    });
+      // The optimiser alone, on the input the command builds.
+      f.BuildOptimizerInput();
+      std::vector<OptimizerPartRow> partRows(f.OptimizerRows, f.OptimizerRows + f.OptimizerRowCount);
+      std::vector<UsedSheetRecord> sheets(f.UsedSheets, f.UsedSheets + f.UsedSheetCount);
+      optimisers.push_back(TimeMs([&] {
+        AutoOptimizer opt;
+        opt.SetSeed(7);
+        opt.Init(partRows.data(), sheets.data(), int32_t(partRows.size()), int32_t(sheets.size()),
+                 autoparam == 2   ? 500
+                 : autoparam == 1 ? 300
+                                  : 100);
+        opt.Run();
+      }));
 
-    Settle();
-    const Timing calc = TimeMs([&] { f.BStartAutoCalculationClick(); });
+      Settle();
+      calcs.push_back(TimeMs([&] { f.BStartAutoCalculationClick(); }));
+    }
+    const Timing open = Median(opens);
+    const Timing firstCalc = Median(firstCalcs);
+    const Timing optimiser = Median(optimisers);
+    const Timing calc = Median(calcs);
     Settle();
     const Timing results = TimeMs([&] { f.ShowResults(); });
     Settle();

@@ -1,6 +1,7 @@
 #include "optimizer/Auto.h"
 
 #include <algorithm>
+#include <bit>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -116,7 +117,7 @@ struct TrialState {
 // by side.
 class RowIndex {
  public:
-  // Up to this many rows the short list serves.
+  // Up to this many part rows the bitmap serves.
   static constexpr size_t ListedRows = 128;
 
   void Reset(int32_t positions, size_t rows) {
@@ -174,7 +175,7 @@ class RowIndex {
           return -1;
         bits = Marks[word];
       }
-      return int32_t(word * 64) + __builtin_ctzll(bits);
+      return int32_t(word * 64) + std::countr_zero(bits);
     }
     const uint64_t epoch = rects.Epoch();
     Free.clear();
@@ -191,13 +192,15 @@ class RowIndex {
     for (int32_t block = from / BlockSize; block * BlockSize < Count; ++block) {
       if (DeadIn[size_t(block)] == epoch)
         continue;
-      if (!MayFit(Summaries[size_t(block)])) {
+      // Only the rectangles that the block's smallest extents fit can take
+      // one of its rows.
+      if (!KeepFitting(Summaries[size_t(block)])) {
         DeadIn[size_t(block)] = epoch;
         continue;
       }
       const Block& leaves = Leaves[size_t(block)];
       int32_t fits[BlockSize] = {};
-      for (const Dims& r : Free)
+      for (const Dims& r : BlockFree)
         for (int32_t i = 0; i < BlockSize; ++i)
           fits[i] |= ((leaves.ShortTurn[i] <= r.ShortTurn) & (leaves.LongTurn[i] <= r.LongTurn)) |
                      ((leaves.LenFixed[i] <= r.LenFixed) & (leaves.WidFixed[i] <= r.WidFixed));
@@ -264,12 +267,14 @@ class RowIndex {
             ((d.LenFixed <= r.LenFixed) & (d.WidFixed <= r.WidFixed))) &
            (d.Area <= r.Area);
   }
-  // Whether extents this small fit one of the free rectangles.
-  bool MayFit(const Dims& d) const {
-    int fits = 0;
+  // The free rectangles that extents this small fit, in BlockFree; false
+  // when there are none.
+  bool KeepFitting(const Dims& d) {
+    BlockFree.clear();
     for (const Dims& r : Free)
-      fits |= Fits(d, r);
-    return fits != 0;
+      if (Fits(d, r))
+        BlockFree.push_back(r);
+    return !BlockFree.empty();
   }
 
   bool Listed = true;
@@ -279,6 +284,7 @@ class RowIndex {
   std::vector<Dims> Summaries;   // by block: the smallest extents and area of its rows
   std::vector<uint64_t> DeadIn;  // by block: the free space's epoch in which none of its rows fit
   std::vector<Dims> Free;        // the free rectangles' extents, for one search
+  std::vector<Dims> BlockFree;   // those that may take a row of the block being searched
   Dims Smallest;                 // of every row entered since Reset
 };
 

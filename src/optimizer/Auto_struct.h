@@ -2,6 +2,7 @@
 // Records of the automatic optimiser and the random source of its trials.
 // Lengths in tenths of a millimetre, areas in square tenths.
 #include <cstdint>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -120,21 +121,20 @@ inline int32_t AutoSheetFactor(uint64_t partArea, int32_t length, int32_t width)
   return f > uint64_t(INT32_MAX) ? INT32_MAX : int32_t(f);
 }
 
-// The random source of one trial, keyed by the run's seed and the trial
-// number: the 64-bit counter of a SplitMix generator started from both,
-// each draw the counter's mix. It costs a few instructions to start, so a
-// short trial does not pay for a large state, and trials draw the same
-// values on any thread. The mix, the shuffle and the bounded draw are our
-// own, so a seed gives the same layouts with every compiler and library.
-// A trial first shuffles (when it does), then draws once per placement.
+// The random source of one trial: a 32-bit Mersenne Twister started by its
+// own initialisation from a 32-bit key, the run's seed and the trial number
+// mixed by the SplitMix finaliser. That start costs a few thousand
+// instructions where a seed sequence costs tens of thousands, so a short
+// trial does not pay for it, and trials draw the same values on any
+// thread. The C++ standard defines the engine and its initialisation
+// exactly, and the mix, the shuffle and the bounded draw are our own, so a
+// seed gives the same layouts with every compiler and library. A trial
+// first shuffles (when it does), then draws once per placement.
 class AutoTrialRandom {
  public:
   AutoTrialRandom(uint64_t runSeed, int32_t trial)
-      : State(Mix(runSeed ^ Mix(uint64_t(uint32_t(trial)) + 0x632BE59BD9B4E019ull))) {}
-  uint32_t Next() {
-    State += 0x9E3779B97F4A7C15ull;
-    return uint32_t(Mix(State) >> 32);
-  }
+      : Engine(uint32_t(Mix(runSeed ^ Mix(uint64_t(uint32_t(trial)) + 0x632BE59BD9B4E019ull)) >> 32)) {}
+  uint32_t Next() { return uint32_t(Engine()); }
   // Uniform in [0, bound), bound >= 1, by rejection of the uneven top range.
   uint32_t Below(uint32_t bound) {
     const uint64_t range = uint64_t(1) << 32;
@@ -163,5 +163,5 @@ class AutoTrialRandom {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
   }
-  uint64_t State;
+  std::mt19937 Engine;
 };
