@@ -19,6 +19,7 @@
 #include <QFocusEvent>
 #include <QRectF>
 #include <QLineEdit>
+#include <QPageSize>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -384,6 +385,9 @@ TEST_F(LabelPrintTest, LabelsAfterDiagramsAreUprightWithEveryLabelOnThePage) {
   ASSERT_GT(pages[0].width, pages[0].height);
 
   m.PartList->SetCell(3, 1, "74");  // 74 + 3 part labels on the shipped 3 x 8 sheet
+  // Letter paper is too short for the A4 sheet: the labels take A4 and
+  // leave the printer's Letter to the next printout.
+  Printer()->SetPaper(QPageSize(QPageSize::Letter));
   pdf = ProgramDir() + "/labels.pdf";
   Run(p, [&] {
     p->chkPart->setChecked(true);
@@ -406,6 +410,7 @@ TEST_F(LabelPrintTest, LabelsAfterDiagramsAreUprightWithEveryLabelOnThePage) {
         << "label " << labels << " on page " << w.page + 1 << " is off the paper";
   }
   EXPECT_EQ(labels, 77);
+  EXPECT_EQ(Printer()->Paper().id(), QPageSize::Letter);
 
   pdf = diagrams;
   QFile::remove(diagrams);
