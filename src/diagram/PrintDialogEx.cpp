@@ -4,6 +4,7 @@
 #include <QHideEvent>
 #include <QLayout>
 #include <QShowEvent>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -59,14 +60,10 @@ void TPrintDialogEx::DoShow() {
       margins.setRight(margins.right() + addedMargin);
       own->setContentsMargins(margins);
     }
-    // The dialog is at least as tall as the panel needs: a shorter panel
-    // would hide its own options.
     oldMinimumHeight = minimumHeight();
-    const int needed =
-        std::max(extraPanel->height(), extraPanel->minimumSizeHint().height()) + PanelHeightLess;
-    setMinimumHeight(std::max(oldMinimumHeight, needed));
-    resize(width() + addedMargin, std::max(height(), needed));
+    resize(width() + addedMargin, height());
     widened = true;
+    KeepTallEnough();
   }
   PlaceExtraPanel();
   HookDialogWndProc(true);
@@ -102,7 +99,30 @@ bool TPrintDialogEx::eventFilter(QObject* watched, QEvent* event) {
   return handled;
 }
 
+void TPrintDialogEx::KeepTallEnough() {
+  if (!widened || !extraPanel)
+    return;
+  // As tall as the panel needs (a shorter panel would hide its own options)
+  // and as the dialog's own controls need: a minimum height of our own
+  // stands in for the one the layout would set, so it follows the layout
+  // whenever that changes (its options shown or hidden).
+  const int panelNeeds =
+      std::max(extraPanel->height(), extraPanel->minimumSizeHint().height()) + PanelHeightLess;
+  const int controlsNeed = layout() ? layout()->totalMinimumSize().height() : 0;
+  const int needed = std::max({oldMinimumHeight, panelNeeds, controlsNeed});
+  if (minimumHeight() != needed)
+    setMinimumHeight(needed);
+  if (height() < needed)
+    resize(width(), needed);
+}
+
 void TPrintDialogEx::DialogWndProc(QEvent* event) {
+  if (event->type() == QEvent::LayoutRequest) {
+    KeepTallEnough();
+    // The sizes of controls just shown settle only after this request.
+    QTimer::singleShot(0, this, [this] { KeepTallEnough(); });
+    return;
+  }
   if (event->type() != QEvent::Resize || !extraPanel || extraPanel->parentWidget() != this)
     return;
   // The panel keeps to the right edge, beside the room the dialog's own

@@ -30,6 +30,8 @@ class TPrintDialogEx : public TPrintDialog {
   virtual void DialogWndProc(QEvent* event);
 
   void showEvent(QShowEvent* event) override;
+  // The dialog's minimum height: what the panel and its own controls need.
+  void KeepTallEnough();
   void hideEvent(QHideEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,10 +1,7 @@
 #include "export/dxf.h"
 
-#include "platform/TextFile.h"
-
 #include "app/Dimension_tools.h"
 #include "platform/FormatSettings.h"
-#include "platform/TextFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -397,10 +394,6 @@ class Builder {
   }
 
   void Offcut(const OffcutRecord& offcut, const UsedSheetRecord& sheet) {
-    const Outline o = OutlineOf(offcut.X, offcut.Y, offcut.X1, offcut.Y1);
-    greatestX = std::max(greatestX, o.x2);
-    Rectangle(DxfOffcutOutline, o);
-
     // The kerf is given back where the offcut reaches the sheet's far edge.
     const int64_t blade = job.BladeWith;
     int64_t length = int64_t(offcut.X1) - offcut.X - blade;
@@ -409,6 +402,13 @@ class Builder {
     int64_t width = int64_t(offcut.Y1) - offcut.Y - blade;
     if (offcut.Y1 == sheet.Width)
       width += blade;
+    const Outline o = OutlineOf(offcut.X, offcut.Y, offcut.X1, offcut.Y1);
+    // A strip the blade takes away whole is no offcut: it would be drawn
+    // inside out with a negative size.
+    if (length <= 0 || width <= 0 || !(o.x2 > o.x1) || !(o.y1 > o.y2))
+      return;
+    greatestX = std::max(greatestX, o.x2);
+    Rectangle(DxfOffcutOutline, o);
     Dimensions(DxfOffcutDimension, o, lmoxunittostr(Clamp32(length), job.DimStyle, 2),
                lmoxunittostr(Clamp32(width), job.DimStyle, 2));
   }
@@ -489,7 +489,7 @@ class Builder {
 
 }  // namespace
 
-QString EscapeForCodePage(const QString& text) {
+QString EscapeNonAscii(const QString& text) {
   QString out;
   out.reserve(text.size());
   for (qsizetype i = 0; i < text.size(); ++i) {
@@ -500,7 +500,7 @@ QString EscapeForCodePage(const QString& text) {
       ++i;
     } else if (c.isSurrogate()) {
       out += QLatin1Char('?');
-    } else if (TextFile::InWindows1252(c)) {
+    } else if (c.unicode() < 0x80) {
       out += c;
     } else {
       out += QStringLiteral("\\U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
@@ -512,6 +512,6 @@ QString EscapeForCodePage(const QString& text) {
 QStringList BuildDxfDocument(const DxfJob& job, const DxfSettings& settings) {
   QStringList lines = Builder(job, settings).Build();
   for (QString& line : lines)
-    line = EscapeForCodePage(line);
+    line = EscapeNonAscii(line);
   return lines;
 }

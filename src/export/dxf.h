@@ -90,10 +90,10 @@ struct DxfJob {
   int32_t BladeWith = 0;
 };
 
-// A text for a file in Windows-1252: a character the code page lacks becomes
-// the DXF escape \U+XXXX (four hex digits), which readers decode; beyond
-// four digits it becomes '?'.
-QString EscapeForCodePage(const QString& text);
+// A text as every release and reader takes it, whatever code page the file
+// names: each character outside ASCII becomes the DXF escape \U+XXXX (four
+// hex digits); one beyond four digits becomes '?'.
+QString EscapeNonAscii(const QString& text);
 
-// The whole file, one DXF line per entry, texts escaped as above.
+// The whole file, one DXF line per entry, all ASCII: texts escaped as above.
 QStringList BuildDxfDocument(const DxfJob& job, const DxfSettings& settings);

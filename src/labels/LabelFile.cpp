@@ -3,7 +3,9 @@
 
 #include "platform/FormatSettings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 QString LabelFilePath(const QString& configDir) {
   return configDir + QStringLiteral("/lmoxlabels.xml");
@@ -99,6 +101,16 @@ LabelSheetGeometry ReadPrintStyle(IXMLLabelType& style) {
   const int marginUnit = ReadUnit(style.Get_MarginUnit(), "MarginUnit", name);
   g.MarginLeft = ReadLength(style.Get_MarginLeft(), marginUnit, "MarginLeft", name);
   g.MarginTop = ReadLength(style.Get_MarginTop(), marginUnit, "MarginTop", name);
+  // Only the paper depends on these two: one that does not read counts as
+  // none rather than stopping the print.
+  for (auto [text, margin] : {std::pair{style.Get_MarginRight(), &g.MarginRight},
+                              std::pair{style.Get_MarginBottom(), &g.MarginBottom}}) {
+    try {
+      *margin = std::max(0.0f, ReadLength(text, marginUnit, "Margin", name));
+    } catch (const ELabelFileError&) {
+      *margin = 0;
+    }
+  }
   const int gutterUnit = ReadUnit(style.Get_GutterUnit(), "GutterUnit", name);
   g.GutterHorizontal = ReadLength(style.Get_GutterHorizontal(), gutterUnit, "GutterHorizontal", name);
   g.GutterVertical = ReadLength(style.Get_GutterVertical(), gutterUnit, "GutterVertical", name);

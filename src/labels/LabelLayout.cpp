@@ -1,5 +1,6 @@
 #include "labels/LabelLayout.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -119,6 +120,14 @@ std::vector<double> LabelColumnPositions(const LabelSheetGeometry& sheet) {
 
 std::vector<double> LabelRowPositions(const LabelSheetGeometry& sheet) {
   return Positions(sheet.Rows, sheet.MarginTop, sheet.SizeWidth, sheet.GutterVertical);
+}
+
+LabelSheetExtent LabelSheetSize(const LabelSheetGeometry& sheet) {
+  const auto extent = [](const std::vector<double>& starts, float size, float margin) {
+    return starts.empty() ? 0.0 : starts.back() + double(size) + double(std::max(0.0f, margin));
+  };
+  return {extent(LabelColumnPositions(sheet), sheet.SizeLength, sheet.MarginRight),
+          extent(LabelRowPositions(sheet), sheet.SizeWidth, sheet.MarginBottom)};
 }
 
 int LabelDevicePixel(double mm, double pixelsPerMm, int printableOffset) {

@@ -57,6 +57,9 @@ struct LabelSheetGeometry {
   float MarginTop = 0;
   float GutterHorizontal = 0;  // between two columns
   float GutterVertical = 0;    // between two rows
+  // Not where the labels go, but how large the sheet is.
+  float MarginRight = 0;
+  float MarginBottom = 0;
 };
 
 // Largest number of rows or columns a style may have; more cannot be printed
@@ -69,6 +72,14 @@ constexpr int32_t MaxLabelGridCells = 200;
 // adds up over the rows.
 std::vector<double> LabelColumnPositions(const LabelSheetGeometry& sheet);
 std::vector<double> LabelRowPositions(const LabelSheetGeometry& sheet);
+
+// The extent of the label sheet in millimetres: the labels with their
+// gutters and all four margins, across and down.
+struct LabelSheetExtent {
+  double Width = 0;
+  double Height = 0;
+};
+LabelSheetExtent LabelSheetSize(const LabelSheetGeometry& sheet);
 
 // A position in millimetres from the paper's edge as a device pixel of a
 // printer whose printable area begins `printableOffset` pixels in: to the

@@ -2,6 +2,7 @@
 #include "app/LanguageFile.h"
 
 #include "app/lmoxMain.h"
+#include "labels/CSpinEdit.h"
 #include "labels/LabelFile.h"
 #include "labels/dlgLabelPrint.h"
 #include "platform/Dialogs.h"
@@ -85,7 +86,7 @@ TfrmLabelItemSetup::TfrmLabelItemSetup(QWidget* owner) : QDialog(owner) {
     *row.text = Make<QLineEdit>(fields, "txt" + field);
     (*row.text)->setText("txt" + field);  // an edit's own name until the file fills it
     *row.bold = Make<QCheckBox>(fields, "chk" + field + "Bold");
-    *row.size = Make<QSpinBox>(fields, "spn" + field);
+    *row.size = Make<TCSpinEdit>(fields, "spn" + field);
     (*row.size)->setRange(5, 20);
     rows->addWidget(*row.label, r, 0);
     rows->addWidget(*row.output, r, 1, Qt::AlignCenter);
@@ -207,34 +208,85 @@ void TfrmLabelItemSetup::btnCancelClick() {
 }
 
 bool TfrmLabelItemSetup::LoadLabelItems(int kind) {
-  LabelKindContent content;
+  static const char* const fieldNames[LabelFieldCount] = {"Size",   "Name",    "Company", "Project", "Author",
+                                                          "Client", "Address", "Phone",   "Note",    "Date"};
+  // Until a value is read, its control shows no value of the file and O.K.
+  // must not write it.
+  loadedBorder = false;
+  std::fill(std::begin(loadedFields), std::end(loadedFields), false);
+  QStringList unread;
+  bool complete = true;
   try {
     TLabelFileSession file(XMLDocument, MainForm->ConfigDir);
-    content = ReadKindContent(*file.Root().Get_Content(), kind, false);
+    const std::shared_ptr<IXMLLabelContentKind> element = ContentKind(*file.Root().Get_Content(), kind);
+    if (!element)
+      throw ELabelFileError(LanguageText(278, QStringLiteral("There is no label kind %1.")).arg(kind));
+    // Each value that reads is shown; one that does not leaves the others.
+    try {
+      chkBorder->setChecked(element->Get_border());
+      loadedBorder = true;
+    } catch (const EConvertError&) {
+      unread << QStringLiteral("border");
+    }
+    const std::shared_ptr<IXMLItemType> item = element->Get_Item();
+    for (int f = 0; f < LabelFieldCount; ++f) {
+      LabelFieldContent c;
+      try {
+        const std::shared_ptr<IXMLItemField> field = ItemField(*item, f);
+        c.Output = field->Get_output();
+        c.Bold = field->Get_bold();
+        c.FontSize = field->Get_fontsize();
+        c.Text = field->Get_text();
+      } catch (const EConvertError&) {
+        unread << QLatin1String(fieldNames[f]);
+        continue;
+      }
+      const FieldControls row = Row(f);
+      row.output->setChecked(c.Output);
+      row.bold->setChecked(c.Bold);
+      row.size->setValue(c.FontSize);  // brought into 5 to 20
+      row.text->setText(c.Text);
+      loadedFields[f] = true;
+    }
   } catch (const Exception& e) {
     ReportFailure(LanguageText(394, QStringLiteral("The label content cannot be shown.")), e);
-    return false;
+    complete = false;
   }
-  chkBorder->setChecked(content.Border);
+  if (complete && !unread.isEmpty()) {
+    Dialogs::MessageDlg(LanguageText(394, QStringLiteral("The label content cannot be shown.")) +
+                            QStringLiteral("\n") +
+                            LanguageText(530, QStringLiteral("These values do not read and are left as "
+                                                             "they are in the file: %1"))
+                                .arg(unread.join(QStringLiteral(", "))),
+                        Dialogs::Kind::Error, Dialogs::mbOK);
+    complete = false;
+  }
+  // What was not read cannot be edited: it keeps the file's value.
+  chkBorder->setEnabled(loadedBorder);
   for (int f = 0; f < LabelFieldCount; ++f) {
     const FieldControls row = Row(f);
-    row.output->setChecked(content.Fields[f].Output);
-    row.bold->setChecked(content.Fields[f].Bold);
-    row.size->setValue(content.Fields[f].FontSize);  // brought into 5 to 20
-    row.text->setText(content.Fields[f].Text);
+    for (QWidget* control : {static_cast<QWidget*>(row.output), static_cast<QWidget*>(row.text),
+                             static_cast<QWidget*>(row.bold), static_cast<QWidget*>(row.size)})
+      control->setEnabled(loadedFields[f]);
   }
-  return true;
+  return complete;
 }
 
 bool TfrmLabelItemSetup::SaveLabelItems(int kind) {
+  if (!loadedBorder &&
+      std::none_of(std::begin(loadedFields), std::end(loadedFields), [](bool b) { return b; }))
+    return true;  // nothing was shown from the file: nothing to write back
   try {
     TLabelFileSession file(XMLDocument, MainForm->ConfigDir);
     const std::shared_ptr<IXMLLabelContentKind> element = ContentKind(*file.Root().Get_Content(), kind);
     if (!element)
       throw ELabelFileError(LanguageText(278, QStringLiteral("There is no label kind %1.")).arg(kind));
     const std::shared_ptr<IXMLItemType> item = element->Get_Item();
-    element->Set_border(chkBorder->isChecked());
+    if (loadedBorder)
+      element->Set_border(chkBorder->isChecked());
     for (int f = 0; f < LabelFieldCount; ++f) {
+      if (!loadedFields[f])
+        continue;
       const FieldControls row = Row(f);
       const std::shared_ptr<IXMLItemField> field = ItemField(*item, f);
       field->Set_output(row.output->isChecked());

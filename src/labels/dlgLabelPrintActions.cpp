@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
 #include <QShowEvent>
@@ -26,6 +27,29 @@ void ReportFailure(const QString& what, const Exception& e) {
 
 int Bounded(int32_t count, int capacity) {
   return std::clamp(count, 0, capacity);
+}
+
+// The paper, upright, for a label sheet of this size: the printer's own
+// when the sheet fits on it, else the first common one that holds it, else
+// a paper of the sheet's own size.
+QPageSize LabelPaper(const LabelSheetExtent& sheet, const QPageSize& current) {
+  // Sheets are measured to the millimetre; a style a little over its paper
+  // still belongs on it.
+  constexpr double slack = 1.0;
+  const auto holds = [&](const QPageSize& paper) {
+    const QSizeF size = paper.size(QPageSize::Millimeter);
+    const double across = std::min(size.width(), size.height());
+    const double down = std::max(size.width(), size.height());
+    return paper.isValid() && sheet.Width <= across + slack && sheet.Height <= down + slack;
+  };
+  if (holds(current))
+    return current;
+  for (const QPageSize::PageSizeId id :
+       {QPageSize::A4, QPageSize::Letter, QPageSize::Legal, QPageSize::A3, QPageSize::Tabloid})
+    if (holds(QPageSize(id)))
+      return QPageSize(id);
+  return QPageSize(QSizeF(sheet.Width, sheet.Height), QPageSize::Millimeter, QString(),
+                   QPageSize::ExactMatch);
 }
 }  // namespace
 
@@ -206,11 +230,17 @@ bool TfrmLabelPrint::PrintLabelPages(bool parts, bool offcuts, bool usedSheets) 
   TPrinter& printer = *Printer();
   // Titled with the project's name; a PDF file is proposed beside it.
   printer.SetProject(MainForm->ProjectPath);
+  // Label sheets are upright, on paper that holds the sheet, whatever the
+  // printout before left; the next one gets the printer's own back.
+  const PaperGuard paperGuard(printer);
+  printer.SetOrientation(TPrinterOrientation::Portrait);
+  printer.SetPaper(LabelPaper(LabelSheetSize(sheet), printer.Paper()));
   TPrintDialog PrintDialog1(this);
   PrintDialog1.setOptions(QAbstractPrintDialog::PrintDialogOptions());
   PrintDialog1.setPrintRange(QAbstractPrintDialog::AllPages);
   if (!PrintDialog1.Execute())
     return true;
+  printer.SetOrientation(TPrinterOrientation::Portrait);
   // The label sheet is measured from the paper's edge.
   printer.WholePaper = true;
   const bool begun = printer.BeginDoc();

@@ -9,8 +9,10 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -267,6 +269,31 @@ TPrinterOrientation TPrinter::Orientation() const {
                                                                         : TPrinterOrientation::Portrait;
 }
 
+QString TPrinter::ProposedPdfFile() const {
+  const QString folder = d->projectFolder.isEmpty()
+                             ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                             : d->projectFolder;
+  return QDir(folder).filePath((d->projectName.isEmpty() ? QStringLiteral("Lumora") : d->projectName) +
+                               QStringLiteral(".pdf"));
+}
+
+void TPrinter::SetPaper(const QPageSize& paper) {
+  if (!d->docOpen && paper.isValid())
+    d->device.setPageSize(paper);
+}
+
+QPageSize TPrinter::Paper() const {
+  return d->device.pageLayout().pageSize();
+}
+
+PaperGuard::PaperGuard(TPrinter& printer)
+    : printer(printer), paper(printer.Paper()), orientation(printer.Orientation()) {}
+
+PaperGuard::~PaperGuard() {
+  printer.SetPaper(paper);
+  printer.SetOrientation(orientation);
+}
+
 bool TPrinter::StartJob(const QString& pdfFile) {
   d->jobPdf.clear();
   d->keepPdf = false;
@@ -300,10 +327,9 @@ bool TPrinter::StartJob(const QString& pdfFile) {
   Dialogs::FileDialogOptions options;
   options.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
   options.defaultExt = QStringLiteral("pdf");
-  options.initialDir = d->projectFolder.isEmpty()
-                           ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                           : d->projectFolder;
-  options.fileName = (d->projectName.isEmpty() ? QStringLiteral("Lumora") : d->projectName) + ".pdf";
+  const QFileInfo proposed(ProposedPdfFile());
+  options.initialDir = proposed.path();
+  options.fileName = proposed.fileName();
   QString chosen;
   if (!Dialogs::SaveFile(options, chosen)) {
     d->cancelled = true;
@@ -519,6 +545,11 @@ bool TPrintDialog::Execute() {
   // the printer's properties.
   setOption(QAbstractPrintDialog::PrintToFile);
   setOption(QAbstractPrintDialog::PrintShowPageSize);
+  // A PDF file not chosen before is proposed where the other print roads
+  // propose it, not in the home folder.
+  if (printer()->outputFileName().isEmpty())
+    if (auto* file = findChild<QLineEdit*>(QStringLiteral("filename")))
+      file->setText(Printer()->ProposedPdfFile());
   QString pdfFile;
   if (Dialogs::RunPrintDialog(this, pdfFile) != Dialogs::mrOk)
     return false;

@@ -9,6 +9,7 @@
 // print job: one PDF file, or one job in the printer's queue.
 #include "platform/PrintSurface.h"
 
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPoint>
 #include <QString>
@@ -36,9 +37,14 @@ class TPrinter : public TPrintSurface {
   // ("Lumora" without one), and a PDF file the user picks is proposed in its
   // folder (the user's documents folder without one) under its name.
   void SetProject(const QString& projectPath);
+  // The PDF file proposed for a printout: beside the project, under its name.
+  QString ProposedPdfFile() const;
   // For the next document; inside a held job, for the page it begins with.
   void SetOrientation(TPrinterOrientation orientation);
   TPrinterOrientation Orientation() const;
+  // The paper of the next document (not of one begun already).
+  void SetPaper(const QPageSize& paper);
+  QPageSize Paper() const;
 
   // A new print job, after its print dialog was confirmed: decides where
   // the job's documents go. `pdfFile` (a test's answer) sends them to that
@@ -112,6 +118,21 @@ class OpenDocumentGuard {
 
  private:
   TPrinter& printer;
+};
+
+// A printout that needs its own paper and orientation gives the printer's
+// back when it ends, so that the next printout does not inherit them.
+class PaperGuard {
+ public:
+  explicit PaperGuard(TPrinter& printer);
+  ~PaperGuard();
+  PaperGuard(const PaperGuard&) = delete;
+  PaperGuard& operator=(const PaperGuard&) = delete;
+
+ private:
+  TPrinter& printer;
+  QPageSize paper;
+  TPrinterOrientation orientation;
 };
 
 // The platform's print dialog over the program's printer, answered through

@@ -140,6 +140,39 @@ int CreateNamed(const QString& target, QString& temp, int& fd) {
   return EEXIST;
 }
 
+// Gives an unnamed file a hidden name beside the target, for the rename.
+int LinkUnnamed(int fd, const QString& target, QString& name) {
+  const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const QString candidate = TempName(target);
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, Native(candidate).constData(), AT_SYMLINK_FOLLOW) ==
+        0) {
+      name = candidate;
+      return 0;
+    }
+    if (errno == EEXIST)
+      continue;
+    // No /proc: the descriptor itself, which needs more rights.
+    if (::linkat(fd, "", AT_FDCWD, Native(candidate).constData(), AT_EMPTY_PATH) == 0) {
+      name = candidate;
+      return 0;
+    }
+    return errno;
+  }
+  return EEXIST;
+}
+
+// An unnamed file in the target's folder, open for reading and writing;
+// -1 with errno where the file system has none.
+int OpenUnnamed(const QString& target) {
+  const QByteArray folder = Native(QFileInfo(target).absolutePath());
+  return ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+}
+
+bool NoUnnamedFiles(int error) {
+  return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
 }  // namespace
 
 QString ResolvedTarget(const QString& path) {
@@ -188,26 +221,8 @@ void Write(const QString& path, const QByteArray& bytes, bool sync) {
   CopyModeAndOwner(fd, target);
   if (sync && (error = SyncFd(fd, target)) != 0)
     discard(error);
-  if (temp.isEmpty()) {
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      const QString name = TempName(target);
-      if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, Native(name).constData(), AT_SYMLINK_FOLLOW) == 0) {
-        temp = name;
-        break;
-      }
-      if (errno == EEXIST)
-        continue;
-      // No /proc: the descriptor itself, which needs more rights.
-      if (::linkat(fd, "", AT_FDCWD, Native(name).constData(), AT_EMPTY_PATH) == 0)
-        temp = name;
-      else
-        error = errno;
-      break;
-    }
-    if (temp.isEmpty())
-      discard(error ? error : EEXIST);
-  }
+  if (temp.isEmpty() && (error = LinkUnnamed(fd, target, temp)) != 0)
+    discard(error);
   error = CloseFd(fd, target);
   fd = -1;
   if (error)
@@ -220,14 +235,32 @@ void Write(const QString& path, const QByteArray& bytes, bool sync) {
 
 Pending::Pending(const QString& path) : userPath(path), target(ResolvedTarget(path)) {
   int error = CheckTarget(target);
-  int fd = -1;
   if (!error)
-    error = CreateNamed(target, temp, fd);
+    error = Injected(Step::Create, target);
+  if (!error) {
+    // An unnamed file the library reaches through its /proc name: should the
+    // program be killed while printing, nothing is left behind.
+    fd = OpenUnnamed(target);
+    const int openError = errno;
+    const QString self = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    if (fd >= 0 && ::access(Native(self).constData(), W_OK) == 0) {
+      temp = self;
+      return;
+    }
+    error = fd >= 0 || NoUnnamedFiles(openError) ? 0 : openError;
+    if (fd >= 0)
+      ::close(fd);
+    fd = -1;
+    int named = -1;
+    if (!error)
+      error = CreateNamed(target, temp, named);
+    if (named >= 0)
+      ::close(named);
+  }
   if (error) {
     temp.clear();
     Fail(userPath, error);
   }
-  ::close(fd);
 }
 
 Pending::~Pending() {
@@ -235,8 +268,11 @@ Pending::~Pending() {
 }
 
 void Pending::Cancel() {
-  if (!temp.isEmpty())
+  if (fd >= 0)
+    ::close(fd);
+  else if (!temp.isEmpty())
     ::unlink(Native(temp).constData());
+  fd = -1;
   temp.clear();
 }
 
@@ -247,30 +283,41 @@ void Pending::Commit(const std::function<bool(const QByteArray&)>& complete) {
     Cancel();
     Fail(userPath, e);
   };
-  const int fd = ::open(Native(temp).constData(), O_RDWR | O_CLOEXEC);
-  if (fd < 0)
+  const bool unnamed = fd >= 0;
+  const int file = unnamed ? fd : ::open(Native(temp).constData(), O_RDWR | O_CLOEXEC);
+  if (file < 0)
     fail(errno);
-  int error = SyncFd(fd, target);
+  int error = SyncFd(file, target);
   if (!error && complete) {
-    QFile file;
+    QFile reader;
     QByteArray bytes;
-    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-      bytes = file.readAll();
+    ::lseek(file, 0, SEEK_SET);
+    if (reader.open(file, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+      bytes = reader.readAll();
     // Cut short by a full disk, or never written at all.
     if (!complete(bytes)) {
       struct statvfs fs {};
-      const bool full = ::fstatvfs(fd, &fs) == 0 && uint64_t(fs.f_bavail) * fs.f_frsize < 64 * 1024;
+      const bool full = ::fstatvfs(file, &fs) == 0 && uint64_t(fs.f_bavail) * fs.f_frsize < 64 * 1024;
       error = full ? ENOSPC : EIO;
     }
   }
   if (!error)
-    CopyModeAndOwner(fd, target);
-  if (const int e = CloseFd(fd, target); !error)
+    CopyModeAndOwner(file, target);
+  // The unnamed file gets its name only now, just before the rename.
+  QString named = unnamed ? QString() : temp;
+  if (!error && unnamed)
+    error = LinkUnnamed(file, target, named);
+  fd = -1;
+  if (const int e = CloseFd(file, target); !error)
     error = e;
   if (!error)
-    error = Rename(temp, target);
-  if (error)
-    fail(error);
+    error = Rename(named, target);
+  if (error) {
+    if (!named.isEmpty())
+      ::unlink(Native(named).constData());
+    temp.clear();
+    Fail(userPath, error);
+  }
   temp.clear();
   SyncFolder(target);
 }

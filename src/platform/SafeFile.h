@@ -32,7 +32,9 @@ void Write(const QString& path, const QByteArray& bytes, bool sync = true);
 
 // For output a library writes by file name (the PDF printout): a temporary
 // file in the target's folder that the library fills, then Commit() puts it
-// in place. Dropped without Commit(), the temporary file is removed.
+// in place. Dropped without Commit(), the temporary file is removed. Where
+// the file system allows, the file has no name until Commit(), so a kill
+// leaves nothing beside the target.
 class Pending {
  public:
   // Throws EFileError when no temporary file can be made.
@@ -53,6 +55,7 @@ class Pending {
   QString userPath;
   QString target;
   QString temp;
+  int fd = -1;  // the unnamed file, where the file system has them
 };
 
 // Tests make a step fail as a full or read-only disk would: the hook

@@ -346,6 +346,39 @@ TEST_F(PrintTest, WithoutAnyPrinterThePrintoutBecomesAChosenPdfFile) {
   EXPECT_EQ(PdfPages(chosen), 1);
 }
 
+// "Print to File (PDF)" chosen in the print dialog starts with the file
+// the other print roads propose: beside the project, under its name.
+TEST_F(PrintTest, PrintToFileInTheDialogStartsBesideTheProject) {
+  CalculateJob();
+  QString offered;
+  answer = [&](const Dialogs::Request& r) {
+    Dialogs::Response response;
+    response.result = Dialogs::mrCancel;
+    if (r.kind == Dialogs::Kind::Print)
+      response.interact = [&](QDialog* dialog) {
+        dialog->show();
+        auto* printers = dialog->findChild<QComboBox*>("printers");
+        auto* file = dialog->findChild<QLineEdit*>("filename");
+        if (printers && file) {
+          printers->setCurrentIndex(printers->findText("Print to File (PDF)"));
+          offered = file->text();
+        }
+        dialog->reject();
+        return int(Dialogs::mrCancel);
+      };
+    return response;
+  };
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  for (const auto& [project, expected] :
+       {std::pair{ProgramDir() + "/Projects/Hall 3.lmox", ProgramDir() + "/Projects/Hall 3.pdf"},
+        std::pair{QString(), documents + "/Lumora.pdf"}}) {
+    MainForm->ProjectPath = project;
+    offered.clear();
+    MainForm->BitBtn8->click();
+    EXPECT_EQ(offered, expected);
+  }
+}
+
 TEST_F(PrintTest, DialogDocksThePanelAndGivesItBack) {
   QPointer<TPrnEx> panel = PrnEx;
   int plainWidth = 0;
@@ -543,6 +576,23 @@ QStringList Overlaps(QWidget* dialog) {
         faults << name(controls[i]) + " / " + name(controls[j]);
   return faults;
 }
+
+// Every control smaller than it can be drawn in: below its minimum size,
+// or below the smallest size its contents need.
+QStringList Squashed(QWidget* dialog) {
+  QStringList faults;
+  for (QWidget* w : VisibleControls(dialog)) {
+    QSize least = w->minimumSize().expandedTo(w->minimumSizeHint());
+    if (w->width() < least.width() || w->height() < least.height())
+      faults << QStringLiteral("%1 %2 %3x%4 < %5x%6")
+                    .arg(w->metaObject()->className(), w->objectName())
+                    .arg(w->width())
+                    .arg(w->height())
+                    .arg(least.width())
+                    .arg(least.height());
+  }
+  return faults;
+}
 }  // namespace
 
 // With the options panel in it, the dialog's own controls and the panel's
@@ -562,13 +612,19 @@ TEST_F(PrintTest, ThePanelAndTheDialogsControlsNeverOverlap) {
     if (b->text().contains("Options"))
       options = b;
   ASSERT_NE(options, nullptr);
+  EXPECT_EQ(Squashed(&dialog).join("; ").toStdString(), "") << "as opened";
+  const int collapsed = dialog.height();
   options->click();
   QCoreApplication::processEvents();
   EXPECT_EQ(Overlaps(&dialog).join("; ").toStdString(), "") << "options shown";
+  // The dialog grows for its options, in height too.
+  EXPECT_EQ(Squashed(&dialog).join("; ").toStdString(), "") << "options shown";
+  EXPECT_GT(dialog.height(), collapsed);
   for (const QSize size : {dialog.minimumSizeHint(), QSize(1600, 1000), dialog.minimumSize()}) {
     dialog.resize(size);
     QCoreApplication::processEvents();
     EXPECT_EQ(Overlaps(&dialog).join("; ").toStdString(), "") << size.width() << "x" << size.height();
+    EXPECT_EQ(Squashed(&dialog).join("; ").toStdString(), "") << size.width() << "x" << size.height();
   }
   dialog.reject();
 }

@@ -4,9 +4,13 @@
 #include "export/dxf.h"
 #include "platform/FormatSettings.h"
 #include "support/RegionalFormat.h"
+#include "platform/TextFile.h"
 #include "support_dxf.h"
 
 #include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -173,8 +177,10 @@ TEST(DxfDocument, LayoutsStackUpwardsWithTheirHeadersAndExtents) {
   EXPECT_EQ(outlines[0].Value(20, 2), R(1095.2f));
   EXPECT_EQ(outlines[1].Value(20, 0), R(3409.8f));
 
-  const QString area1 = AreaToText(uint64_t(28006) * 20700, 0, true);
-  const QString area2 = AreaToText(uint64_t(24400) * 12200, 0, true);
+  // The square sign, like every letter outside ASCII, as its escape.
+  const QString area1 = EscapeNonAscii(AreaToText(uint64_t(28006) * 20700, 0, true));
+  const QString area2 = EscapeNonAscii(AreaToText(uint64_t(24400) * 12200, 0, true));
+  EXPECT_TRUE(area1.endsWith("mm\\U+00B2")) << area1.toStdString();
   EXPECT_EQ(Texts(doc, DxfLayoutHeader),
             (std::vector<Text>{{"Oak 2800.6x2070=" + area1 + " PI%=50 (x1)", "1", "2160"},
                                {"Birch 2440x1220=" + area2 + " PI%=50 (x2)", "1", "3440"}}));
@@ -269,6 +275,10 @@ TEST(DxfDocument, OffcutsShowTheirCutSizeAndAMergedLayoutOnlyItsFirstSheet) {
   for (int sheet = 1; sheet <= 3; ++sheet)
     job.Part(sheet, 10004, 10004, 20000, 20700);
   job.Offcut(2, 0, 0, 500, 500);
+  // Strips the blade takes away: thinner than it, and thinner than it at
+  // the far edge (a size of its own, but no room for an outline).
+  job.Offcut(1, 20000, 10004, 20003, 20700);
+  job.Offcut(1, 27997, 10004, 28000, 20700);
   const QStringList doc = BuildDxfDocument(job, Settings());
 
   EXPECT_EQ(Entities(doc, ItemLayers[DxfPartOutline]).size(), 1u);
@@ -468,4 +478,54 @@ TEST(DxfDocument, EveryShippedReleaseGivesAWellFormedFile) {
       EXPECT_EQ(After(doc, "$INSUNITS", 2), "4");
     }
   }
+}
+
+// Texts outside ASCII written by every release, read back by a real DXF
+// reader: each comes back as it was typed.
+TEST(DxfDocument, TextsOutsideAsciiReadBackInEveryRelease) {
+  const QString names[] = {QStringLiteral("K\u00fcche"), QStringLiteral("\u0428\u043a\u0430\u0444"),
+                           QStringLiteral("\u53a8\u623f")};
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QStringList files;
+  for (const QString& release : DxfReleaseNames()) {
+    const DxfTemplates t = ShippedTemplates(release);
+    DxfSettings s = Settings(release);
+    s.H1 = t.H1;
+    s.H2 = t.H2;
+    s.H3 = t.H3;
+    for (int i = 0; i < DxfItemCount; ++i)
+      s.Items[i].Output = i == DxfPartName;
+    Job job;
+    job.Group(job.Sheet(28000, 20700));
+    for (int n = 0; n < 3; ++n) {
+      job.Row(n + 1, names[n]);
+      job.Part(1, n * 6004, 0, (n + 1) * 6004, 4004, n + 1);
+    }
+    const QStringList doc = BuildDxfDocument(job, s);
+    for (const QString& line : doc)
+      for (QChar c : line)
+        ASSERT_LT(c.unicode(), 0x80) << release.toStdString() << ": " << line.toStdString();
+    const QString file = dir.filePath(QString(release).replace(' ', '_') + ".dxf");
+    TextFile::WriteAnsiLines(file, doc);
+    files << file;
+  }
+  // Prints the texts of each file, one line each, as UTF-8.
+  const QString script = QStringLiteral(
+      "import sys, ezdxf\n"
+      "from ezdxf import recover\n"
+      "sys.stdout.reconfigure(encoding='utf-8')\n"
+      "for name in sys.argv[1:]:\n"
+      "    doc, auditor = ezdxf.recover.readfile(name)\n"
+      "    texts = [e.dxf.text for e in doc.modelspace() if e.dxftype() in ('TEXT', 'MTEXT')]\n"
+      "    print('|'.join(texts))\n");
+  QProcess reader;
+  reader.start(QStringLiteral("/usr/bin/python3"), QStringList{"-c", script} + files);
+  ASSERT_TRUE(reader.waitForFinished(60000));
+  ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+  const QStringList read = QString::fromUtf8(reader.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(read.size(), files.size());
+  const QString expected = QStringList{names[0], names[1], names[2]}.join('|');
+  for (int n = 0; n < read.size(); ++n)
+    EXPECT_EQ(read[n], expected) << DxfReleaseNames()[n].toStdString();
 }

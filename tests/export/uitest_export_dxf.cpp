@@ -303,7 +303,7 @@ TEST_F(ExportDxfTest, ExportFromTheMenuWritesTheDrawingAndStoresTheSettings) {
   for (const DxfRecord& r : DxfRecordsOf(doc, "MTEXT"))
     texts << r.Value(8) + ":" + r.Value(1);
   EXPECT_EQ(texts, QStringList({"PartText:600", "PartText:400", "PartText:AB",
-                                "Headers:Oak 2800x2070=5.796 m\u00b2 PI%=4.148 (x1)"}));
+                                "Headers:Oak 2800x2070=5.796 m\\U+00B2 PI%=4.148 (x1)"}));
   EXPECT_EQ(doc[doc.indexOf("$EXTMAX") + 4], "2130");
 
   const QByteArray settings = Settings();

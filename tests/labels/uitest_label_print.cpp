@@ -3,19 +3,27 @@
 #include "labels/LabelFixture.h"
 #include "labels/dlgLabelItemSetup.h"
 #include "labels/dlgLabelPrint.h"
+#include "diagram/lmoxprnsetup.h"
 #include "labels/lmoxlabelsv1.h"
 #include "platform/Printer.h"
 #include "platform/StringGrid.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QRectF>
 #include <QLineEdit>
+#include <QPageSize>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -165,6 +173,83 @@ TEST_F(LabelPrintTest, TheContentDialogEditsOneKind) {
   EXPECT_TRUE(TakeMessages().filter("label").isEmpty());
 }
 
+// With one field of a kind missing from the file, the dialog shows the
+// fields that read and O.K. writes those only: the missing one stays
+// missing, the other kinds stay byte for byte as they were.
+TEST_F(LabelPrintTest, AFieldThatDoesNotReadIsNeitherShownNorWritten) {
+  QByteArray file = LabelFile();
+  const QByteArray company = "        <Company bold=\"false\" fontsize=\"8\" output=\"false\" text=\"\"/>\n";
+  const qsizetype at = file.indexOf(company);  // the parts' Company field
+  ASSERT_GE(at, 0);
+  file.remove(at, company.size());
+  UseLabelFile(file);
+  forms["frmLabelItemSetup"] = [&](QDialog* dialog) {
+    return Run(dialog, [&] {
+      EXPECT_FALSE(c->chkCompany->isEnabled());
+      EXPECT_FALSE(c->spnCompany->isEnabled());
+      EXPECT_TRUE(c->txtProject->isEnabled());
+      EXPECT_EQ(c->txtProject->text(), "Project: ");  // the fields after it are read
+      EXPECT_EQ(c->spnDate->value(), 7);
+      c->txtProject->setText("Job: ");
+      c->btnOK->click();
+      EXPECT_EQ(c->result(), QDialog::Accepted);
+    });
+  };
+  Run(p, [&] { p->btnPartSettings->click(); });
+  const QStringList shown = TakeMessages().filter("The label content");
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].contains("Company")) << shown[0].toStdString();
+
+  const QByteArray parts = "<Part ", used = "<UsedTable ";
+  QByteArray saved = LabelFile();
+  // The parts' other fields as they were but for the edit; no Company made up.
+  EXPECT_EQ(saved.mid(saved.indexOf(parts), saved.indexOf(used) - saved.indexOf(parts)).count("<Company"), 0);
+  EXPECT_EQ(saved.count("text=\"Job: \""), 1);
+  EXPECT_EQ(saved.mid(saved.indexOf(used)).trimmed(), file.mid(file.indexOf(used)).trimmed());
+  EXPECT_EQ(saved.left(saved.indexOf(parts)), file.left(file.indexOf(parts)));
+
+  // A file that does not read at all: nothing is shown, O.K. writes nothing.
+  UseLabelFile("<lmox_label");
+  forms["frmLabelItemSetup"] = [&](QDialog* dialog) {
+    return Run(dialog, [&] {
+      EXPECT_FALSE(c->chkSize->isEnabled());
+      c->btnOK->click();
+      EXPECT_EQ(c->result(), QDialog::Accepted);
+    });
+  };
+  Run(p, [&] { p->btnPartSettings->click(); });
+  EXPECT_EQ(LabelFile(), "<lmox_label");
+}
+
+// A font size typed beyond the range is brought into it when the field is
+// left, not refused keystroke by keystroke.
+TEST_F(LabelPrintTest, ATypedFontSizeIsClampedWhenTheFieldIsLeft) {
+  struct Case {
+    const char* typed;
+    int shown;
+  } cases[] = {{"50", 20}, {"3", 5}, {"12", 12}, {"", 5}};
+  forms["frmLabelItemSetup"] = [&](QDialog* dialog) {
+    return Run(dialog, [&] {
+      for (const Case& k : cases) {
+        auto* edit = c->spnName->findChild<QLineEdit*>();
+        c->spnName->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, k.typed);
+        EXPECT_EQ(c->spnName->text(), QString::fromLatin1(k.typed));  // every keystroke taken
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(c->spnName, &out);
+        EXPECT_EQ(c->spnName->value(), k.shown) << k.typed;
+        EXPECT_EQ(c->spnName->text(), QString::number(k.shown)) << k.typed;
+      }
+      c->btnOK->click();
+    });
+  };
+  Run(p, [&] { p->btnPartSettings->click(); });
+  TXMLDocument doc;
+  EXPECT_EQ(Stored(doc)->Get_Content()->Get_Part()->Get_Item()->Get_Name()->Get_fontsize(), 5);
+}
+
 TEST_F(LabelPrintTest, AStyleThatCannotBePrintedIsReportedBeforeThePrinterIsAsked) {
   MakeJob();
   QByteArray file = LabelFile();
@@ -237,6 +322,102 @@ TEST_F(LabelPrintTest, LabelsPrintToAPdfFile) {
   const QString kept = QDir::current().filePath(QStringLiteral("labels.pdf"));
   QFile::remove(kept);
   QFile::copy(pdf, kept);
+}
+
+// The page sizes of a PDF in points, and its words with their boxes.
+struct PdfPage {
+  double width = 0, height = 0;
+};
+std::vector<PdfPage> PdfPageSizes(const QString& path) {
+  QProcess info;
+  info.start("pdfinfo", {"-f", "1", "-l", "1000", path});
+  info.waitForFinished(20000);
+  std::vector<PdfPage> pages;
+  static const QRegularExpression size(QStringLiteral("Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+) pts"));
+  auto it = size.globalMatch(QString::fromUtf8(info.readAllStandardOutput()));
+  while (it.hasNext()) {
+    const auto m = it.next();
+    pages.push_back({m.captured(1).toDouble(), m.captured(2).toDouble()});
+  }
+  return pages;
+}
+struct PdfWord {
+  int page;
+  QRectF box;
+  QString text;
+};
+std::vector<PdfWord> PdfWords(const QString& path) {
+  QProcess text;
+  text.start("pdftotext", {"-bbox", path, "-"});
+  text.waitForFinished(20000);
+  std::vector<PdfWord> words;
+  int page = -1;
+  static const QRegularExpression word(
+      QStringLiteral("<word xMin=\"([\\d.-]+)\" yMin=\"([\\d.-]+)\" xMax=\"([\\d.-]+)\" "
+                     "yMax=\"([\\d.-]+)\">([^<]*)</word>"));
+  for (const QString& line : QString::fromUtf8(text.readAllStandardOutput()).split('\n')) {
+    if (line.trimmed().startsWith("<page "))
+      ++page;
+    const auto m = word.match(line);
+    if (m.hasMatch())
+      words.push_back({page,
+                       QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                              QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                       m.captured(5)});
+  }
+  return words;
+}
+
+// A diagram printout turns the printer to landscape; labels printed next
+// are upright on their sheet all the same, every one of them on the paper,
+// and the diagrams after them are landscape again.
+TEST_F(LabelPrintTest, LabelsAfterDiagramsAreUprightWithEveryLabelOnThePage) {
+  MakeJob();
+  TMainForm& m = *MainForm;
+  m.PlacedPartCount = 1;
+  m.PlacedParts[0] = {1, 0, 0, 6000, 4000, 0, 1, 0, 0};
+  PrnEx->RadioGroup1Items->button(0)->setChecked(true);  // one layout a page: landscape
+  const QString diagrams = ProgramDir() + "/diagrams.pdf";
+  pdf = diagrams;
+  m.BitBtn8Click();
+  std::vector<PdfPage> pages = PdfPageSizes(diagrams);
+  ASSERT_FALSE(pages.empty());
+  ASSERT_GT(pages[0].width, pages[0].height);
+
+  m.PartList->SetCell(3, 1, "74");  // 74 + 3 part labels on the shipped 3 x 8 sheet
+  // Letter paper is too short for the A4 sheet: the labels take A4 and
+  // leave the printer's Letter to the next printout.
+  Printer()->SetPaper(QPageSize(QPageSize::Letter));
+  pdf = ProgramDir() + "/labels.pdf";
+  Run(p, [&] {
+    p->chkPart->setChecked(true);
+    p->btnPrint->click();
+  });
+  pages = PdfPageSizes(pdf);
+  ASSERT_EQ(pages.size(), 4u);  // 24 + 24 + 24 + 5
+  for (const PdfPage& page : pages) {
+    EXPECT_NEAR(page.width, 595.3, 1);  // A4, upright
+    EXPECT_NEAR(page.height, 841.9, 1);
+  }
+  int labels = 0;
+  for (const PdfWord& w : PdfWords(pdf)) {
+    if (w.text != "Project:")
+      continue;
+    ++labels;
+    ASSERT_GE(w.page, 0);
+    const PdfPage& page = pages[size_t(w.page)];
+    EXPECT_TRUE(QRectF(0, 0, page.width, page.height).contains(w.box))
+        << "label " << labels << " on page " << w.page + 1 << " is off the paper";
+  }
+  EXPECT_EQ(labels, 77);
+  EXPECT_EQ(Printer()->Paper().id(), QPageSize::Letter);
+
+  pdf = diagrams;
+  QFile::remove(diagrams);
+  m.BitBtn8Click();
+  pages = PdfPageSizes(diagrams);
+  ASSERT_FALSE(pages.empty());
+  EXPECT_GT(pages[0].width, pages[0].height);
 }
 
 // The frames of the content streams of a PDF our printer wrote: each frame

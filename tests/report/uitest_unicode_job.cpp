@@ -137,12 +137,10 @@ TEST_F(UnicodeJobTest, EveryDxfReleaseReadsBackWithEveryCharacter) {
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    // The file stays in its 8-bit code page, and says which one.
+    // Every letter outside ASCII is escaped, whatever code page the file names.
     EXPECT_TRUE(bytes.contains("$DWGCODEPAGE\r\n3\r\nANSI_1252\r\n"));
     EXPECT_TRUE(bytes.contains("\\U+010C-door"));
-    EXPECT_TRUE(
-        bytes.contains("K\xFC"
-                       "che"));
+    EXPECT_TRUE(bytes.contains("K\\U+00FCche"));
     const QString text = DxfText(bytes);
     EXPECT_TRUE(text.contains(Door));
     EXPECT_TRUE(text.contains(Kitchen));
