@@ -91,6 +91,8 @@ class HolzherTest : public UiFixture {
     format = std::make_unique<RegionalFormat>('.');
     QDir().mkpath(Home());
     home = std::make_unique<HomeScope>(Home());
+    // The shipped band file's unit, which the jobs below read it in.
+    WriteFile("Config/lmox_settings.ini", "[General]\r\nDimStyle=0\r\n");
     StartProgram();
     TakeMessages();
   }
