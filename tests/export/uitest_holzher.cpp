@@ -109,6 +109,8 @@ class HolzherTest : public UiFixture {
     }
     QDir().mkpath(Home());
     home = std::make_unique<HomeScope>(Home());
+    // The shipped band file's unit, which the jobs below read it in.
+    WriteFile("Config/lmox_settings.ini", "[General]\r\nDimStyle=0\r\n");
     StartProgram();
     TakeMessages();
   }
