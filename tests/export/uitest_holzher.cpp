@@ -275,6 +275,7 @@ TEST_F(HolzherTest, EachExportTakesTheNextJobNumber) {
 
   // A new job takes the result away, and the entry with it.
   TakeMessages();
+  MainForm->MarkJobSaved();  // nothing unsaved to ask about
   MainForm->Pocninovo1Click();
   EXPECT_FALSE(ExportThroughMenu());
 }
