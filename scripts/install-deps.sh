@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libgl-dev libpugixml-dev
   libgtest-dev googletest libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
-  xvfb xauth imagemagick poppler-utils desktop-file-utils
+  xvfb xauth xdotool x11-utils imagemagick poppler-utils desktop-file-utils
   libreoffice-dev libreoffice-calc python3-uno
   cups printer-driver-cups-pdf
 )

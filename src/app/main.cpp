@@ -1,9 +1,9 @@
 #include "app/EntryPoint.h"
 
-#include <QApplication>
+#include "platform/Application.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  TQtApplication app(argc, argv);
   QApplication::setApplicationName("Lumora");
   return LumoraMain();
 }

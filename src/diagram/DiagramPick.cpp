@@ -4,6 +4,7 @@
 #include "app/Dimension_tools.h"
 #include "app/lmoxMain.h"
 #include "diagram/DiagramGeometry.h"
+#include "optimizer/JobRollback.h"
 #include "platform/Canvas.h"
 #include "platform/PaintBox.h"
 
@@ -127,6 +128,9 @@ void TMainForm::Image5Click() {
   }
   if (!IsViewedOffcut(*this, picked) || !IsViewedOffcut(*this, hovered))
     return;
+  // A re-split whose report cannot be written leaves the two offcuts as
+  // they were.
+  JobRollback rollback(*this);
   if (ResplitOffcuts(Offcuts[picked], Offcuts[hovered]) == OffcutPairResult::NotAdjacent)
     return;
   ScrollBar2Change();

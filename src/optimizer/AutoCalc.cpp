@@ -5,11 +5,13 @@
 #include "app/GivenLength.h"
 #include "app/lmoxMain.h"
 #include "optimizer/Auto.h"
+#include "optimizer/JobRollback.h"
 #include "optimizer/OptimizerInput.h"
 #include "optimizer/Progress.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
+#include "platform/InputBlocker.h"
 #include "platform/FormatSettings.h"
 #include "platform/StringGrid.h"
 
@@ -27,70 +29,6 @@
 #include <vector>
 
 namespace {
-// While the trials run the windows repaint, but clicks, keys and close
-// requests are dropped: held back, they would start another run (or end
-// the program) as soon as this one is over.
-class InputBlocker : public QObject {
- public:
-  InputBlocker() { QCoreApplication::instance()->installEventFilter(this); }
-  ~InputBlocker() override {
-    QCoreApplication::instance()->removeEventFilter(this);
-    RepaintLater();
-  }
-  InputBlocker(const InputBlocker&) = delete;
-  InputBlocker& operator=(const InputBlocker&) = delete;
-
-  // Drops the input that arrived since the windows last repainted. Their
-  // repaints wait until RepaintLater: the main window then paints once,
-  // with the result, and not once more just before it.
-  void DropInput() {
-    holdingPaint = true;
-    QCoreApplication::processEvents();
-    holdingPaint = false;
-  }
-  // Asks again for the repaints DropInput held back; they come when the
-  // program next waits for events.
-  void RepaintLater() {
-    for (const QPointer<QWidget>& widget : held)
-      if (widget)
-        QCoreApplication::postEvent(widget, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
-    held.clear();
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick:
-      case QEvent::Wheel:
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-      case QEvent::ShortcutOverride:
-      case QEvent::Shortcut:
-      case QEvent::ContextMenu:
-        return true;
-      case QEvent::Close:
-        event->ignore();
-        return true;
-      case QEvent::UpdateRequest:
-        if (holdingPaint && watched->isWidgetType()) {
-          QWidget* widget = static_cast<QWidget*>(watched);
-          if (std::find(held.begin(), held.end(), widget) == held.end())
-            held.emplace_back(widget);
-          return true;
-        }
-        return false;
-      default:
-        return false;
-    }
-  }
-
- private:
-  bool holdingPaint = false;
-  std::vector<QPointer<QWidget>> held;
-};
-
 // An integer cell; -1 when it does not read, which the input check refuses.
 int32_t IntCell(const QString& text) {
   int32_t value = 0;
@@ -188,12 +126,22 @@ void TMainForm::BStartAutoCalculationClick() {
   if (CalculationRunning)
     return;
   PartList->SetEditable(true);  // a calculation always leaves the part list editable
+  // A failure on the way (out of memory, a report that cannot be written)
+  // leaves the lists and the last result as they were.
+  JobRollback rollback(*this);
   if (BuildOptimizerInput())
     return;
   CalculationRunning = true;
+  struct RunningFlag {
+    bool& flag;
+    ~RunningFlag() { flag = false; }
+  } running{CalculationRunning};
   auto optimizer = std::make_unique<AutoOptimizer>();
   if (AutoSeed)
     optimizer->SetSeed(*AutoSeed);
+  // While the trials run the windows repaint, but clicks, keys and close
+  // requests are dropped: held back, they would start another run (or end
+  // the program) as soon as this one is over. It ends before any box.
   InputBlocker blocker;
   wndProgress->setWindowTitle(LanguageTexts[17]);
   wndProgress->show();
@@ -210,17 +158,21 @@ void TMainForm::BStartAutoCalculationClick() {
   });
   const int32_t trials = AutoTrialCount(autoparam);
 
+  // The progress window goes before a box, so that the box is never behind
+  // a window that stays on top.
   try {
     optimizer->Init(OptimizerRows, UsedSheets, OptimizerRowCount, UsedSheetCount, trials);
   } catch (...) {
-    Dialogs::ShowMessage("Error initialising auto algorithm");
+    blocker.End();
     wndProgress->hide();
-    CalculationRunning = false;
-    return;
+    Dialogs::ShowMessage("Error initialising auto algorithm");
+    return;  // what the input step left stays, without a result
   }
   try {
     optimizer->Run();
   } catch (...) {
+    blocker.End();
+    wndProgress->hide();
     // What the run left is still copied and shown.
     Dialogs::ShowMessage("Error executing auto algorithm");
   }
@@ -228,7 +180,7 @@ void TMainForm::BStartAutoCalculationClick() {
   // blocker stands, not delivered once the run is over.
   blocker.DropInput();
   wndProgress->hide();
-  blocker.RepaintLater();
+  blocker.End();
 
   const AutoResult& best = optimizer->Result();
   PlacedPartCount = 0;

@@ -6,6 +6,7 @@
 #include "app/Dimension_tools.h"
 #include "app/LanguageFile.h"
 #include "app/lmoxMain.h"
+#include "optimizer/JobRollback.h"
 #include "optimizer/Nova.h"
 #include "optimizer/Progress.h"
 #include "platform/Application.h"
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <exception>
 #include <new>
 #include <utility>
 #include <vector>
@@ -182,6 +184,55 @@ class CloseStopsRun : public QObject {
 
  private:
   TMainForm* form;
+};
+}  // namespace
+
+namespace {
+// The manual page as an accepted candidate changes it: put back with the
+// job when the accept is left by an exception, so that the same candidate
+// can be accepted again.
+class ManualPageGuard {
+ public:
+  explicit ManualPageGuard(TMainForm& f)
+      : f(f),
+        poolSerial(f.ManualPoolSerial),
+        running(f.ManualRunning),
+        candidateMax(f.ScrollBar1->maximum()),
+        candidate(f.ScrollBar1->value()),
+        alpha(f.Edit12->text()),
+        acceptEnabled(f.BtMnCalcAccept->isEnabled()),
+        stopEnabled(f.BtMnCalcStop->isEnabled()),
+        exceptionsAtStart(std::uncaught_exceptions()) {
+    for (int i = 0; i < 5; ++i)
+      status[i] = f.StatusPanels[i] ? f.StatusPanels[i]->text() : QString();
+  }
+  ~ManualPageGuard() {
+    if (std::uncaught_exceptions() <= exceptionsAtStart)
+      return;
+    f.ManualPoolSerial = poolSerial;
+    f.ManualRunning = running;
+    f.ScrollBar1->setMaximum(candidateMax);
+    f.ScrollBar1->setValue(candidate);
+    f.Edit12->setText(alpha);
+    f.BtMnCalcAccept->setEnabled(acceptEnabled);
+    f.BtMnCalcStop->setEnabled(stopEnabled);
+    for (int i = 0; i < 5; ++i)
+      f.SetStatusPanel(i, status[i]);
+  }
+  ManualPageGuard(const ManualPageGuard&) = delete;
+  ManualPageGuard& operator=(const ManualPageGuard&) = delete;
+
+ private:
+  TMainForm& f;
+  int32_t poolSerial;
+  bool running;
+  int candidateMax;
+  int candidate;
+  QString alpha;
+  bool acceptEnabled;
+  bool stopEnabled;
+  QString status[5];
+  int exceptionsAtStart;
 };
 }  // namespace
 
@@ -363,6 +414,10 @@ void TMainForm::ScrollBar1Change() {
 void TMainForm::BtMnCalcAcceptClick() {
   if (NovaSolver->IsRunning())
     return;
+  // A failure on the way (a report that cannot be written) leaves the job
+  // and the page as they were; the page guard goes back last.
+  ManualPageGuard page(*this);
+  JobRollback rollback(*this);
   // Only a candidate of a run on the current sheet can be accepted.
   int32_t s = CurrentSerial(*this);
   const int position = ScrollBar1->value();

@@ -2,6 +2,8 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
+#include "platform/InputBlocker.h"
+#include "platform/LanguageText.h"
 #include "platform/Shell.h"
 
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <cstdio>
 
 static TApplication TheApplication;
 TApplication* Application = &TheApplication;
@@ -57,7 +60,16 @@ void TApplication::Run() {
   if (mainForm)
     mainForm->show();
   qApp->setQuitOnLastWindowClosed(true);
-  QApplication::exec();
+  // What a handler throws is caught in notify; one thrown from elsewhere in
+  // the loop is shown here and the loop starts again.
+  while (!terminated) {
+    try {
+      QApplication::exec();
+      break;
+    } catch (...) {
+      HandleException();
+    }
+  }
 }
 
 void TApplication::Terminate() {
@@ -79,6 +91,48 @@ void TApplication::ShowException(const std::exception* e) {
 
 void TApplication::ShowException(const QString& message) {
   Dialogs::ShowError(message, Title);
+}
+
+void TApplication::HandleException() noexcept {
+  // A failure while the display is up (a handler that fails on every
+  // repaint behind the box) goes to the error output: boxes on boxes would
+  // hold the program.
+  static bool showing = false;
+  try {
+    InputBlocker::EndAll();
+    QString text;
+    try {
+      throw;
+    } catch (const Exception& e) {
+      text = e.Message;
+    } catch (const std::exception& e) {
+      text = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+      text = LanguageText(400, QStringLiteral("The command could not be completed."));
+    }
+    if (showing) {
+      std::fprintf(stderr, "lumora: %s\n", qPrintable(text));
+      return;
+    }
+    showing = true;
+    struct Shown {
+      ~Shown() { showing = false; }
+    } shown;
+    ShowException(text);
+  } catch (...) {
+    // The display itself failed (out of memory): nothing more can be shown.
+  }
+}
+
+TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TQtApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    Application->HandleException();
+  }
+  return false;
 }
 
 void TApplication::DestroyForms() {

@@ -1,6 +1,7 @@
 #pragma once
 // The application object: title, forms created in a fixed order, the message
 // loop and the last-resort exception display.
+#include <QApplication>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -44,6 +45,10 @@ public:
   // Shows the exception's message in a message box (through the dialog layer).
   void ShowException(const std::exception* e);
   void ShowException(const QString& message);
+  // What the event loop does with an exception that left a handler (the
+  // current exception; call inside a catch block): ends any input blocking
+  // and shows it. Never throws.
+  void HandleException() noexcept;
 
   QWidget* MainForm() const { return mainForm; }
   const std::vector<QWidget*>& Forms() const { return forms; }
@@ -61,3 +66,13 @@ private:
 };
 
 extern TApplication* Application;
+
+// Qt's application object for the program: every event passes through
+// notify, and an exception that leaves an event handler ends there: any
+// input blocking ends, the exception display shows it, and the event loop
+// goes on. The command that threw has put the job back on its way out.
+class TQtApplication : public QApplication {
+public:
+  TQtApplication(int& argc, char** argv);
+  bool notify(QObject* receiver, QEvent* event) override;
+};

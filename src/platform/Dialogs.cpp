@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 
+#include "platform/InputBlocker.h"
 #include "platform/Printer.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -46,6 +48,10 @@ QString ToQtFilter(const QString& filter) {
 }
 
 namespace {
+// Off unless asked for (QT_LOGGING_RULES): the text of every message box
+// shown for real, one line each, for the tests that drive the real program.
+Q_LOGGING_CATEGORY(ShownBoxes, "lumora.dialogs", QtWarningMsg)
+
 Responder currentResponder;
 std::vector<Request> history;
 
@@ -56,6 +62,8 @@ bool Headless() {
 }
 
 Response Ask(const Request& request) {
+  // A box that cannot be answered would hold the program for good.
+  InputBlocker::EndAll();
   history.push_back(request);
   if (currentResponder)
     return currentResponder(request);
@@ -75,6 +83,7 @@ Response Ask(const Request& request) {
 }
 
 int RealMessage(const Request& request) {
+  qCInfo(ShownBoxes).noquote() << QString(request.text).replace('\n', QLatin1String("\\n"));
   QMessageBox box(QApplication::activeWindow());
   switch (request.kind) {
   case Kind::Error: box.setIcon(QMessageBox::Critical); break;

@@ -1,5 +1,6 @@
 // The recent-files items of the File menu.
 #include "app/lmoxMain.h"
+#include "optimizer/JobRollback.h"
 #include "platform/Dialogs.h"
 #include "project/RecentFiles.h"
 
@@ -46,6 +47,9 @@ void TMainForm::RecentClick(int index) {
   const QString previousPath = ProjectPath;
   const bool printEnabled = Print1->isEnabled();
   const bool printButtonEnabled = ToolButton8->isEnabled();
+  // One that fails half-way (its result's report cannot be written) puts
+  // the previous job back on its way to the exception display.
+  JobRollback rollback(*this);
   ProjectPath = RecentFiles[index];
   Print1->setEnabled(true);
   ToolButton8->setEnabled(true);

@@ -1,7 +1,7 @@
 // Runs the form tests inside one offscreen QApplication.
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include "platform/Application.h"
 
 // Qt and fontconfig keep caches for the life of the process; leak reports
 // there say nothing about our code, so the form tests run without them.
@@ -9,7 +9,9 @@ extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  // The program's own application object: what a handler throws ends in
+  // the exception display, as in the program.
+  TQtApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

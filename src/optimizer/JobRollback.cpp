@@ -1,0 +1,235 @@
+#include "optimizer/JobRollback.h"
+
+#include "app/lmoxMain.h"
+#include "platform/PendingText.h"
+#include "platform/StringGrid.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVariant>
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+namespace {
+// Every cell of a grid with the value kept with it, and its row count.
+struct GridCells {
+  int rowCount = 0;
+  int colCount = 0;
+  std::vector<QString> text;
+  std::vector<QVariant> tags;
+
+  void Take(const TStringGrid* grid) {
+    rowCount = grid->RowCount();
+    colCount = grid->ColCount();
+    text.resize(size_t(rowCount) * size_t(colCount));
+    tags.resize(text.size());
+    for (int r = 0; r < rowCount; ++r)
+      for (int c = 0; c < colCount; ++c) {
+        text[size_t(r) * size_t(colCount) + size_t(c)] = grid->Cells(c, r);
+        tags[size_t(r) * size_t(colCount) + size_t(c)] = grid->CellTag(c, r);
+      }
+  }
+  void Put(TStringGrid* grid) const {
+    // Rows the command added beyond the old count are emptied, since the
+    // grid keeps text beyond its row count.
+    const int rows = std::max(rowCount, grid->RowCount());
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < colCount; ++c) {
+        const bool had = r < rowCount;
+        const QString& want = had ? text[size_t(r) * size_t(colCount) + size_t(c)] : QString();
+        // Exactly as it was, an empty text not taken for none.
+        const QString now = grid->Cells(c, r);
+        if (now != want || now.isNull() != want.isNull())
+          grid->SetCell(c, r, want);
+        const QVariant& tag = had ? tags[size_t(r) * size_t(colCount) + size_t(c)] : QVariant();
+        if (tag.isValid() || grid->CellTag(c, r).isValid())
+          grid->SetCellTag(c, r, tag);
+      }
+    grid->SetRowCount(rowCount);
+  }
+};
+
+// A text box's document as it stands (a text not yet made stays unmade).
+std::unique_ptr<QTextDocument> CopyOf(const TextBoxRef& box) {
+  QTextEdit* raw = box.Raw();
+  return raw ? std::unique_ptr<QTextDocument>(raw->document()->clone()) : nullptr;
+}
+
+void PutBack(const TextBoxRef& box, std::unique_ptr<QTextDocument>& document) {
+  QTextEdit* raw = box.Raw();
+  if (!raw || !document)
+    return;
+  DropPendingText(raw);
+  QTextDocument* doc = document.release();
+  doc->setParent(raw);
+  InstallDocument(raw, doc);
+}
+}  // namespace
+
+struct JobRollback::Saved {
+  GridCells sheets, parts;
+  int32_t sheetRowCount = 0, partRowCount = 0, sheetListTotal = 0, partListTotal = 0;
+  std::vector<PlacedPartRecord> placed;
+  std::vector<OffcutRecord> offcuts;
+  std::vector<UsedSheetRecord> usedSheets;
+  std::vector<PartTypeRecord> partTypes;
+  std::vector<OptimizerPartRow> optimizerRows;
+  std::vector<LayoutGroupRecord> layoutGroups;
+  int32_t placedCount = 0, offcutCount = 0, usedSheetCount = 0, partTypeCount = 0, optimizerRowCount = 0;
+  int32_t layoutGroupCount = 0, partsToPlace = 0, partsRemaining = 0;
+  int32_t manualSheetNo = 0, manualSheetLength = 0, manualSheetWidth = 0;
+  uint64_t surplusAppliedFor = 0, sheetsSubtractedFor = 0;
+  float prices[4] = {0, 0, 0, 0};
+  ProjectDetails details;
+  QString projectPath, caption;
+  QByteArray savedDigest;
+  QStringList stats;
+  std::unique_ptr<QTextDocument> report, bill;
+  std::vector<std::pair<QPointer<QWidget>, bool>> tabs;
+  int currentTab = 0;
+  std::vector<std::pair<QPointer<QObject>, bool>> commands;
+};
+
+namespace {
+std::vector<QLabel*> StatLabels(TMainForm& f) {
+  return {f.Label34, f.Label33, f.Label32, f.Label31, f.Label30, f.Label29, f.Label41, f.Label55};
+}
+
+template <class T>
+std::vector<T> Prefix(const T* table, int32_t count, int32_t capacity) {
+  return std::vector<T>(table, table + std::clamp(count, 0, capacity));
+}
+}  // namespace
+
+JobRollback::JobRollback(TMainForm& f)
+    : form(f), saved(std::make_unique<Saved>()), exceptionsAtStart(std::uncaught_exceptions()) {
+  Saved& s = *saved;
+  s.sheets.Take(f.TableList);
+  s.parts.Take(f.PartList);
+  s.sheetRowCount = f.SheetRowCount;
+  s.partRowCount = f.PartRowCount;
+  s.sheetListTotal = f.SheetListTotal;
+  s.partListTotal = f.PartListTotal;
+  // The tables in full where a command reads beyond its counts.
+  s.placed = Prefix(f.PlacedParts, MaxPlacedParts, MaxPlacedParts);
+  s.offcuts = Prefix(f.Offcuts, MaxOffcuts, MaxOffcuts);
+  s.usedSheets = Prefix(f.UsedSheets, MaxUsedSheets, MaxUsedSheets);
+  s.partTypes = Prefix(f.PartTypes, MaxPartRows, MaxPartRows);
+  if (f.OptimizerRows)
+    s.optimizerRows = Prefix(f.OptimizerRows, MaxPartRows, MaxPartRows);
+  s.layoutGroups = Prefix(f.LayoutGroups, f.LayoutGroupCount, MaxLayoutGroups);
+  s.placedCount = f.PlacedPartCount;
+  s.offcutCount = f.OffcutCount;
+  s.usedSheetCount = f.UsedSheetCount;
+  s.partTypeCount = f.PartTypeCount;
+  s.optimizerRowCount = f.OptimizerRowCount;
+  s.layoutGroupCount = f.LayoutGroupCount;
+  s.partsToPlace = f.PartsToPlace;
+  s.partsRemaining = f.PartsRemaining;
+  s.manualSheetNo = f.ManualSheetNo;
+  s.manualSheetLength = f.ManualSheetLength;
+  s.manualSheetWidth = f.ManualSheetWidth;
+  s.surplusAppliedFor = f.SurplusAppliedFor;
+  s.sheetsSubtractedFor = f.SheetsSubtractedFor;
+  s.prices[0] = f.Price1;
+  s.prices[1] = f.Price2;
+  s.prices[2] = f.Price3;
+  s.prices[3] = f.Price4;
+  s.details = f.Details();
+  s.projectPath = f.ProjectPath;
+  s.caption = f.windowTitle();
+  s.savedDigest = f.SavedJobDigest;
+  for (QLabel* label : StatLabels(f))
+    s.stats << (label ? label->text() : QString());
+  s.report = CopyOf(f.RichEdit1);
+  s.bill = CopyOf(f.RichEdit2);
+  if (f.PageControl1) {
+    for (int i = 0; i < f.PageControl1->count(); ++i)
+      s.tabs.emplace_back(f.PageControl1->widget(i), f.PageControl1->isTabVisible(i));
+    s.currentTab = f.PageControl1->currentIndex();
+  }
+  for (QObject* command :
+       std::initializer_list<QObject*>{f.BAddSurplus, f.TableMinus, f.Print1, f.ToolButton8})
+    if (command)
+      s.commands.emplace_back(command, command->property("enabled").toBool());
+}
+
+JobRollback::~JobRollback() {
+  if (std::uncaught_exceptions() > exceptionsAtStart)
+    Restore();
+}
+
+void JobRollback::Restore() {
+  if (!saved)
+    return;
+  std::unique_ptr<Saved> taken = std::move(saved);
+  Saved& s = *taken;
+  TMainForm& f = form;
+  s.sheets.Put(f.TableList);
+  s.parts.Put(f.PartList);
+  f.SheetRowCount = s.sheetRowCount;
+  f.PartRowCount = s.partRowCount;
+  f.SheetListTotal = s.sheetListTotal;
+  f.PartListTotal = s.partListTotal;
+  std::copy(s.placed.begin(), s.placed.end(), f.PlacedParts);
+  std::copy(s.offcuts.begin(), s.offcuts.end(), f.Offcuts);
+  std::copy(s.usedSheets.begin(), s.usedSheets.end(), f.UsedSheets);
+  std::copy(s.partTypes.begin(), s.partTypes.end(), f.PartTypes);
+  if (f.OptimizerRows)
+    std::copy(s.optimizerRows.begin(), s.optimizerRows.end(), f.OptimizerRows);
+  std::copy(s.layoutGroups.begin(), s.layoutGroups.end(), f.LayoutGroups);
+  f.PlacedPartCount = s.placedCount;
+  f.OffcutCount = s.offcutCount;
+  f.UsedSheetCount = s.usedSheetCount;
+  f.PartTypeCount = s.partTypeCount;
+  f.OptimizerRowCount = s.optimizerRowCount;
+  f.LayoutGroupCount = s.layoutGroupCount;
+  f.PartsToPlace = s.partsToPlace;
+  f.PartsRemaining = s.partsRemaining;
+  f.ManualSheetNo = s.manualSheetNo;
+  f.ManualSheetLength = s.manualSheetLength;
+  f.ManualSheetWidth = s.manualSheetWidth;
+  f.SurplusAppliedFor = s.surplusAppliedFor;
+  f.SheetsSubtractedFor = s.sheetsSubtractedFor;
+  f.Price1 = s.prices[0];
+  f.Price2 = s.prices[1];
+  f.Price3 = s.prices[2];
+  f.Price4 = s.prices[3];
+  const ProjectDetails& d = s.details;
+  f.CoverTitle = d.CoverTitle;
+  f.Author = d.Author;
+  f.ClientName = d.ClientName;
+  f.ClientSurname = d.ClientSurname;
+  f.ClientAddress1 = d.ClientAddress1;
+  f.ClientAddress2 = d.ClientAddress2;
+  f.ClientAddress3 = d.ClientAddress3;
+  f.ClientPhone = d.ClientPhone;
+  f.ClientNote = d.ClientNote;
+  f.ProjectPath = s.projectPath;
+  f.setWindowTitle(s.caption);
+  f.SavedJobDigest = s.savedDigest;
+  const std::vector<QLabel*> labels = StatLabels(f);
+  for (size_t i = 0; i < labels.size(); ++i)
+    if (labels[i])
+      labels[i]->setText(s.stats.value(int(i)));
+  PutBack(f.RichEdit1, s.report);
+  PutBack(f.RichEdit2, s.bill);
+  if (f.PageControl1) {
+    for (const auto& [page, visible] : s.tabs)
+      if (page && f.PageControl1->indexOf(page) >= 0)
+        f.PageControl1->setTabVisible(f.PageControl1->indexOf(page), visible);
+    if (s.currentTab >= 0 && s.currentTab < f.PageControl1->count())
+      f.PageControl1->setCurrentIndex(s.currentTab);
+  }
+  for (const auto& [command, enabled] : s.commands)
+    if (command)
+      command->setProperty("enabled", enabled);
+  f.UpdateListCaptions();
+}

@@ -1,0 +1,88 @@
+// The main roads once, in the real program under a real X server with real
+// keys and clicks: calculate, save, print to PDF, a failed open, an open.
+#include "support/Files.h"
+#include "support/XvfbSession.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+namespace {
+QByteArray Data(const char* name) {
+  return ReadAll(QStringLiteral(LUMORA_TEST_DATA "/") + name);
+}
+
+// Chooses a file in the open dialog the key opened: its name typed into
+// the dialog's name field, then Return.
+void OpenByKeys(XvfbSession& x, const QString& main, const QString& path) {
+  ASSERT_TRUE(x.Key(main, "ctrl+o"));
+  const QString dialog = x.WaitForDialog();
+  ASSERT_FALSE(dialog.isEmpty());
+  const auto name = x.WaitForWidget("fileNameEdit");
+  ASSERT_TRUE(name.has_value());
+  ASSERT_TRUE(x.Type(dialog, path));
+  ASSERT_TRUE(x.WaitForWidgets([&](const WidgetSnapshot& s) {
+                 const SeenWidget* edit = s.Find("fileNameEdit");
+                 return edit && edit->text == path;
+               }).Find("fileNameEdit"));
+  ASSERT_TRUE(x.Key(dialog, "Return"));
+  ASSERT_TRUE(x.WaitForWindowGone(dialog));
+}
+}  // namespace
+
+TEST(RealWindowMainRoads, CalculateSavePrintAFailedOpenAndAnOpen) {
+  XvfbSession x;
+  ASSERT_TRUE(x.WriteFile("Projects/job.lmj", Data("banded.lmj")));
+  ASSERT_TRUE(x.WriteFile("Projects/small.lmj", Data("unplaceable.lmj")));
+  ASSERT_TRUE(x.WriteFile("Projects/broken.lmj", "<?xml version=\"1.0\"?><lmox_root><job><data><tab_sh"));
+  const QString pdf = x.HomeDir() + "/printed.pdf";
+  ASSERT_TRUE(
+      x.StartProgram({x.ProgramDir() + "/Projects/job.lmj"}, "C.UTF-8", {"LUMORA_PRINT_TO_PDF=" + pdf}));
+  const QString main = x.WaitForWindow("^Lumora");
+  ASSERT_FALSE(main.isEmpty()) << x.ProgramOutput().toStdString();
+
+  // Calculate: every part is placed, so no box, and printing is on.
+  const auto automatic = x.WaitForWidget("BStartAutoCalculation");
+  ASSERT_TRUE(automatic.has_value());
+  ASSERT_TRUE(x.ClickWidget(*automatic));
+  ASSERT_TRUE(x.WaitForWidget("ToolButton8").has_value()) << "no result";
+  EXPECT_TRUE(x.WaitForNoDialog());
+
+  // Save: the result goes into the project file.
+  ASSERT_TRUE(x.Key(main, "ctrl+s"));
+  x.WaitForWidgets(
+      [&](const WidgetSnapshot&) { return x.ReadFile("Projects/job.lmj").contains("<elements"); });
+  EXPECT_TRUE(x.ReadFile("Projects/job.lmj").contains("<elements"))
+      << x.ShownMessages().join('|').toStdString();
+
+  // Print: the print dialog takes Return, and the PDF is written.
+  ASSERT_TRUE(x.Key(main, "ctrl+p"));
+  const QString printDialog = x.WaitForDialog();
+  ASSERT_FALSE(printDialog.isEmpty());
+  ASSERT_TRUE(x.Key(printDialog, "Return"));
+  EXPECT_TRUE(x.WaitForWindowGone(printDialog));
+  x.WaitForWidgets([&](const WidgetSnapshot&) { return ReadAll(pdf).startsWith("%PDF"); });
+  EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF")) << x.ShownMessages().join('|').toStdString();
+  EXPECT_TRUE(x.WaitForNoDialog());
+
+  // A file that cannot be read: the box says so and takes Return; the job
+  // stays.
+  const QString before = x.Widgets().Cell("PartList", 0, 1);
+  const int shown = int(x.ShownMessages().size());
+  OpenByKeys(x, main, x.ProgramDir() + "/Projects/broken.lmj");
+  ASSERT_TRUE(x.WaitForMessage("The project file cannot be read.", shown).has_value());
+  const QString box = x.WaitForDialog();
+  ASSERT_FALSE(box.isEmpty());
+  ASSERT_TRUE(x.Key(box, "Return"));
+  EXPECT_TRUE(x.WaitForWindowGone(box));
+  EXPECT_EQ(x.Widgets().Cell("PartList", 0, 1), before);
+
+  // An open that works replaces the job on view.
+  OpenByKeys(x, main, x.ProgramDir() + "/Projects/small.lmj");
+  const WidgetSnapshot opened =
+      x.WaitForWidgets([](const WidgetSnapshot& s) { return s.Cell("PartList", 0, 1) == "1200"; });
+  EXPECT_EQ(opened.Cell("PartList", 0, 1), "1200");
+  EXPECT_EQ(opened.Cell("TableList", 0, 1), "1000");
+  EXPECT_FALSE(opened.CellRect("PartList", 0, 1).isEmpty());
+  EXPECT_TRUE(x.ProgramRunning());
+}
