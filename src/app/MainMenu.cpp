@@ -106,17 +106,25 @@ void TMainForm::BuildMenuAndToolBar() {
   connect(Sacuvaj1, &QAction::triggered, this, [this] { Sacuvaj1Click(); });
   connect(SacuvajKao1, &QAction::triggered, this, [this] { SacuvajKao1Click(); });
   connect(toXML, &QAction::triggered, this, [this] { toXMLClick(); });
-  connect(toDXF, &QAction::triggered, this, [this] { toDXFClick(); });
-  connect(toHolzher, &QAction::triggered, this, [this] { toHolzherClick(); });
+  // Commands that read the lists end a cell's editing first; the project
+  // commands see to it themselves.
+  const auto readingLists = [this](void (TMainForm::*command)()) {
+    return [this, command] {
+      if (EndListEdits())
+        (this->*command)();
+    };
+  };
+  connect(toDXF, &QAction::triggered, this, readingLists(&TMainForm::toDXFClick));
+  connect(toHolzher, &QAction::triggered, this, readingLists(&TMainForm::toHolzherClick));
   // The saw job is made from a result: offered while the diagram page shows one.
   connect(Export1, &QMenu::aboutToShow, this,
           [this] { toHolzher->setEnabled(PageControl1->isTabVisible(PageControl1->indexOf(pag3))); });
   connect(fromExcel, &QAction::triggered, this, [this] { fromExcelClick(); });
   connect(fromXML, &QAction::triggered, this, [this] { fromXMLClick(); });
   connect(Detalji1, &QAction::triggered, this, [this] { Detalji1Click(); });
-  connect(Print1, &QAction::triggered, this, [this] { Print1Click(); });
+  connect(Print1, &QAction::triggered, this, readingLists(&TMainForm::Print1Click));
   connect(PrinterSetup1, &QAction::triggered, this, [this] { PrinterSetup1Click(); });
-  connect(Printlabels1, &QAction::triggered, this, [this] { Printlabels1Click(); });
+  connect(Printlabels1, &QAction::triggered, this, readingLists(&TMainForm::Printlabels1Click));
   connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
   connect(Settings1, &QAction::triggered, this, [this] { Settings1Click(); });
   connect(Kantiranje1, &QAction::triggered, this, [this] { Kantiranje1Click(); });
@@ -148,7 +156,7 @@ void TMainForm::BuildMenuAndToolBar() {
   ToolButton8->setObjectName("ToolButton8");
   ToolButton8->setIcon(Print1->icon());
   ToolButton8->setEnabled(false);
-  connect(ToolButton8, &QToolButton::clicked, this, [this] { Print1Click(); });
+  connect(ToolButton8, &QToolButton::clicked, this, readingLists(&TMainForm::Print1Click));
   ToolBar1->addWidget(ToolButton8);
   tool(ToolButton13, "ToolButton13", Detalji1);
   ToolBar1->addSeparator();

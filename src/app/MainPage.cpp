@@ -304,10 +304,12 @@ void TMainForm::ConnectMainPage() {
   TableList->OnGetEditText = [this](int c, int r, QString& t) { TableListGetEditText(c, r, t); };
   TableList->OnSetEditText = [this](int c, int r, const QString& t) { TableListSetEditText(c, r, t); };
   TableList->OnMouseDown = [this](Qt::MouseButton b, int x, int y) { TableListMouseDown(b, x, y); };
+  TableList->OnCheckEdit = [this](int c, int r) { return ValidateSheetCell(c, r); };
   PartList->OnSelectCell = [this](int c, int r, bool& can) { PartListSelectCell(c, r, can); };
   PartList->OnGetEditText = [this](int c, int r, QString& t) { PartListGetEditText(c, r, t); };
   PartList->OnSetEditText = [this](int c, int r, const QString& t) { PartListSetEditText(c, r, t); };
   PartList->OnMouseDown = [this](Qt::MouseButton b, int x, int y) { PartListMouseDown(b, x, y); };
+  PartList->OnCheckEdit = [this](int c, int r) { return ValidatePartCell(c, r); };
   PartList->OnDrawCell = [this](QPainter& p, int c, int r, const QRect& rect, bool selected) {
     PartListDrawCell(p, c, r, rect, selected);
   };
@@ -321,6 +323,36 @@ void TMainForm::ConnectMainPage() {
   connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
 
   // Stock updates.
-  connect(BAddSurplus, &QPushButton::clicked, this, [this] { BAddSurplusClick(); });
-  connect(TableMinus, &QPushButton::clicked, this, [this] { TableMinusClick(); });
+  connect(BAddSurplus, &QPushButton::clicked, this, [this] {
+    if (EndListEdits())
+      BAddSurplusClick();
+  });
+  connect(TableMinus, &QPushButton::clicked, this, [this] {
+    if (EndListEdits())
+      TableMinusClick();
+  });
+
+  // A page whose tab is hidden is never the one shown.
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+    if (index >= 0 && !PageControl1->isTabVisible(index))
+      ShowFirstVisiblePage();
+  });
+}
+
+bool TMainForm::EndListEdits() {
+  return TableList->EndEdit() && PartList->EndEdit();
+}
+
+void TMainForm::ShowInputPage() {
+  PageControl1->setTabVisible(PageControl1->indexOf(TabMain), true);
+  PageControl1->setCurrentWidget(TabMain);
+}
+
+void TMainForm::ShowFirstVisiblePage() {
+  for (int i = 0; i < PageControl1->count(); ++i)
+    if (PageControl1->isTabVisible(i)) {
+      PageControl1->setCurrentIndex(i);
+      return;
+    }
+  ShowInputPage();
 }

@@ -227,21 +227,9 @@ QPoint TMainForm::CentredMessagePos() const {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   // Unsaved changes to the job are not dropped without asking.
-  if (JobModified()) {
-    const QString title = windowTitle();
-    const QString prefix = QStringLiteral("Lumora - ");
-    const QString name = title.startsWith(prefix) ? title.mid(prefix.size()) : title;
-    const QPoint at = CentredMessagePos();
-    const int answer =
-        Dialogs::MessageDlgPos(LanguageTexts[15].arg(name), Dialogs::Kind::Confirmation,
-                               Dialogs::mbYes | Dialogs::mbNo | Dialogs::mbCancel, at.x(), at.y());
-    if (answer == Dialogs::mrYes)
-      Sacuvaj1Click();  // a save that fails or is cancelled leaves the mark
-    // Cancel, or a message box closed without an answer, keeps the window.
-    if (answer != Dialogs::mrNo && JobModified()) {
-      event->ignore();
-      return;
-    }
+  if (!MayDropJob()) {
+    event->ignore();
+    return;
   }
   FormClose();
   QMainWindow::closeEvent(event);

@@ -433,6 +433,15 @@ public:
   void BClearPartsListClick();
   void PageControl1Enter();
   // Grids.
+  // Ends the editing of a cell of the sheet or part list with the check that
+  // leaving the cell makes; false, with the editor still open and its
+  // message shown, when the text does not pass. Every command that reads
+  // the lists calls it first.
+  bool EndListEdits();
+  // The input page shown and current.
+  void ShowInputPage();
+  // Makes the first page whose tab is shown current.
+  void ShowFirstVisiblePage();
   bool ValidateSheetCell(int col, int row);
   bool ValidatePartCell(int col, int row);
   void TableListSelectCell(int col, int row, bool& canSelect);
@@ -499,6 +508,14 @@ public:
   // same size while the remaining pieces allow; sheetSerial becomes the last
   // sheet filled. True when at least one copy was made.
   bool RepeatAcceptedLayout(int32_t& sheetSerial);
+  // Ends the manual calculation as Prekini does, for a command that replaces
+  // or changes the job, and drops a candidate set left by a calculation that
+  // another command's results closed. False, and nothing changed, while a
+  // run is going on.
+  bool EndManualCalculation();
+  // The current sheet is too large for the manual optimiser: says so and
+  // makes the next sheet that can be laid out current, when there is one.
+  void OfferNextManualSheet();
   void ConnectManualPage();
   void SetStatusPanel(int index, const QString& text);
   // Image3's own surface, and the canvas the preview draws on (tests put a
@@ -548,7 +565,14 @@ public:
   // --- Project files (project) ---
   // True when a file was read into the job; a failed open changes nothing.
   bool OpenProject(bool append, int mode);
-  void SaveProject(bool saveAs, bool asXml);
+  // Saved; not asked for (a cancelled dialog, No to the replace question);
+  // or failed, with its message shown and nothing of the window changed.
+  enum class SaveOutcome { Saved, Cancelled, Failed };
+  SaveOutcome SaveProject(bool saveAs, bool asXml);
+  // The question for unsaved changes before the job is closed or replaced:
+  // true when the job may go (nothing unsaved, No, or Yes and it was saved).
+  // A cell being edited is checked first.
+  bool MayDropJob();
   void RefreshRecentMenu();
   void LayoutArchiveGrid();
   // Archive page.

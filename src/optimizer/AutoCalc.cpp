@@ -219,5 +219,8 @@ void TMainForm::BStartAutoCalculationClick() {
 }
 
 void TMainForm::ConnectCalculationCommands() {
-  connect(BStartAutoCalculation, &QPushButton::clicked, this, [this] { BStartAutoCalculationClick(); });
+  connect(BStartAutoCalculation, &QPushButton::clicked, this, [this] {
+    if (EndListEdits())
+      BStartAutoCalculationClick();
+  });
 }

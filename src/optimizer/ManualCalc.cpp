@@ -252,7 +252,10 @@ void TMainForm::ConnectManualPage() {
   };
   new CloseStopsRun(this);
 
-  connect(BtGototManualCalculation, &QPushButton::clicked, this, [this] { BtGototManualCalculationClick(); });
+  connect(BtGototManualCalculation, &QPushButton::clicked, this, [this] {
+    if (EndListEdits())
+      BtGototManualCalculationClick();
+  });
   connect(BtMnCalcStart, &QPushButton::clicked, this, [this] { BtMnCalcStartClick(); });
   connect(BtMnCalcStop, &QPushButton::clicked, this, [this] { BtMnCalcStopClick(); });
   connect(BtMnCalcAccept, &QPushButton::clicked, this, [this] { BtMnCalcAcceptClick(); });
@@ -323,10 +326,7 @@ void TMainForm::BtMnCalcStartClick() {
   StopRequested = false;
   // Positions inside a candidate are 16-bit: say so rather than fail.
   if (ManualSheetLength > NovaOptimizer::MaxSheetSide || ManualSheetWidth > NovaOptimizer::MaxSheetSide) {
-    Dialogs::ShowMessage(LanguageTexts[147]
-                             .arg(lmoxunittostr(ManualSheetLength, DimStyle, 2))
-                             .arg(lmoxunittostr(ManualSheetWidth, DimStyle, 2))
-                             .arg(lmoxunittostr(NovaOptimizer::MaxSheetSide, DimStyle, 2)));
+    OfferNextManualSheet();
     return;
   }
   if (ManualRunning)

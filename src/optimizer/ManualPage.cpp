@@ -1,9 +1,13 @@
 // The manual calculation page: the controls of a run on the left, the
 // preview of the chosen candidate filling the rest, the run's figures in the
 // window's status bar.
+#include "app/Dimension_tools.h"
 #include "app/lmoxMain.h"
-#include "platform/MakeWidget.h"
+#include "optimizer/Nova.h"
 #include "platform/Canvas.h"
+#include "platform/Dialogs.h"
+#include "platform/LanguageText.h"
+#include "platform/MakeWidget.h"
 #include "platform/PaintBox.h"
 
 #include <QFrame>
@@ -15,7 +19,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -206,4 +212,61 @@ void TMainForm::BuildManualPage() {
   }
 
   ConnectManualPage();
+}
+
+bool TMainForm::EndManualCalculation() {
+  // The optimiser cannot be reset under a run that lets messages through.
+  if (NovaSolver->IsRunning())
+    return false;
+  if (PageControl1->isTabVisible(PageControl1->indexOf(TabManualCalc)))
+    PrekiniClick();
+  else if (ManualRunning || ManualPoolSerial != 0)
+    NovaSolver->Reset();  // candidates of a page that a result display closed
+  ManualRunning = false;
+  ManualPoolSerial = 0;
+  BtMnCalcAccept->setEnabled(false);
+  return true;
+}
+
+void TMainForm::OfferNextManualSheet() {
+  QString text = LanguageTexts[147]
+                     .arg(lmoxunittostr(ManualSheetLength, DimStyle, 2))
+                     .arg(lmoxunittostr(ManualSheetWidth, DimStyle, 2))
+                     .arg(lmoxunittostr(NovaOptimizer::MaxSheetSide, DimStyle, 2));
+  // The next sheet after the current one that takes a part row with pieces
+  // left, as entered, and whose sides the optimiser's positions can reach.
+  bool ok = false;
+  const int32_t current = Label37->text().trimmed().toInt(&ok);
+  const int32_t sheets = std::clamp(UsedSheetCount, 0, MaxUsedSheets);
+  const int32_t rows = std::clamp(PartRowCount, 0, MaxPartRows);
+  int32_t next = -1;
+  for (int32_t i = ok ? std::max(current, 0) : sheets; i < sheets && next < 0; ++i) {
+    const UsedSheetRecord& sheet = UsedSheets[i];
+    if (sheet.Length > NovaOptimizer::MaxSheetSide || sheet.Width > NovaOptimizer::MaxSheetSide)
+      continue;
+    for (int32_t j = 0; j < rows; ++j) {
+      const PartTypeRecord& t = PartTypes[j];
+      if (t.Quantity > 0 && t.Length <= sheet.Length && t.Width <= sheet.Width) {
+        next = i;
+        break;
+      }
+    }
+  }
+  if (next >= 0) {
+    // The sheet that is too large stays empty; the next one waits for Start.
+    const UsedSheetRecord& sheet = UsedSheets[next];
+    ManualSheetLength = sheet.Length;
+    ManualSheetWidth = sheet.Width;
+    Label37->setText(QString::number(next + 1));
+    Label38->setText(lmoxunittostr(sheet.Length, DimStyle, 2));
+    Label4->setText(lmoxunittostr(sheet.Width, DimStyle, 2));
+    ManualPoolSerial = 0;
+    ScrollBar1->setMaximum(0);
+    ScrollBar1Change();
+    text += "\n" + LanguageText(420, QStringLiteral("Sheet %1 (%2 x %3) is now the current sheet."))
+                       .arg(next + 1)
+                       .arg(Label38->text(), Label4->text());
+  }
+  Dialogs::ShowMessage(text);
+  BtMnCalcStart->setFocus();
 }

@@ -470,6 +470,18 @@ void TStringGrid::SetEditorMode(bool open) {
     CloseEditor(false);
 }
 
+bool TStringGrid::EndEdit() {
+  if (!editorOpen)
+    return true;
+  if (OnCheckEdit && !OnCheckEdit(editCol, editRow)) {
+    if (editorOpen)
+      editor->setFocus(Qt::OtherFocusReason);
+    return false;
+  }
+  CloseEditor(false);
+  return true;
+}
+
 void TStringGrid::PlaceEditor() {
   if (!editorOpen)
     return;

@@ -90,6 +90,11 @@ class TStringGrid : public QTableView {
   bool EditorMode() const { return editorOpen; }
   void SetEditorMode(bool open);
   QLineEdit* InplaceEditor() const { return editor; }
+  // Ends the editing of a cell before a command reads the grid, with the
+  // check that leaving the cell makes (OnCheckEdit). A text the check
+  // refuses keeps the editor open, with the focus, and gives false: the
+  // command does not run. True when no editor is open or it has closed.
+  bool EndEdit();
 
   // Events. Coordinates are those of the grid widget.
   std::function<void(int col, int row, bool& canSelect)> OnSelectCell;
@@ -98,6 +103,9 @@ class TStringGrid : public QTableView {
   // The editor's text changed (EditorMode() true), or the editor closed
   // (EditorMode() false) on the cell it edited.
   std::function<void(int col, int row, const QString& text)> OnSetEditText;
+  // Checks the text of the edited cell before EndEdit closes the editor;
+  // false refuses it (the check has shown its message).
+  std::function<bool(int col, int row)> OnCheckEdit;
   // Called after the grid has drawn a data cell; the rectangle is in the
   // painter's coordinates.
   std::function<void(QPainter& painter, int col, int row, const QRect& rect, bool selected)> OnDrawCell;

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FormatSettings.h"
 #include "platform/KeyEvents.h"
+#include "platform/LanguageText.h"
 #include "platform/Printer.h"
 #include "platform/StringGrid.h"
 #include "project/Archive.h"
@@ -14,6 +15,7 @@
 #include <QDate>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -235,8 +237,16 @@ void TMainForm::BitBtn17Click() {
         continue;
       const QString path = folder.filePath(name);
       const ArchiveRead read = ReadArchiveFile(path);
-      if (read.Ok)
+      if (read.Ok) {
         rows.push_back(MakeArchiveRow(name, read.Totals, AreaStyle));
+        continue;
+      }
+      // A file that opens but does not read is named with the reader's
+      // reason.
+      QFile probe(path);
+      if (probe.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        unreadable << LanguageText(421, QStringLiteral("The file %1 cannot be read: %2"))
+                          .arg(QDir::toNativeSeparators(path), read.Error);
       else
         unreadable << LanguageTexts[22] + " " + QDir::toNativeSeparators(path);
     }

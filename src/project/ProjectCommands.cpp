@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/FormatSettings.h"
+#include "platform/SafeFile.h"
 #include "platform/Shell.h"
 #include "platform/StringGrid.h"
 #include "project/LegacyProject.h"
@@ -191,6 +192,10 @@ bool TMainForm::OpenProject(bool append, int mode) {
     return false;
   }
 
+  // The manual calculation belongs to the job that is replaced or changed.
+  if (!EndManualCalculation())
+    return false;
+
   // An added file joins the current project: a later save goes to that
   // project, never over the file that was added.
   if (!append) {
@@ -262,86 +267,127 @@ bool TMainForm::OpenProject(bool append, int mode) {
     ShowResults();
   }
   // What was opened is what is on disk; what was added is not saved yet.
-  if (!append)
+  if (!append) {
     MarkJobSaved();
+    ShowInputPage();
+  }
   return true;
 }
 
-void TMainForm::SaveProject(bool saveAs, bool asXml) {
+TMainForm::SaveOutcome TMainForm::SaveProject(bool saveAs, bool asXml) {
   const QString ext = asXml ? QStringLiteral("xml") : QStringLiteral("lmj");
   SaveDialog1.initialDir = ProjectStartDir();
   SaveDialog1.defaultExt = ext;
   SaveDialog1.filter =
       asXml ? QStringLiteral("Lumora XML (*.xml)|*.xml") : QStringLiteral("Lumora (*.lmj)|*.lmj");
-  // The export leaves the current project's path as it was, whatever happens.
-  const QString remembered = ProjectPath;
-  struct Restore {
-    TMainForm* form;
-    bool active;
-    QString path;
-    ~Restore() {
-      if (active)
-        form->ProjectPath = path;
-    }
-  } restore{this, asXml, remembered};
 
   if (SheetRowCount == 0 && PartRowCount == 0) {
     Dialogs::ShowMessage(LanguageTexts[29]);
-    return;
+    return SaveOutcome::Failed;
   }
 
+  // The path, the caption and the recent files change only once the file
+  // has been written: a failed save changes nothing but its message.
   QString target;
+  QString chosenName;
   if (saveAs || (!HasFileName(ProjectPath) && SheetRowCount > 0 && PartRowCount > 0)) {
     QString chosen;
     if (!Dialogs::SaveFile(SaveDialog1, chosen) || chosen.trimmed().isEmpty())
-      return;
+      return SaveOutcome::Cancelled;
     // The question names the file that will be written, extension forced.
     target = WithExtension(chosen, ext);
     if (QFileInfo::exists(target) &&
         Dialogs::MessageDlg(target + " " + LanguageTexts[27], Dialogs::Kind::Confirmation,
                             Dialogs::mbYes | Dialogs::mbNo) != Dialogs::mrYes)
-      return;
-    ProjectPath = chosen;
-    if (!asXml)
-      SetProjectCaption(QFileInfo(chosen).fileName());
+      return SaveOutcome::Cancelled;
+    chosenName = QFileInfo(chosen).fileName();
   } else {
     if (!HasFileName(ProjectPath)) {
       Dialogs::ShowMessage(LanguageTexts[29]);
-      return;
+      return SaveOutcome::Failed;
     }
     target = WithExtension(ProjectPath, ext);
     // A forced extension must not silently replace another project.
     if (target != ProjectPath && QFileInfo::exists(target) &&
         Dialogs::MessageDlg(target + " " + LanguageTexts[27], Dialogs::Kind::Confirmation,
                             Dialogs::mbYes | Dialogs::mbNo) != Dialogs::mrYes)
-      return;
+      return SaveOutcome::Cancelled;
   }
-  ProjectPath = target;
+
+  // The message names the file and the system's reason.
+  const auto failed = [this](const QString& file, const QString& reason) {
+    Dialogs::ShowMessage(LanguageTexts[29] + "\n" + QDir::toNativeSeparators(file) +
+                         (reason.isEmpty() ? QString() : ": " + reason));
+    return SaveOutcome::Failed;
+  };
 
   // A write-protected project stays as it is, as a copy over it would fail.
-  if (QFileInfo::exists(target) && !QFileInfo(target).isWritable()) {
-    Dialogs::ShowMessage(LanguageTexts[29]);
-    return;
+  if (QFileInfo::exists(target)) {
+    QFile probe(target);
+    if (!probe.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+      return failed(target, probe.errorString());
   }
 
   // The template is filled in memory and written through a temporary file,
   // so a failed save leaves the previous file as it was and nothing beside it.
   const QByteArray templateBytes = ProjectTemplate();
   if (templateBytes.isEmpty()) {
-    Dialogs::ShowMessage(LanguageTexts[29]);
-    return;
+    const QString templatePath = Shell::ProgramDir() + QStringLiteral("/Config/template.lmj");
+    QFile file(templatePath);
+    return failed(templatePath, file.open(QIODevice::ReadOnly) ? QString() : file.errorString());
   }
-  // A failed write goes to the exception display through the command, whose
-  // later steps (the recent files, the print command) then do not run.
-  SaveToFileLMOX(target, templateBytes);
-  if (!asXml)
+  try {
+    SaveToFileLMOX(target, templateBytes);
+  } catch (const SafeFile::EWriteError& e) {
+    return failed(target, e.Reason);
+  } catch (const Exception& e) {
+    return failed(target, e.Message);
+  }
+
+  // The export leaves the current project's path and caption as they were.
+  if (!asXml) {
+    ProjectPath = target;
+    if (!chosenName.isEmpty())
+      SetProjectCaption(chosenName);
     MarkJobSaved();
+  }
+  return SaveOutcome::Saved;
+}
+
+bool TMainForm::MayDropJob() {
+  if (!EndListEdits())
+    return false;
+  if (!JobModified())
+    return true;
+  const QString title = windowTitle();
+  const QString prefix = QStringLiteral("Lumora - ");
+  const QString name = title.startsWith(prefix) ? title.mid(prefix.size()) : title;
+  const QPoint at = CentredMessagePos();
+  const int answer =
+      Dialogs::MessageDlgPos(LanguageTexts[15].arg(name), Dialogs::Kind::Confirmation,
+                             Dialogs::mbYes | Dialogs::mbNo | Dialogs::mbCancel, at.x(), at.y());
+  if (answer == Dialogs::mrYes) {
+    Sacuvaj1Click();  // a save that fails or is cancelled keeps the job
+    return !JobModified();
+  }
+  // Cancel, or a message box closed without an answer, keeps the job.
+  return answer == Dialogs::mrNo;
 }
 
 void TMainForm::Pocninovo1Click() {
-  const QPoint at = CentredMessagePos();
-  if (Dialogs::MessageDlgPos(LanguageTexts[244], Dialogs::Kind::Confirmation, Dialogs::mbYes | Dialogs::mbNo,
-                             at.x(), at.y()) != Dialogs::mrYes)
+  if (!EndListEdits())
+    return;
+  if (JobModified()) {
+    // Unsaved changes: their question takes the place of New's own.
+    if (!MayDropJob())
+      return;
+  } else {
+    const QPoint at = CentredMessagePos();
+    if (Dialogs::MessageDlgPos(LanguageTexts[244], Dialogs::Kind::Confirmation,
+                               Dialogs::mbYes | Dialogs::mbNo, at.x(), at.y()) != Dialogs::mrYes)
+      return;
+  }
+  if (!EndManualCalculation())
     return;
   ClearSheetList();
   ClearPartList();
@@ -356,11 +402,14 @@ void TMainForm::Pocninovo1Click() {
   ProjectPath.clear();
   Print1->setEnabled(false);
   ToolButton8->setEnabled(false);
+  ShowInputPage();
   MarkJobSaved();
 }
 
 void TMainForm::Ucitaj1Click() {
   Guarded([this] {
+    if (!MayDropJob())
+      return;
     OpenProject(false, 0);
     Print1->setEnabled(true);
     ToolButton8->setEnabled(true);
@@ -369,19 +418,25 @@ void TMainForm::Ucitaj1Click() {
 }
 
 void TMainForm::Dodaj1Click() {
-  Guarded([this] { OpenProject(true, 0); });
+  Guarded([this] {
+    if (EndListEdits())
+      OpenProject(true, 0);
+  });
 }
 
 void TMainForm::Sacuvaj1Click() {
   Guarded([this] {
-    SaveProject(false, false);
-    AddRecentFile(ProjectPath);
+    if (!EndListEdits())
+      return;
+    if (SaveProject(false, false) != SaveOutcome::Failed)
+      AddRecentFile(ProjectPath);
   });
 }
 
 void TMainForm::SacuvajKao1Click() {
   Guarded([this] {
-    SaveProject(true, false);
+    if (!EndListEdits() || SaveProject(true, false) == SaveOutcome::Failed)
+      return;
     Print1->setEnabled(false);
     ToolButton8->setEnabled(false);
     AddRecentFile(ProjectPath);
@@ -389,9 +444,15 @@ void TMainForm::SacuvajKao1Click() {
 }
 
 void TMainForm::toXMLClick() {
-  Guarded([this] { SaveProject(true, true); });
+  Guarded([this] {
+    if (EndListEdits())
+      SaveProject(true, true);
+  });
 }
 
 void TMainForm::fromXMLClick() {
-  Guarded([this] { OpenProject(false, 3); });
+  Guarded([this] {
+    if (MayDropJob())
+      OpenProject(false, 3);
+  });
 }

@@ -40,6 +40,8 @@ void TMainForm::RecentClick(int index) {
     Dialogs::MessageDlg(LanguageTexts[206], Dialogs::Kind::Information, Dialogs::mbOK);
     return;
   }
+  if (!MayDropJob())
+    return;
   // A file that cannot be opened or read changes nothing: the path and the
   // print command go back to what they were.
   const QString previousPath = ProjectPath;

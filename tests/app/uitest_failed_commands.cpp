@@ -126,6 +126,7 @@ TEST_F(FailedCommandTest, RecentOpen) {
   f->LoadSema = false;  // a result opened is shown
   AddSheet("1000", "500", "3");
   AddPart("100", "50", "1");
+  f->MarkJobSaved();  // nothing unsaved to ask about before the open
   const QString title = f->windowTitle();
   const QString projectPath = f->ProjectPath;
   BreakBandPrice();

@@ -432,18 +432,51 @@ TEST_F(ManualPageTest, AReopenedPageShowsNoCandidateOfTheCalculationAnotherResul
   EXPECT_EQ(pieceOutlines(), 0);
 }
 
-TEST_F(ManualPageTest, ASheetBeyondTheCandidatePositionsIsNamedAndLeavesNothingToAccept) {
-  // Positions inside a candidate are 16-bit: 7000 mm is beyond them.
+TEST_F(ManualPageTest, ASheetBeyondTheCandidatePositionsIsNamedAndTheNextSheetOffered) {
+  // Positions inside a candidate are 16-bit: 7000 mm is beyond them. The
+  // smaller sheet by area comes first.
+  AddSheet("7000", "400", "1");
+  AddSheet("2800", "2070", "1");
+  AddPart("300", "300", "2");
+  f->BtGototManualCalculation->click();
+  ASSERT_TRUE(PageOpen());
+  ASSERT_EQ(f->UsedSheets[0].Length, 70000);
+  ASSERT_EQ(f->Label37->text(), "1");
+  f->BtMnCalcStart->click();
+  ASSERT_TRUE(f->LanguageTexts[147].contains("too large"));
+  const QString tooLarge = f->LanguageTexts[147]
+                               .arg(lmoxunittostr(70000, 0, 2))
+                               .arg(lmoxunittostr(4000, 0, 2))
+                               .arg(lmoxunittostr(65535, 0, 2));
+  // The next sheet that takes a part becomes current and waits for Start.
+  EXPECT_EQ(TakeMessages(), QStringList{tooLarge + "\nSheet 2 (" + lmoxunittostr(28000, 0, 2) + " x " +
+                                        lmoxunittostr(20700, 0, 2) + ") is now the current sheet."});
+  EXPECT_EQ(f->Label37->text(), "2");
+  EXPECT_EQ(f->ManualSheetLength, 28000);
+  EXPECT_FALSE(f->BtMnCalcAccept->isEnabled());
+  EXPECT_FALSE(wndProgress->isVisible());
+  f->BtMnCalcAcceptClick();
+  EXPECT_EQ(f->PlacedPartCount, 0);
+  f->BtMnCalcStart->click();
+  ASSERT_TRUE(f->BtMnCalcAccept->isEnabled());
+  f->BtMnCalcAccept->click();
+  ASSERT_EQ(f->PlacedPartCount, 2);
+  EXPECT_EQ(f->PlacedParts[0].SheetNo, 2);
+  EXPECT_EQ(f->PlacedParts[1].SheetNo, 2);
+  EXPECT_FALSE(PageOpen());  // every part placed: the results
+}
+
+TEST_F(ManualPageTest, ASheetBeyondTheCandidatePositionsWithNoOtherSheetLeavesNothingToAccept) {
   AddSheet("7000", "1000", "1");
   AddPart("300", "300", "2");
   f->BtGototManualCalculation->click();
   ASSERT_TRUE(PageOpen());
   f->BtMnCalcStart->click();
-  ASSERT_TRUE(f->LanguageTexts[147].contains("too large"));
   EXPECT_EQ(TakeMessages(), QStringList{f->LanguageTexts[147]
                                             .arg(lmoxunittostr(70000, 0, 2))
                                             .arg(lmoxunittostr(10000, 0, 2))
                                             .arg(lmoxunittostr(65535, 0, 2))});
+  EXPECT_EQ(f->Label37->text(), "1");
   EXPECT_FALSE(f->BtMnCalcAccept->isEnabled());
   EXPECT_TRUE(f->BtMnCalcStop->isEnabled());
   EXPECT_FALSE(wndProgress->isVisible());

@@ -121,13 +121,19 @@ class ProjectFixture : public UiFixture {
     files << path;
     f->SacuvajKao1Click();
   }
+  // Opens a project, dropping unsaved changes of the job before it.
   void Open(const QString& path) {
     files << path;
+    const int answer = yes;
+    yes = Dialogs::mrNo;
     f->Ucitaj1Click();
+    yes = answer;
   }
+  // A new job: unsaved changes dropped, New's own question answered Yes.
   void NewJob() {
-    yes = Dialogs::mrYes;
+    yes = f->JobModified() ? Dialogs::mrNo : Dialogs::mrYes;
     f->Pocninovo1Click();
+    yes = Dialogs::mrYes;
     Dialogs::ClearHistory();
   }
 

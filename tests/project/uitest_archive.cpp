@@ -109,8 +109,10 @@ TEST_F(ArchivePageTest, FolderListsItsProjectsWithTotals) {
   EXPECT_EQ(Row(4), QStringList({"", "", "", ""}));
   EXPECT_EQ(f->ArchiveRowCount, 4);
   EXPECT_EQ(f->Label17->text(), "695.95");
-  // The damaged project is named once and left out; the scan went on.
-  EXPECT_EQ(TakeMessages(), QStringList({f->LanguageTexts[22] + " " + folder + "/broken.lmj"}));
+  // The damaged project is named once, with what the reader found, and left
+  // out; the scan went on.
+  EXPECT_EQ(TakeMessages(),
+            QStringList({"The file " + folder + "/broken.lmj cannot be read: price1 is not a number"}));
 
   // Coming back to the page reads the folder again.
   QFile::remove(folder + "/kitchen.lmj");

@@ -133,8 +133,10 @@ TEST_F(JobIntactTest, AJobWithoutAResultLeavesNoneOfThePreviousJobBehind) {
     ASSERT_TRUE(TabVisible(f->pag3)) << c.name;
     ASSERT_TRUE(f->BAddSurplus->isEnabled()) << c.name;
     TakeMessages();
+    yes = Dialogs::mrNo;  // the calculated job is dropped unsaved
     c.open();
-    EXPECT_TRUE(Shown().isEmpty()) << c.name;
+    yes = Dialogs::mrYes;
+    EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[15].arg(f->LanguageTexts[248])})) << c.name;
     EXPECT_EQ(f->PlacedPartCount, 0) << c.name;
     EXPECT_EQ(f->OffcutCount, 0) << c.name;
     EXPECT_EQ(f->LayoutGroupCount, 0) << c.name;

@@ -64,6 +64,7 @@ TEST_F(OlderFilesTest, AnOlderTextProjectOpensByItsFirstLetter) {
   f->LoadSema = true;     // no layout
   f->LoadReport = false;  // but the report and bill lines
   f->PlacedPartCount = 5;
+  f->MarkJobSaved();  // a result left in the tables, not a change to ask about
   Open(Project("old.lmj"));
   EXPECT_TRUE(Shown().isEmpty());
   EXPECT_EQ(f->SheetRowCount, 1);

@@ -118,17 +118,20 @@ TEST_F(ProjectCommandsTest, SavingNeverDestroysThePreviousFile) {
   EXPECT_TRUE(f->Print1->isEnabled());
   f->ProjectPath = path;
 
-  // No template: "cannot be saved".
+  // No template: "cannot be saved", naming the template and why.
   QFile::remove(templatePath);
   f->Sacuvaj1Click();
-  EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[29]}));
+  EXPECT_EQ(Shown(),
+            QStringList({f->LanguageTexts[29] + "\n" + templatePath + ": No such file or directory"}));
   EXPECT_EQ(Bytes(path), good);
 
-  // A folder that does not exist: the file and the system's reason.
+  // A folder that does not exist: the file and the system's reason; the
+  // project stays where it was.
   Write(templatePath, shipped);
   SaveAs(ProgramDir() + "/missing/job.lmj");
-  EXPECT_EQ(Shown(), QStringList({"Cannot save " + ProgramDir() + "/missing/job.lmj: No such file or directory"}));
-  EXPECT_EQ(f->ProjectPath, ProgramDir() + "/missing/job.lmj");
+  EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[29] + "\n" + ProgramDir() +
+                                  "/missing/job.lmj: No such file or directory"}));
+  EXPECT_EQ(f->ProjectPath, path);
 
   EXPECT_EQ(QDir(ProgramDir() + "/Projects").entryList(QDir::Files), QStringList({"job.lmj"}));
 }
@@ -236,7 +239,8 @@ TEST_F(ProjectCommandsTest, XmlExportAndImport) {
   QFile::remove(ProgramDir() + "/Config/template.lmj");
   files << Project("other.xml");
   f->toXMLClick();
-  EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[29]}));
+  EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[29] + "\n" + ProgramDir() +
+                                  "/Config/template.lmj: No such file or directory"}));
   EXPECT_EQ(f->ProjectPath, path);
 
   // The import fills the lists and the result tables but shows no result.
@@ -425,11 +429,12 @@ TEST_F(ProjectCommandsTest, AReadOnlyProjectIsRefused) {
   MakeJob();
   f->ProjectPath = path;
   const QByteArray stored = Bytes(path);
+  const QString protectedText = f->LanguageTexts[29] + "\n" + path + ": Permission denied";
   f->Sacuvaj1Click();
-  EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[29]}));
+  EXPECT_EQ(Shown(), QStringList({protectedText}));
   EXPECT_EQ(Bytes(path), stored);
   SaveAs(path);  // after the replace question
-  EXPECT_EQ(Shown(), QStringList({path + " " + f->LanguageTexts[27], f->LanguageTexts[29]}));
+  EXPECT_EQ(Shown(), QStringList({path + " " + f->LanguageTexts[27], protectedText}));
   EXPECT_EQ(Bytes(path), stored);
   EXPECT_EQ(QFile::permissions(path) & QFileDevice::WriteOwner, 0);
   // A folder that cannot be written keeps no part of a save.
@@ -437,7 +442,7 @@ TEST_F(ProjectCommandsTest, AReadOnlyProjectIsRefused) {
   QDir().mkpath(locked);
   QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   SaveAs(locked + "/job.lmj");
-  EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[29]}));
+  EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[29] + "\n" + locked + "/job.lmj: Permission denied"}));
   QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   EXPECT_TRUE(QDir(locked).entryList(QDir::Files).isEmpty());
 }
