@@ -411,7 +411,6 @@ TEST_F(HolzherTest, EachExportTakesTheNextFreeJobNumber) {
   SetStoredCounter(1);
   MainForm->PrnCounter = 1;
   TakeMessages();
-<<<<<<< HEAD
   ASSERT_TRUE(ExportThroughMenu());
   EXPECT_EQ(TakeMessages(),
             QStringList({"Holzher files created in " + JobFolder("01000004"), "frmExpHolzher"}));
@@ -421,9 +420,7 @@ TEST_F(HolzherTest, EachExportTakesTheNextFreeJobNumber) {
   EXPECT_EQ(StoredCounter(), 4);
 
   // A new job takes the result away, and the entry with it.
-=======
   MainForm->MarkJobSaved();  // nothing unsaved to ask about
->>>>>>> project
   MainForm->Pocninovo1Click();
   EXPECT_FALSE(ExportThroughMenu());
 }
