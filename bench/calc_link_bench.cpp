@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     for (int r = 0; r < preview.rows; ++r)
       for (int c = 0; c < preview.cols; ++c)
         previewRows[size_t(r)][size_t(c)] = preview.cells[size_t(c)][r];
-    const ImportPlan plan = PlanImport(ImportList::Parts, previewRows, 0, 0, band);
+    const ImportPlan plan = PlanImport(ImportList::Parts, previewRows, 0, 0, band, 0 /* mm */);
     const double importMs = Ms(t);
 
     std::printf(

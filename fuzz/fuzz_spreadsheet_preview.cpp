@@ -1,7 +1,9 @@
 // The import preview of a spreadsheet selection. The input stands for the
 // selection: lines are rows, tabs part the cells; the first two bytes give
 // the block's size as the link reports it (which may disagree with the
-// cells, as a broken link's would).
+// cells, as a broken link's would). A cell "=x" is a number cell of the
+// number x (any text: "=nan", "=1e400"). The preview goes into the lists
+// of every display unit.
 #include "FuzzSupport.h"
 #include "import/ExcelImport.h"
 #include "import/SpreadsheetLink.h"
@@ -18,11 +20,14 @@ class FuzzRange : public SpreadsheetRange {
   QString CellAddress(int32_t row, int32_t col) override {
     return QStringLiteral("$%1$%2").arg(QChar('A' + (col - 1) % 26)).arg(row);
   }
-  QString CellText(int32_t row, int32_t col) override {
+  SpreadsheetValue CellValue(int32_t row, int32_t col) override {
     if (row < 1 || row > cells.size())
       throw ESpreadsheetError(QStringLiteral("no row"));
     const QStringList& line = cells.at(row - 1);
-    return col >= 1 && col <= line.size() ? line.at(col - 1) : QString();
+    const QString text = col >= 1 && col <= line.size() ? line.at(col - 1) : QString();
+    if (text.startsWith(QLatin1Char('=')))
+      return {true, text.mid(1).toDouble(), QString()};
+    return {false, 0, text};
   }
 
  private:
@@ -51,8 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int r = 0; r < preview.rows && r < preview.cells[size_t(c)].size(); ++r)
           previewRows[size_t(r)][size_t(c)] = preview.cells[size_t(c)].at(r);
       for (ImportList list : {ImportList::Sheets, ImportList::Parts})
-        (void)PlanImport(list, previewRows, 0, 0,
-                         FirstBandType{QStringLiteral("-"), QStringLiteral("0"), QString()});
+        for (int32_t unit = 0; unit <= 5; ++unit)
+          (void)PlanImport(list, previewRows, 0, 0,
+                           FirstBandType{QStringLiteral("-"), QStringLiteral("0"), QString()}, unit);
     });
   return 0;
 }
