@@ -16,7 +16,7 @@
 #include <stdexcept>
 
 namespace {
-const QString UnreadablePrice = "'0,0005' is not a valid";
+const QString UnreadablePrice = "'0.0005 EUR' is not a valid";
 
 class FailedCommandTest : public ManualFixture {
  protected:
@@ -31,7 +31,7 @@ class FailedCommandTest : public ManualFixture {
     f->SetPartBandCells(6, 1, 2);
     f->SetPartBandCells(7, 1, 2);
   }
-  void BreakBandPrice() { f->BandTable[1][4] = "0,0005"; }
+  void BreakBandPrice() { f->BandTable[1][4] = "0.0005 EUR"; }
 
   // Runs a command from the event loop, as a click does, and returns once
   // it has run.

@@ -60,6 +60,7 @@ TEST_P(ListsSavedTest, EveryLengthComesBackExactlyInTheOtherRegion) {
       SCOPED_TRACE(
           QString("opened in unit %1 from the %2").arg(unit).arg(asXml ? "XML" : "project").toStdString());
       f->DimStyle = unit;
+      f->MarkJobSaved();  // the unit change alone is nothing to ask about
       asXml ? ImportXml(xml) : Open(project);
       EXPECT_EQ(Lengths(), lengths);
       ExpectShownInTheRegion();

@@ -126,16 +126,16 @@ TEST(RealWindowBoxes, UnplaceablePartBoxTakesReturnThenAClick) {
 }
 
 namespace {
-// The edge-band file with the price of band type 101 written with a comma,
-// as a hand edit leaves it: the bill cannot read it.
-QByteArray BandsWithCommaPrice(const XvfbSession& x) {
+// The edge-band file with the price of band type 101 followed by a
+// currency, as a hand edit leaves it: the bill cannot read it.
+QByteArray BandsWithUnreadablePrice(const XvfbSession& x) {
   QByteArray bands = x.ReadFile("Config/bands.lmb");
   const int at = bands.indexOf("\n0.0005");
   if (at >= 0)
-    bands.replace(at + 1, 6, "0,0005");
+    bands.replace(at + 1, 6, "0.0005 EUR");
   return bands;
 }
-const QString UnreadablePrice = "'0,0005' is not a valid";
+const QString UnreadablePrice = "'0.0005 EUR' is not a valid";
 
 // Opens a menu of the menu bar and clicks one of its items.
 void ClickMenu(XvfbSession& x, const QString& menu, const QString& item) {
@@ -150,7 +150,7 @@ void ClickMenu(XvfbSession& x, const QString& menu, const QString& item) {
 
 TEST(RealWindowFailures, AReportThatCannotBeWrittenFailsAutomaticAndTheProgramGoesOn) {
   XvfbSession x;
-  ASSERT_TRUE(x.WriteFile("Config/bands.lmb", BandsWithCommaPrice(x)));
+  ASSERT_TRUE(x.WriteFile("Config/bands.lmb", BandsWithUnreadablePrice(x)));
   const auto started = StartWithJob(x, "banded.lmj", {"EdgeBanding=1"});
   ASSERT_TRUE(started.has_value()) << x.ProgramOutput().toStdString();
   const auto automatic = [&] { ASSERT_TRUE(x.ClickWidget(started->automatic)); };
@@ -161,7 +161,7 @@ TEST(RealWindowFailures, AReportThatCannotBeWrittenFailsAutomaticAndTheProgramGo
 
 TEST(RealWindowFailures, AFailedRecentOpenKeepsTheJobAndTheProgramEndsNormally) {
   XvfbSession x;
-  ASSERT_TRUE(x.WriteFile("Config/bands.lmb", BandsWithCommaPrice(x)));
+  ASSERT_TRUE(x.WriteFile("Config/bands.lmb", BandsWithUnreadablePrice(x)));
   ASSERT_TRUE(x.WriteFile("Projects/result.lmj", Data("banded_result.lmj")));
   const QString recent = x.ProgramDir() + "/Projects/result.lmj";
   const auto started = StartWithJob(x, "unplaceable.lmj", {"EdgeBanding=1", "rp1=" + recent});
