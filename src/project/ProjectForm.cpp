@@ -56,8 +56,8 @@ ProjectJob TMainForm::ProjectSnapshot() const {
   job.Parts.resize(size_t(std::max(0, PartRowCount)));
   for (size_t r = 0; r < job.Parts.size(); ++r)
     for (int c = 0; c < PartColumns; ++c)
-      job.Parts[r][size_t(c)] =
-          isLength(c, true) ? CellFileText(PartList, c, int(r) + 1, DimStyle) : PartList->Cells(c, int(r) + 1);
+      job.Parts[r][size_t(c)] = isLength(c, true) ? CellFileText(PartList, c, int(r) + 1, DimStyle)
+                                                  : PartList->Cells(c, int(r) + 1);
   job.PlacedParts.assign(PlacedParts, PlacedParts + std::clamp(PlacedPartCount, 0, MaxPlacedParts));
   job.Offcuts.assign(Offcuts, Offcuts + std::clamp(OffcutCount, 0, MaxOffcuts));
   return job;
