@@ -1,7 +1,7 @@
 // A Qt plugin that the real-window tests load into the program (through
 // QT_QPA_GENERIC_PLUGINS): it only looks. Every 100 ms it writes where the
 // program's visible widgets are on the screen and what they show to the file
-// named in the plugin's specification, so that a test can click a button by
+// named in the plugin's argument, so that a test can click a button by
 // its object name and read back a label, a field or a grid. When the program
 // stops taking events (a freeze), the file stops changing.
 //
@@ -162,10 +162,10 @@ class WidgetMapPlugin : public QGenericPlugin {
   Q_OBJECT
   Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "widgetmap.json")
  public:
-  QObject* create(const QString& key, const QString& specification) override {
-    if (key.compare(QLatin1String("lumorawidgetmap"), Qt::CaseInsensitive) != 0 || specification.isEmpty())
+  QObject* create(const QString& key, const QString& argument) override {
+    if (key.compare(QLatin1String("lumorawidgetmap"), Qt::CaseInsensitive) != 0 || argument.isEmpty())
       return nullptr;
-    return new WidgetMap(specification);
+    return new WidgetMap(argument);
   }
 };
 
