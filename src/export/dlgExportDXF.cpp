@@ -1,6 +1,7 @@
 #include "export/dlgExportDXF.h"
 #include "platform/MakeWidget.h"
 
+#include "app/GivenLength.h"
 #include "app/lmoxMain.h"
 #include "export/lmoxdxfv1.h"
 #include "platform/Application.h"
@@ -440,11 +441,13 @@ DxfJob TExportDXF::CurrentDxfJob() {
     if (part.PartId < 1 || job.PartRows.count(part.PartId))
       continue;
     DxfPartRow& row = job.PartRows[part.PartId];
-    row.Length = m.PartList->Cells(1, part.PartId);
-    row.Width = m.PartList->Cells(2, part.PartId);
+    // Lengths as texts that read back to the exact lengths the cells keep:
+    // the shown text of a fractional unit is rounded to a sixteenth.
+    row.Length = CellFileText(m.PartList, 1, part.PartId, m.DimStyle);
+    row.Width = CellFileText(m.PartList, 2, part.PartId, m.DimStyle);
     row.Initials = m.PartList->Cells(4, part.PartId);
     for (int e = 0; e < 4; ++e) {
-      row.Thickness[e] = m.PartList->Cells(10 + e, part.PartId);
+      row.Thickness[e] = CellFileText(m.PartList, 10 + e, part.PartId, m.DimStyle);
       row.Extra[e] = m.PartList->Cells(14 + e, part.PartId);
     }
   }

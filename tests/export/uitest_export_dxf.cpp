@@ -1,6 +1,8 @@
 // The DXF export dialog driven as a user drives it: it shows the settings
 // file's values, stores them when a layer name is left and after an export,
 // and Export writes the drawing of the current result to the chosen file.
+#include "app/Dimension_tools.h"
+#include "app/GivenLength.h"
 #include "app/lmoxMain.h"
 #include "export/dlgExportDXF.h"
 #include "platform/StringGrid.h"
@@ -405,4 +407,39 @@ TEST_F(ExportDxfTest, WithoutTheSettingsFileTheDialogReportsAndExportsNothing) {
   EXPECT_EQ(TakeMessages().size(), 2);
   EXPECT_FALSE(QFile::exists(ProgramDir() + "/none.dxf"));
   EXPECT_FALSE(QFile::exists(ConfigDir() + "/lmoxdxf.xml"));  // never created
+}
+
+// In fractional inches the cells show lengths rounded to a sixteenth; the
+// drawing takes the exact lengths they keep: a 1 mm band is not 1/16".
+TEST_F(ExportDxfTest, TheDrawingTakesTheExactLengthsOfFractionalInchCells) {
+  MakeResult();
+  TMainForm& m = *MainForm;
+  m.DimStyle = DimensionUnit::FractionalInch;
+  SetCellLength(m.PartList, 1, 1, 6000, m.DimStyle);
+  SetCellLength(m.PartList, 2, 1, 4000, m.DimStyle);
+  SetCellLength(m.PartList, 10, 1, 10, m.DimStyle);  // one length edge, 1 mm
+  ASSERT_EQ(m.PartList->Cells(10, 1), "1/16\"");
+  const QString target = ProgramDir() + "/inch.dxf";
+  answer = [target](const Dialogs::Request& r) {
+    Dialogs::Response response;
+    if (r.kind == Dialogs::Kind::SaveFile) {
+      response.fileName = target;
+    } else if (r.kind == Dialogs::Kind::Modal) {
+      response.interact = [](QDialog* dialog) {
+        auto* x = static_cast<TExportDXF*>(dialog);
+        x->show();
+        x->btnExport->click();
+        return x->result() == QDialog::Accepted ? Dialogs::mrOk : Dialogs::mrCancel;
+      };
+    }
+    return response;
+  };
+  MainForm->toDXF->trigger();
+  QStringList texts;
+  for (const DxfRecord& r : DxfRecordsOf(ReadDxf(target), "MTEXT"))
+    if (r.Value(8) == "PartText")
+      texts << r.Value(1);
+  ASSERT_GE(texts.size(), 2);
+  EXPECT_EQ(texts[0], lmoxunittostr(6000, DimensionUnit::DecimalInch, 2));
+  EXPECT_EQ(texts[1], lmoxunittostr(3990, DimensionUnit::DecimalInch, 2));
 }
