@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <functional>
+
 namespace {
 QStringList Items(const QComboBox* combo) {
   QStringList items;
@@ -91,6 +93,28 @@ class ExportDxfTest : public UiFixture {
     m.OffcutCount = 1;
     m.LayoutGroups[0] = {1, 1};
     m.LayoutGroupCount = 1;
+  }
+
+  // File > Export DXF: the dialog gets `set`, then Export; the file dialog
+  // answers `target`.
+  void ExportFromTheMenu(const QString& target, std::function<void(TExportDXF*)> set = {}) {
+    answer = [target, set](const Dialogs::Request& r) {
+      Dialogs::Response response;
+      if (r.kind == Dialogs::Kind::SaveFile) {
+        response.fileName = target;
+      } else if (r.kind == Dialogs::Kind::Modal) {
+        response.interact = [set](QDialog* dialog) {
+          auto* x = static_cast<TExportDXF*>(dialog);
+          x->show();
+          if (set)
+            set(x);
+          x->btnExport->click();
+          return x->result() == QDialog::Accepted ? Dialogs::mrOk : Dialogs::mrCancel;
+        };
+      }
+      return response;
+    };
+    MainForm->toDXF->trigger();
   }
 
   // Save-file answers go to `target` (cancelled when empty); every other
@@ -272,23 +296,10 @@ TEST_F(ExportDxfTest, ExportFromTheMenuWritesTheDrawingAndStoresTheSettings) {
   MakeResult();
   QDir().mkpath(ProgramDir() + "/out");
   const QString target = ProgramDir() + "/out/job.dxf";
-  answer = [target](const Dialogs::Request& r) {
-    Dialogs::Response response;
-    if (r.kind == Dialogs::Kind::SaveFile) {
-      response.fileName = target;
-    } else if (r.kind == Dialogs::Kind::Modal) {
-      response.interact = [](QDialog* dialog) {
-        auto* x = static_cast<TExportDXF*>(dialog);
-        x->show();
-        x->cmbVersions->setCurrentIndex(x->cmbVersions->findText("AutoCAD R14"));
-        x->chkOffcutDimension->setChecked(false);
-        x->btnExport->click();
-        return x->result() == QDialog::Accepted ? Dialogs::mrOk : Dialogs::mrCancel;
-      };
-    }
-    return response;
-  };
-  MainForm->toDXF->trigger();
+  ExportFromTheMenu(target, [](TExportDXF* x) {
+    x->cmbVersions->setCurrentIndex(x->cmbVersions->findText("AutoCAD R14"));
+    x->chkOffcutDimension->setChecked(false);
+  });
   EXPECT_EQ(TakeMessages(), QStringList({"ExportDXF", "Export DXF"}));  // the dialog and the file dialog only
   EXPECT_EQ(d->result(), QDialog::Accepted);
   EXPECT_EQ(DxfPath, target);
@@ -420,21 +431,7 @@ TEST_F(ExportDxfTest, TheDrawingTakesTheExactLengthsOfFractionalInchCells) {
   SetCellLength(m.PartList, 10, 1, 10, m.DimStyle);  // one length edge, 1 mm
   ASSERT_EQ(m.PartList->Cells(10, 1), "1/16\"");
   const QString target = ProgramDir() + "/inch.dxf";
-  answer = [target](const Dialogs::Request& r) {
-    Dialogs::Response response;
-    if (r.kind == Dialogs::Kind::SaveFile) {
-      response.fileName = target;
-    } else if (r.kind == Dialogs::Kind::Modal) {
-      response.interact = [](QDialog* dialog) {
-        auto* x = static_cast<TExportDXF*>(dialog);
-        x->show();
-        x->btnExport->click();
-        return x->result() == QDialog::Accepted ? Dialogs::mrOk : Dialogs::mrCancel;
-      };
-    }
-    return response;
-  };
-  MainForm->toDXF->trigger();
+  ExportFromTheMenu(target);
   QStringList texts;
   for (const DxfRecord& r : DxfRecordsOf(ReadDxf(target), "MTEXT"))
     if (r.Value(8) == "PartText")
