@@ -90,7 +90,7 @@ class ListsSavedJob : public ListsFixture {
   // The optimiser input of the lists, as numbers.
   QString OptimizerInputText() {
     if (f->BuildOptimizerInput())
-      return "refused: " + Shown().join(" | ");
+      return "refused: " + ShownMessages().join(" | ");
     QString text;
     for (int i = 0; i < f->UsedSheetCount; ++i) {
       const UsedSheetRecord& s = f->UsedSheets[i];
@@ -136,15 +136,6 @@ class ListsSavedJob : public ListsFixture {
     f->fromXMLClick();
   }
 
-  // Messages shown since the last call, the file dialogs left out.
-  QStringList Shown() {
-    QStringList texts;
-    for (const Dialogs::Request& r : Dialogs::History())
-      if (r.kind != Dialogs::Kind::OpenFile && r.kind != Dialogs::Kind::SaveFile)
-        texts << r.text;
-    Dialogs::ClearHistory();
-    return texts;
-  }
 
   QStringList files;  // answers of the next file dialogs
 };

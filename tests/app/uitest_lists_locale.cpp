@@ -46,7 +46,7 @@ TEST_F(ListsLocaleChild, DISABLED_Side) {
     f->BStartAutoCalculation->click();
     EXPECT_GT(f->PlacedPartCount, 0);
   }
-  EXPECT_TRUE(Shown().isEmpty());
+  EXPECT_TRUE(ShownMessages().isEmpty());
 }
 
 TEST(ListsLocale, AJobSavedUnderOneLocaleOpensAndCalculatesUnderTheOther) {

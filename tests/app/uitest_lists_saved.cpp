@@ -51,7 +51,7 @@ TEST_P(ListsSavedTest, EveryLengthComesBackExactlyInTheOtherRegion) {
     SaveAs(project);
     ExportXml(xml);
     ASSERT_TRUE(QFileInfo::exists(project) && QFileInfo::exists(xml));
-    const QStringList shown = Shown();
+    const QStringList shown = ShownMessages();
     ASSERT_TRUE(shown.isEmpty()) << shown.join(" | ").toStdString();
   }
   RegionalFormat read(trip.writtenWith == '.' ? ',' : '.');
@@ -65,7 +65,7 @@ TEST_P(ListsSavedTest, EveryLengthComesBackExactlyInTheOtherRegion) {
       EXPECT_EQ(Lengths(), lengths);
       ExpectShownInTheRegion();
       EXPECT_EQ(OptimizerInputText(), input);
-      EXPECT_TRUE(Shown().isEmpty());
+      EXPECT_TRUE(ShownMessages().isEmpty());
     }
   }
 }

@@ -86,15 +86,6 @@ class ProjectFixture : public UiFixture {
     TakeMessages();
   }
 
-  // Texts of the messages shown since the last call (file dialogs left out).
-  QStringList Shown() {
-    QStringList texts;
-    for (const Dialogs::Request& r : Dialogs::History())
-      if (r.kind != Dialogs::Kind::OpenFile && r.kind != Dialogs::Kind::SaveFile)
-        texts << r.text;
-    Dialogs::ClearHistory();
-    return texts;
-  }
   // The first question asked since the history was cleared, if any.
   const Dialogs::Request* Question() const {
     for (const Dialogs::Request& r : Dialogs::History())

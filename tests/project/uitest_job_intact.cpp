@@ -39,7 +39,7 @@ TEST_F(JobIntactTest, AFailedRecentOpenChangesNothingAndTheNextSaveKeepsBothFile
 
   f->recent1->trigger();
   // The program's text, then the reader's reason below it.
-  const QStringList shown = Shown();
+  const QStringList shown = ShownMessages();
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(shown[0].startsWith(f->LanguageTexts[288] + "\n")) << shown[0].toStdString();
   ExpectSame(Snapshot(), before);
@@ -50,7 +50,7 @@ TEST_F(JobIntactTest, AFailedRecentOpenChangesNothingAndTheNextSaveKeepsBothFile
 
   // Ctrl+S saves job A where it came from, and b.lmj is untouched.
   f->Sacuvaj1Click();
-  EXPECT_TRUE(Shown().isEmpty());
+  EXPECT_TRUE(ShownMessages().isEmpty());
   EXPECT_EQ(Bytes(b), savedB);
   EXPECT_EQ(WithoutDate(Bytes(a)), WithoutDate(savedA));
 
@@ -73,11 +73,11 @@ TEST_F(JobIntactTest, AStockOfMoreSheetsThanOneCalculationTakesSavesAndOpensAgai
   const Job before = Snapshot();
   const QString path = Project("big.lmj");
   SaveAs(path);
-  EXPECT_TRUE(Shown().isEmpty());
+  EXPECT_TRUE(ShownMessages().isEmpty());
 
   NewJob();
   Open(path);
-  EXPECT_TRUE(Shown().isEmpty());
+  EXPECT_TRUE(ShownMessages().isEmpty());
   EXPECT_EQ(f->SheetRowCount, 2);
   EXPECT_EQ(f->SheetListTotal, 6001);
   EXPECT_EQ(f->TableList->Cells(3, 1), "6000");
@@ -93,7 +93,7 @@ TEST_F(JobIntactTest, AStockOfMoreSheetsThanOneCalculationTakesSavesAndOpensAgai
   NewJob();
   files << Project("big.xml");
   f->fromXMLClick();
-  EXPECT_TRUE(Shown().isEmpty());
+  EXPECT_TRUE(ShownMessages().isEmpty());
   EXPECT_EQ(f->SheetListTotal, 6001);
 
   // And the command line opens it.
@@ -101,7 +101,7 @@ TEST_F(JobIntactTest, AStockOfMoreSheetsThanOneCalculationTakesSavesAndOpensAgai
   StartProgram({path});
   f = MainForm;
   ASSERT_NE(f, nullptr);
-  EXPECT_TRUE(Shown().isEmpty());
+  EXPECT_TRUE(ShownMessages().isEmpty());
   EXPECT_EQ(f->SheetListTotal, 6001);
   EXPECT_EQ(f->ProjectPath, path);
 }
@@ -136,7 +136,7 @@ TEST_F(JobIntactTest, AJobWithoutAResultLeavesNoneOfThePreviousJobBehind) {
     yes = Dialogs::mrNo;  // the calculated job is dropped unsaved
     c.open();
     yes = Dialogs::mrYes;
-    EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[15].arg(f->LanguageTexts[248])})) << c.name;
+    EXPECT_EQ(ShownMessages(), QStringList({f->LanguageTexts[15].arg(f->LanguageTexts[248])})) << c.name;
     EXPECT_EQ(f->PlacedPartCount, 0) << c.name;
     EXPECT_EQ(f->OffcutCount, 0) << c.name;
     EXPECT_EQ(f->LayoutGroupCount, 0) << c.name;
@@ -149,7 +149,7 @@ TEST_F(JobIntactTest, AJobWithoutAResultLeavesNoneOfThePreviousJobBehind) {
     // Printing finds nothing, and a save stores no old result.
     f->Print1->setEnabled(true);
     f->Print1Click();
-    EXPECT_EQ(Shown().size(), 1u) << c.name;  // "nothing to print"
+    EXPECT_EQ(ShownMessages().size(), 1u) << c.name;  // "nothing to print"
     const QString saved = Project(QString("saved_%1.lmj").arg(c.name[0] == 'j' ? "pel" : "xml"));
     SaveAs(saved);
     const QByteArray bytes = Bytes(saved);
@@ -174,12 +174,12 @@ TEST_F(JobIntactTest, AddThenSaveWritesTheProjectOpenBeforeAndNeverTheAddedFile)
   const QString caption = f->windowTitle();
   files << added;
   f->Dodaj1Click();
-  EXPECT_TRUE(Shown().isEmpty());
+  EXPECT_TRUE(ShownMessages().isEmpty());
   EXPECT_EQ(f->SheetRowCount, 3);
   EXPECT_EQ(f->ProjectPath, mine);
   EXPECT_EQ(f->windowTitle(), caption);
   f->Sacuvaj1Click();
-  EXPECT_TRUE(Shown().isEmpty());
+  EXPECT_TRUE(ShownMessages().isEmpty());
   EXPECT_EQ(Bytes(added), addedBytes);
   EXPECT_TRUE(Bytes(mine).contains("<tab_sheets count=\"3\">"));
 
@@ -264,7 +264,7 @@ TEST_F(JobIntactTest, StockUpdatesApplyOnceToEveryResultReadOrMade) {
 TEST_F(JobIntactTest, ClosingWithUnsavedChangesAsks) {
   // An untouched job closes without a question.
   f->close();
-  EXPECT_TRUE(Shown().isEmpty());
+  EXPECT_TRUE(ShownMessages().isEmpty());
   EXPECT_FALSE(f->isVisible());
   f->show();
 
@@ -302,13 +302,13 @@ TEST_F(JobIntactTest, ClosingWithUnsavedChangesAsks) {
   // Opening and saving clear the mark; a changed detail sets it again, and
   // No closes without saving.
   f->close();
-  EXPECT_TRUE(Shown().isEmpty());
+  EXPECT_TRUE(ShownMessages().isEmpty());
   f->show();
   const QByteArray saved = Bytes(Project("closing.lmj"));
   f->ClientName = "Changed";
   yes = Dialogs::mrNo;
   f->close();
-  EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[15].arg("closing.lmj")}));
+  EXPECT_EQ(ShownMessages(), QStringList({f->LanguageTexts[15].arg("closing.lmj")}));
   EXPECT_FALSE(f->isVisible());
   EXPECT_EQ(Bytes(Project("closing.lmj")), saved);
   f->show();
@@ -319,10 +319,10 @@ TEST_F(JobIntactTest, ClosingWithUnsavedChangesAsks) {
   f->TableMinus->click();
   yes = Dialogs::mrCancel;
   f->close();
-  EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[15].arg("closing")}));
+  EXPECT_EQ(ShownMessages(), QStringList({f->LanguageTexts[15].arg("closing")}));
   NewJob();
   f->close();
-  EXPECT_TRUE(Shown().isEmpty());
+  EXPECT_TRUE(ShownMessages().isEmpty());
   EXPECT_FALSE(f->isVisible());
 }
 
@@ -344,7 +344,7 @@ TEST_F(JobIntactTest, AProjectInWindows1252ReadsItsAccents) {
 
   NewJob();
   Open(ansi);
-  EXPECT_TRUE(Shown().isEmpty());
+  EXPECT_TRUE(ShownMessages().isEmpty());
   EXPECT_EQ(f->CoverTitle, title);
   EXPECT_EQ(f->ClientName, QString::fromUtf8("Jos\u00E9"));
   ExpectSame(Snapshot(), before);

@@ -66,7 +66,7 @@ TEST_F(OlderFilesTest, AnOlderTextProjectOpensByItsFirstLetter) {
   f->PlacedPartCount = 5;
   f->MarkJobSaved();  // a result left in the tables, not a change to ask about
   Open(Project("old.lmj"));
-  EXPECT_TRUE(Shown().isEmpty());
+  EXPECT_TRUE(ShownMessages().isEmpty());
   EXPECT_EQ(f->SheetRowCount, 1);
   EXPECT_EQ(f->TableList->Cells(0, 1), "1");     // the row number column is read too
   EXPECT_EQ(f->TableList->Cells(1, 1), "2800");  // centimetres shown in millimetres
@@ -88,7 +88,7 @@ TEST_F(OlderFilesTest, AnOlderTextProjectOpensByItsFirstLetter) {
   // was placed, which the display says.
   f->LoadSema = false;
   Open(Project("old.lmj"));
-  EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[20]}));
+  EXPECT_EQ(ShownMessages(), QStringList({f->LanguageTexts[20]}));
   EXPECT_EQ(f->PartsToPlace, 3);
   EXPECT_EQ(f->PlacedPartCount, 1);
   EXPECT_EQ(f->PlacedParts[0].X1, 6040);
@@ -101,7 +101,7 @@ TEST_F(OlderFilesTest, AnOlderTextProjectOpensByItsFirstLetter) {
   Open(Project("bad.lmj"));
   {
     // The reader's reason stands below the program's text.
-    const QStringList shown = Shown();
+    const QStringList shown = ShownMessages();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.front().startsWith(f->LanguageTexts[288] + "\n")) << shown.front().toStdString();
     EXPECT_GT(shown.front().size(), f->LanguageTexts[288].size() + 1);
@@ -116,7 +116,7 @@ TEST_F(OlderFilesTest, JobFilesAddTheirRowsInCentimetres) {
   Write(Project("old.pel"), job);
   Write(Project("OLD.PEL"), job);
   Open(Project("old.pel"));
-  EXPECT_TRUE(Shown().isEmpty());
+  EXPECT_TRUE(ShownMessages().isEmpty());
   EXPECT_EQ(f->SheetRowCount, 1);
   EXPECT_EQ(f->TableList->Cells(1, 1), "2440");
   EXPECT_EQ(f->TableList->Cells(4, 1), "Birch");

@@ -21,7 +21,7 @@ TEST_F(ProjectCommandsTest, ASavedJobOpensAsItWasSaved) {
   const QString path = Project("kitchen.lmj");
   SaveAs(path);
   {
-    const QStringList s = Shown();
+    const QStringList s = ShownMessages();
     EXPECT_TRUE(s.isEmpty()) << s.join("|").toStdString();
   }
   ASSERT_TRUE(QFileInfo::exists(path));
@@ -38,7 +38,7 @@ TEST_F(ProjectCommandsTest, ASavedJobOpensAsItWasSaved) {
 
   Open(path);
   {
-    const QStringList s = Shown();
+    const QStringList s = ShownMessages();
     EXPECT_TRUE(s.isEmpty()) << s.join("|").toStdString();
   }
   ExpectSame(Snapshot(), before);
@@ -55,7 +55,7 @@ TEST_F(ProjectCommandsTest, ASavedJobOpensAsItWasSaved) {
   // A plain save of the opened project asks nothing and writes the same file.
   f->Sacuvaj1Click();
   {
-    const QStringList s = Shown();
+    const QStringList s = ShownMessages();
     EXPECT_TRUE(s.isEmpty()) << s.join("|").toStdString();
   }
   EXPECT_EQ(WithoutDate(Bytes(path)), WithoutDate(saved));
@@ -75,7 +75,7 @@ TEST_F(ProjectCommandsTest, TheCommandLineOpensASavedProject) {
   f = MainForm;
   ASSERT_NE(f, nullptr);
   {
-    const QStringList s = Shown();
+    const QStringList s = ShownMessages();
     EXPECT_TRUE(s.isEmpty()) << s.join("|").toStdString();
   }
   ExpectSame(Snapshot(), before);
@@ -97,7 +97,7 @@ TEST_F(ProjectCommandsTest, SavingNeverDestroysThePreviousFile) {
   // A template that is no project document: the writer's error is shown.
   Write(templatePath, "<?xml version=\"1.0\"?><other/>");
   f->Sacuvaj1Click();
-  QStringList shown = Shown();
+  QStringList shown = ShownMessages();
   ASSERT_EQ(shown.size(), 1) << shown.join("|").toStdString();
   EXPECT_TRUE(shown.front().contains("lmox_root")) << shown.front().toStdString();
   EXPECT_EQ(Bytes(path), good);
@@ -105,14 +105,14 @@ TEST_F(ProjectCommandsTest, SavingNeverDestroysThePreviousFile) {
   // A template that is not XML at all.
   Write(templatePath, "not xml");
   f->Sacuvaj1Click();
-  EXPECT_EQ(Shown().size(), 1);
+  EXPECT_EQ(ShownMessages().size(), 1);
   EXPECT_EQ(Bytes(path), good);
 
   // A failed write ends Save As: the new name is not written, nor put in the
   // recent files, and the print command stays as it was.
   f->Print1->setEnabled(true);
   SaveAs(Project("other.lmj"));
-  EXPECT_EQ(Shown().size(), 1);
+  EXPECT_EQ(ShownMessages().size(), 1);
   EXPECT_FALSE(QFileInfo::exists(Project("other.lmj")));
   EXPECT_EQ(Recent().front(), path);
   EXPECT_TRUE(f->Print1->isEnabled());
@@ -121,7 +121,7 @@ TEST_F(ProjectCommandsTest, SavingNeverDestroysThePreviousFile) {
   // No template: "cannot be saved", naming the template and why.
   QFile::remove(templatePath);
   f->Sacuvaj1Click();
-  EXPECT_EQ(Shown(),
+  EXPECT_EQ(ShownMessages(),
             QStringList({f->LanguageTexts[29] + "\n" + templatePath + ": No such file or directory"}));
   EXPECT_EQ(Bytes(path), good);
 
@@ -129,7 +129,7 @@ TEST_F(ProjectCommandsTest, SavingNeverDestroysThePreviousFile) {
   // project stays where it was.
   Write(templatePath, shipped);
   SaveAs(ProgramDir() + "/missing/job.lmj");
-  EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[29] + "\n" + ProgramDir() +
+  EXPECT_EQ(ShownMessages(), QStringList({f->LanguageTexts[29] + "\n" + ProgramDir() +
                                   "/missing/job.lmj: No such file or directory"}));
   EXPECT_EQ(f->ProjectPath, path);
 
@@ -182,7 +182,7 @@ TEST_F(ProjectCommandsTest, TheReplaceQuestion) {
   f->ProjectPath = Project("a.lmj");
   f->Sacuvaj1Click();
   {
-    const QStringList s = Shown();
+    const QStringList s = ShownMessages();
     EXPECT_TRUE(s.isEmpty()) << s.join("|").toStdString();
   }
 }
@@ -190,14 +190,14 @@ TEST_F(ProjectCommandsTest, TheReplaceQuestion) {
 TEST_F(ProjectCommandsTest, SaveWithoutAFileNameOrLists) {
   // Both lists empty: "cannot be saved", no dialog.
   f->Sacuvaj1Click();
-  EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[29]}));
+  EXPECT_EQ(ShownMessages(), QStringList({f->LanguageTexts[29]}));
   // Only sheets, and the path names a folder (the first start's default):
   // no dialog and nothing written.
   AddSheet("", "1000", "500", "1");
   TakeMessages();
   ASSERT_EQ(f->ProjectPath, ProgramDir() + "/Projects");
   f->Sacuvaj1Click();
-  EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[29]}));
+  EXPECT_EQ(ShownMessages(), QStringList({f->LanguageTexts[29]}));
   EXPECT_TRUE(QDir(ProgramDir() + "/Projects").entryList(QDir::Files).isEmpty());
   EXPECT_FALSE(QFileInfo::exists(ProgramDir() + "/Projectlmj"));
   // Both lists filled: the folder path asks for a name, starting in the folder above.
@@ -225,7 +225,7 @@ TEST_F(ProjectCommandsTest, XmlExportAndImport) {
   files << Project("exchange.xml");
   f->toXMLClick();
   {
-    const QStringList s = Shown();
+    const QStringList s = ShownMessages();
     EXPECT_TRUE(s.isEmpty()) << s.join("|").toStdString();
   }
   EXPECT_EQ(Dialogs::History().empty() ? QString() : Dialogs::History().front().filter, "");
@@ -239,7 +239,7 @@ TEST_F(ProjectCommandsTest, XmlExportAndImport) {
   QFile::remove(ProgramDir() + "/Config/template.lmj");
   files << Project("other.xml");
   f->toXMLClick();
-  EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[29] + "\n" + ProgramDir() +
+  EXPECT_EQ(ShownMessages(), QStringList({f->LanguageTexts[29] + "\n" + ProgramDir() +
                                   "/Config/template.lmj: No such file or directory"}));
   EXPECT_EQ(f->ProjectPath, path);
 
@@ -251,7 +251,7 @@ TEST_F(ProjectCommandsTest, XmlExportAndImport) {
   files << Project("exchange.xml");
   f->fromXMLClick();
   {
-    const QStringList s = Shown();
+    const QStringList s = ShownMessages();
     EXPECT_TRUE(s.isEmpty()) << s.join("|").toStdString();
   }
   ExpectSame(Snapshot(), before);
@@ -263,7 +263,7 @@ TEST_F(ProjectCommandsTest, XmlExportAndImport) {
   // A plain save now writes exchange.lmj beside it, without asking.
   f->Sacuvaj1Click();
   {
-    const QStringList s = Shown();
+    const QStringList s = ShownMessages();
     EXPECT_TRUE(s.isEmpty()) << s.join("|").toStdString();
   }
   EXPECT_TRUE(QFileInfo::exists(Project("exchange.lmj")));
@@ -307,13 +307,13 @@ TEST_F(ProjectCommandsTest, AFileThatCannotBeReadLeavesTheJob) {
   // A missing file is refused before any read.
   TakeMessages();
   Open(Project("missing.lmj"));
-  EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[31]}));
+  EXPECT_EQ(ShownMessages(), QStringList({f->LanguageTexts[31]}));
   EXPECT_EQ(f->ProjectPath, path);
   // A mixed-case extension names no reader: the lists end empty.
   QFile::copy(Project("bad.lmj"), Project("job.Lmj"));
   Open(Project("job.Lmj"));
   {
-    const QStringList s = Shown();
+    const QStringList s = ShownMessages();
     EXPECT_TRUE(s.isEmpty()) << s.join("|").toStdString();
   }
   EXPECT_EQ(f->SheetRowCount, 0);
@@ -352,7 +352,7 @@ TEST_F(ProjectCommandsTest, AddingAProjectAppendsItsRowsInTheDisplayUnit) {
   files << Project("added.lmj");
   f->Dodaj1Click();
   {
-    const QStringList s = Shown();
+    const QStringList s = ShownMessages();
     EXPECT_TRUE(s.isEmpty()) << s.join("|").toStdString();
   }
   EXPECT_EQ(f->SheetRowCount, 3);
@@ -422,7 +422,7 @@ TEST_F(ProjectCommandsTest, AReadOnlyProjectIsRefused) {
   QFile::setPermissions(path, QFileDevice::ReadOwner);
   NewJob();
   Open(path);
-  EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[31]}));
+  EXPECT_EQ(ShownMessages(), QStringList({f->LanguageTexts[31]}));
   EXPECT_EQ(f->SheetRowCount, 0);
   EXPECT_EQ(f->ProjectPath, "");
   // A write-protected project is not replaced by a save.
@@ -431,10 +431,10 @@ TEST_F(ProjectCommandsTest, AReadOnlyProjectIsRefused) {
   const QByteArray stored = Bytes(path);
   const QString protectedText = f->LanguageTexts[29] + "\n" + path + ": Permission denied";
   f->Sacuvaj1Click();
-  EXPECT_EQ(Shown(), QStringList({protectedText}));
+  EXPECT_EQ(ShownMessages(), QStringList({protectedText}));
   EXPECT_EQ(Bytes(path), stored);
   SaveAs(path);  // after the replace question
-  EXPECT_EQ(Shown(), QStringList({path + " " + f->LanguageTexts[27], protectedText}));
+  EXPECT_EQ(ShownMessages(), QStringList({path + " " + f->LanguageTexts[27], protectedText}));
   EXPECT_EQ(Bytes(path), stored);
   EXPECT_EQ(QFile::permissions(path) & QFileDevice::WriteOwner, 0);
   // A folder that cannot be written keeps no part of a save.
@@ -442,7 +442,7 @@ TEST_F(ProjectCommandsTest, AReadOnlyProjectIsRefused) {
   QDir().mkpath(locked);
   QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   SaveAs(locked + "/job.lmj");
-  EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[29] + "\n" + locked + "/job.lmj: Permission denied"}));
+  EXPECT_EQ(ShownMessages(), QStringList({f->LanguageTexts[29] + "\n" + locked + "/job.lmj: Permission denied"}));
   QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   EXPECT_TRUE(QDir(locked).entryList(QDir::Files).isEmpty());
 }

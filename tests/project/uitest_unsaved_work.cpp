@@ -104,12 +104,12 @@ TEST_F(UnsavedWorkTest, CommandsThatReplaceTheJobAskAboutUnsavedChanges) {
   yes = Dialogs::mrNo;
   files = {saved};
   f->Ucitaj1->trigger();
-  EXPECT_EQ(Shown(), QStringList({question}));
+  EXPECT_EQ(ShownMessages(), QStringList({question}));
   EXPECT_EQ(f->PartRowCount, 2);
   // The job just opened is unchanged: the next command does not ask.
   files = {Project("saved.xml")};
   f->fromXML->trigger();
-  EXPECT_TRUE(Shown().isEmpty());
+  EXPECT_TRUE(ShownMessages().isEmpty());
   EXPECT_EQ(f->ProjectPath, Project("saved.xml"));
 
   // Yes saves first, then New empties the job without asking again.
@@ -117,13 +117,13 @@ TEST_F(UnsavedWorkTest, CommandsThatReplaceTheJobAskAboutUnsavedChanges) {
   yes = Dialogs::mrYes;
   f->Pocninovo1->trigger();
   // (the import's path is saved.xml: the project goes to saved.lmj, which exists)
-  EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[15].arg("saved"), saved + " " + f->LanguageTexts[27]}));
+  EXPECT_EQ(ShownMessages(), QStringList({f->LanguageTexts[15].arg("saved"), saved + " " + f->LanguageTexts[27]}));
   EXPECT_EQ(f->PartRowCount, 0);
   EXPECT_TRUE(WithoutDate(Bytes(saved)).contains("<tab_parts count=\"3\">"));
   // Unchanged, New asks its own question only.
   yes = Dialogs::mrNo;
   f->Pocninovo1->trigger();
-  EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[244]}));
+  EXPECT_EQ(ShownMessages(), QStringList({f->LanguageTexts[244]}));
 }
 
 TEST_F(UnsavedWorkTest, AFailedSaveChangesNothingButItsMessage) {
@@ -166,7 +166,7 @@ TEST_F(UnsavedWorkTest, AFailedSaveChangesNothingButItsMessage) {
       files << c.path;
       f->SacuvajKao1->trigger();
     }
-    EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[29] + "\n" + c.shown}));
+    EXPECT_EQ(ShownMessages(), QStringList({f->LanguageTexts[29] + "\n" + c.shown}));
     EXPECT_EQ(f->windowTitle(), caption);
     EXPECT_EQ(f->ProjectPath, saved);
     EXPECT_EQ(Recent(), recent);
@@ -182,7 +182,7 @@ TEST_F(UnsavedWorkTest, AFailedSaveChangesNothingButItsMessage) {
       [](SafeFile::Step step, const QString&) { return step == SafeFile::Step::Write ? ENOSPC : 0; });
   files << Project("exchange.xml");
   f->toXML->trigger();
-  EXPECT_EQ(Shown(), QStringList({f->LanguageTexts[29] + "\n" + Project("exchange.xml") + ": " +
+  EXPECT_EQ(ShownMessages(), QStringList({f->LanguageTexts[29] + "\n" + Project("exchange.xml") + ": " +
                                   QString::fromLocal8Bit(std::strerror(ENOSPC))}));
   EXPECT_EQ(f->ProjectPath, saved);
   SafeFile::SetFaultForTests({});
@@ -190,7 +190,7 @@ TEST_F(UnsavedWorkTest, AFailedSaveChangesNothingButItsMessage) {
   // The same Save As, now able to write, takes the new name everywhere.
   files << target;
   f->SacuvajKao1->trigger();
-  EXPECT_TRUE(Shown().isEmpty());
+  EXPECT_TRUE(ShownMessages().isEmpty());
   EXPECT_EQ(f->windowTitle(), "Lumora - elsewhere.lmj");
   EXPECT_EQ(f->ProjectPath, target);
   EXPECT_EQ(Recent().front(), target);
@@ -248,13 +248,13 @@ TEST_F(UnsavedWorkTest, NoCommandReadsACellThatIsStillBeingEdited) {
   Dialogs::ClearHistory();
   f->Sacuvaj1->trigger();
   {
-    const QStringList s = Shown();
+    const QStringList s = ShownMessages();
     EXPECT_TRUE(s.isEmpty()) << s.join("|").toStdString();
   }
   EXPECT_FALSE(f->PartList->EditorMode());
   EXPECT_EQ(f->PartListTotal, 7 + otherRow);
   NewJob();
   Open(saved);
-  EXPECT_FALSE(Shown().contains(f->LanguageTexts[288]));
+  EXPECT_FALSE(ShownMessages().contains(f->LanguageTexts[288]));
   EXPECT_EQ(f->PartList->Cells(3, 1), "7");
 }

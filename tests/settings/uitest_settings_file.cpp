@@ -1,6 +1,7 @@
 // The settings file through the program's start and close: the first start,
 // values that cannot be read, the round trip through the dialog, the older
 // registry settings, and the failures that must not stop the program.
+#include "SettingsFixture.h"
 #include "app/Dimension_tools.h"
 #include "app/lmoxMain.h"
 #include "platform/IniFile.h"
@@ -9,7 +10,6 @@
 #include "platform/StyleManager.h"
 #include "settings/SettingsCore.h"
 #include "settings/dlgSettings.h"
-#include "support/UiFixture.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -60,18 +60,8 @@ QString ExpectedFirstStart(const QString& programDir) {
 
 }  // namespace
 
-class SettingsFileTest : public UiFixture {
+class SettingsFileTest : public SettingsFixture {
  protected:
-  void SetUp() override {
-    UiFixture::SetUp();
-    // No older settings unless a test puts them there.
-    TRegistry::SetDefaultStoreFile(ProgramDir() + "/registry.ini");
-  }
-  void TearDown() override {
-    UiFixture::TearDown();
-    TRegistry::SetDefaultStoreFile(QString());
-    StyleManager::SetStyle("Windows");
-  }
   QString SettingsText() const { return QString::fromUtf8(ReadFile("Config/lmox_settings.ini")); }
   QString SettingsPath() const { return ConfigDir() + "/lmox_settings.ini"; }
   QString Value(const QString& section, const QString& key) const {

@@ -1,6 +1,7 @@
 // The band file and the settings file keep what a user entered, exactly:
 // across unit changes and restarts (closed or not), in every display unit,
 // where the decimal separator is a point and where it is a comma.
+#include "SettingsFixture.h"
 #include "app/Dimension_tools.h"
 #include "app/GivenLength.h"
 #include "app/lmoxMain.h"
@@ -13,7 +14,6 @@
 #include "settings/dlgBands.h"
 #include "settings/dlgSettings.h"
 #include "support/RegionalFormat.h"
-#include "support/UiFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -59,17 +59,8 @@ QString Regional(const char* text) {
   return QString::fromLatin1(text).replace('.', FormatSettings::Current().DecimalSeparator);
 }
 
-class UnitsInFilesTest : public UiFixture {
+class UnitsInFilesTest : public SettingsFixture {
  protected:
-  void SetUp() override {
-    UiFixture::SetUp();
-    TRegistry::SetDefaultStoreFile(ProgramDir() + "/registry.ini");
-  }
-  void TearDown() override {
-    UiFixture::TearDown();
-    TRegistry::SetDefaultStoreFile(QString());
-    StyleManager::SetStyle("Windows");
-  }
   // A job's settings and band types in millimetres.
   void WriteMmSettings() {
     WriteFile("Config/lmox_settings.ini", "[General]\r\nDimStyle=0\r\n[Calculation]\r\nEdgeBanding=1\r\n");

@@ -76,3 +76,12 @@ QStringList UiFixture::TakeMessages() {
   Dialogs::ClearHistory();
   return texts;
 }
+
+QStringList UiFixture::ShownMessages() {
+  QStringList texts;
+  for (const Dialogs::Request& r : Dialogs::History())
+    if (r.kind != Dialogs::Kind::OpenFile && r.kind != Dialogs::Kind::SaveFile)
+      texts << r.text;
+  Dialogs::ClearHistory();
+  return texts;
+}

@@ -30,6 +30,8 @@ protected:
 
   // Messages shown since the last call.
   QStringList TakeMessages();
+  // Texts of the messages shown since the last call, file dialogs left out.
+  QStringList ShownMessages();
   // The answer the next dialogs get (default: OK / Yes).
   std::function<Dialogs::Response(const Dialogs::Request&)> answer;
 
