@@ -11,10 +11,18 @@ namespace {
 const char* const EditProperty = "GivenLength";
 const char* const EditTextProperty = "GivenLengthShown";
 
+// The length a tag holds where it stands; null when it holds none.
+const GivenLength* AsGiven(const QVariant* tag) {
+  if (!tag || tag->metaType() != QMetaType::fromType<GivenLength>())
+    return nullptr;
+  return static_cast<const GivenLength*>(tag->constData());
+}
+
 bool ToGiven(const QVariant& tag, GivenLength& length) {
-  if (!tag.canConvert<GivenLength>())
+  const GivenLength* given = AsGiven(&tag);
+  if (!given)
     return false;
-  length = tag.value<GivenLength>();
+  length = *given;
   return true;
 }
 
@@ -38,8 +46,13 @@ QVariant EditTag(const QLineEdit* edit) {
 }  // namespace
 
 int32_t KeptLength(const QVariant& tag) {
-  GivenLength length;
-  return ToGiven(tag, length) ? length.Value : -1;
+  const GivenLength* given = AsGiven(&tag);
+  return given ? given->Value : -1;
+}
+
+int32_t CellKeptLength(const TStringGrid* grid, int col, int row) {
+  const GivenLength* given = AsGiven(grid->FindCellTag(col, row));
+  return given ? given->Value : -1;
 }
 
 QString GivenLengthText(const GivenLength& length, int32_t unit) {
@@ -47,9 +60,8 @@ QString GivenLengthText(const GivenLength& length, int32_t unit) {
 }
 
 int32_t CellLength(const TStringGrid* grid, int col, int row, int32_t unit) {
-  GivenLength length;
-  if (ToGiven(grid->CellTag(col, row), length))
-    return length.Value;
+  if (const GivenLength* given = AsGiven(grid->FindCellTag(col, row)))
+    return given->Value;
   return DimensionTextToInternal(unit, grid->Cells(col, row));
 }
 

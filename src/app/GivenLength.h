@@ -20,6 +20,8 @@ Q_DECLARE_METATYPE(GivenLength)
 
 // The exact length a cell's tag holds; -1 when it holds none.
 int32_t KeptLength(const QVariant& tag);
+// The exact length a grid cell keeps; -1 when it keeps none.
+int32_t CellKeptLength(const TStringGrid* grid, int col, int row);
 
 // The text of a given length in `unit`: the user's own text in the unit it
 // was given in, else the length written in `unit`.

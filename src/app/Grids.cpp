@@ -46,7 +46,7 @@ bool CheckListCell(TMainForm& f, TStringGrid* grid, int col, int row, int count,
   if (col == 1 || col == 2) {
     // A length the cell keeps exactly (the text it was shown with) is
     // checked already.
-    if (KeptLength(grid->CellTag(col, row)) >= 0)
+    if (CellKeptLength(grid, col, row) >= 0)
       return true;
     QString normalised;
     const QString typed = grid->Cells(col, row);

@@ -12,50 +12,11 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QVariant>
 #include <algorithm>
 #include <exception>
 #include <vector>
 
 namespace {
-// Every cell of a grid with the value kept with it, and its row count.
-struct GridCells {
-  int rowCount = 0;
-  int colCount = 0;
-  std::vector<QString> text;
-  std::vector<QVariant> tags;
-
-  void Take(const TStringGrid* grid) {
-    rowCount = grid->RowCount();
-    colCount = grid->ColCount();
-    text.resize(size_t(rowCount) * size_t(colCount));
-    tags.resize(text.size());
-    for (int r = 0; r < rowCount; ++r)
-      for (int c = 0; c < colCount; ++c) {
-        text[size_t(r) * size_t(colCount) + size_t(c)] = grid->Cells(c, r);
-        tags[size_t(r) * size_t(colCount) + size_t(c)] = grid->CellTag(c, r);
-      }
-  }
-  void Put(TStringGrid* grid) const {
-    // Rows the command added beyond the old count are emptied, since the
-    // grid keeps text beyond its row count.
-    const int rows = std::max(rowCount, grid->RowCount());
-    for (int r = 0; r < rows; ++r)
-      for (int c = 0; c < colCount; ++c) {
-        const bool had = r < rowCount;
-        const QString& want = had ? text[size_t(r) * size_t(colCount) + size_t(c)] : QString();
-        // Exactly as it was, an empty text not taken for none.
-        const QString now = grid->Cells(c, r);
-        if (now != want || now.isNull() != want.isNull())
-          grid->SetCell(c, r, want);
-        const QVariant& tag = had ? tags[size_t(r) * size_t(colCount) + size_t(c)] : QVariant();
-        if (tag.isValid() || grid->CellTag(c, r).isValid())
-          grid->SetCellTag(c, r, tag);
-      }
-    grid->SetRowCount(rowCount);
-  }
-};
-
 // A text box's document as it stands (a text not yet made stays unmade).
 std::unique_ptr<QTextDocument> CopyOf(const TextBoxRef& box) {
   QTextEdit* raw = box.Raw();
@@ -74,7 +35,7 @@ void PutBack(const TextBoxRef& box, std::unique_ptr<QTextDocument>& document) {
 }  // namespace
 
 struct JobRollback::Saved {
-  GridCells sheets, parts;
+  TStringGrid::Contents sheets, parts;
   int32_t sheetRowCount = 0, partRowCount = 0, sheetListTotal = 0, partListTotal = 0;
   std::vector<PlacedPartRecord> placed;
   std::vector<OffcutRecord> offcuts;
@@ -111,19 +72,20 @@ std::vector<T> Prefix(const T* table, int32_t count, int32_t capacity) {
 JobRollback::JobRollback(TMainForm& f)
     : form(f), saved(std::make_unique<Saved>()), exceptionsAtStart(std::uncaught_exceptions()) {
   Saved& s = *saved;
-  s.sheets.Take(f.TableList);
-  s.parts.Take(f.PartList);
+  s.sheets = f.TableList->TakeContents();
+  s.parts = f.PartList->TakeContents();
   s.sheetRowCount = f.SheetRowCount;
   s.partRowCount = f.PartRowCount;
   s.sheetListTotal = f.SheetListTotal;
   s.partListTotal = f.PartListTotal;
-  // The tables in full where a command reads beyond its counts.
-  s.placed = Prefix(f.PlacedParts, MaxPlacedParts, MaxPlacedParts);
-  s.offcuts = Prefix(f.Offcuts, MaxOffcuts, MaxOffcuts);
-  s.usedSheets = Prefix(f.UsedSheets, MaxUsedSheets, MaxUsedSheets);
-  s.partTypes = Prefix(f.PartTypes, MaxPartRows, MaxPartRows);
+  // Each table as far as its counts reach: nothing reads beyond them. The
+  // part types serve the automatic input and the manual page alike.
+  s.placed = Prefix(f.PlacedParts, f.PlacedPartCount, MaxPlacedParts);
+  s.offcuts = Prefix(f.Offcuts, f.OffcutCount, MaxOffcuts);
+  s.usedSheets = Prefix(f.UsedSheets, f.UsedSheetCount, MaxUsedSheets);
+  s.partTypes = Prefix(f.PartTypes, std::max(f.PartTypeCount, f.OptimizerRowCount), MaxPartRows);
   if (f.OptimizerRows)
-    s.optimizerRows = Prefix(f.OptimizerRows, MaxPartRows, MaxPartRows);
+    s.optimizerRows = Prefix(f.OptimizerRows, f.OptimizerRowCount, MaxPartRows);
   s.layoutGroups = Prefix(f.LayoutGroups, f.LayoutGroupCount, MaxLayoutGroups);
   s.placedCount = f.PlacedPartCount;
   s.offcutCount = f.OffcutCount;
@@ -172,8 +134,8 @@ void JobRollback::Restore() {
   std::unique_ptr<Saved> taken = std::move(saved);
   Saved& s = *taken;
   TMainForm& f = form;
-  s.sheets.Put(f.TableList);
-  s.parts.Put(f.PartList);
+  f.TableList->PutContents(s.sheets);
+  f.PartList->PutContents(s.parts);
   f.SheetRowCount = s.sheetRowCount;
   f.PartRowCount = s.partRowCount;
   f.SheetListTotal = s.sheetListTotal;

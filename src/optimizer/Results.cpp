@@ -17,10 +17,10 @@ void TMainForm::ShowResults() {
   try {
     writer.Build();  // regroups the layouts first
   } catch (...) {
-    report.WriteTextLater();  // the text up to the refusal
+    report.WriteTextLater(writer.TakeInput());  // the text up to the refusal
     throw;
   }
-  report.WriteTextLater();
+  report.WriteTextLater(writer.TakeInput());
   if (int64_t(PartsToPlace) > int64_t(writer.PlacedCount)) {
     Dialogs::ShowMessage(LanguageTexts[20]);
     return;

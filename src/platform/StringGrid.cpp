@@ -10,10 +10,10 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
-quint64 Key(int col, int row) {
-  return (quint64(quint32(col)) << 32) | quint32(row);
-}
 constexpr int DefaultColWidth = 64;
 }  // namespace
 
@@ -23,7 +23,9 @@ class TStringGridModel : public QAbstractTableModel {
  public:
   explicit TStringGridModel(TStringGrid* grid) : QAbstractTableModel(grid), grid(grid) {}
 
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : rows; }
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : rows;
+  }
   int columnCount(const QModelIndex& parent = QModelIndex()) const override {
     return parent.isValid() ? 0 : cols;
   }
@@ -197,65 +199,128 @@ void TStringGrid::setColumnCount(int cols) {
   gridModel->SetCols(cols);
 }
 
+const TStringGrid::RowData* TStringGrid::Line(int row) const {
+  if (row < 0 || row >= cells.size())
+    return nullptr;
+  return cells.at(row).constData();
+}
+
+TStringGrid::RowData& TStringGrid::WritableLine(int row) {
+  if (row >= cells.size())
+    cells.resize(row + 1);
+  GridRow& line = cells[row];
+  if (!line)
+    line = new RowData;
+  return *line;  // a row shared with taken contents is copied here
+}
+
 QString TStringGrid::Cells(int col, int row) const {
-  if (row < 0 || col < 0 || size_t(row) >= cells.size() || size_t(col) >= cells[size_t(row)].size())
+  const RowData* line = Line(row);
+  if (!line || col < 0 || size_t(col) >= line->text.size())
     return QString();
-  return cells[size_t(row)][size_t(col)];
+  return line->text[size_t(col)];
 }
 
 void TStringGrid::StoreCell(int col, int row, const QString& text) {
   if (col < 0 || row < 0)
     return;
-  if (size_t(row) >= cells.size()) {
+  const RowData* line = Line(row);
+  if (!line || size_t(col) >= line->text.size()) {
     if (text.isEmpty())
       return;
-    cells.resize(size_t(row) + 1);
+    RowData& writable = WritableLine(row);
+    writable.text.resize(size_t(col) + 1);
+    writable.text[size_t(col)] = text;
+    return;
   }
-  std::vector<QString>& line = cells[size_t(row)];
-  if (size_t(col) >= line.size()) {
-    if (text.isEmpty())
-      return;
-    line.resize(size_t(col) + 1);
-  }
-  line[size_t(col)] = text;
+  if (line->text[size_t(col)] == text && line->text[size_t(col)].isNull() == text.isNull())
+    return;  // unchanged: a shared row stays shared
+  WritableLine(row).text[size_t(col)] = text;
+}
+
+const QVariant* TStringGrid::FindCellTag(int col, int row) const {
+  const RowData* line = Line(row);
+  if (!line)
+    return nullptr;
+  for (const Tag& tag : line->tags)
+    if (tag.col == col)
+      return tag.text == Cells(col, row) ? &tag.value : nullptr;
+  return nullptr;
 }
 
 QVariant TStringGrid::CellTag(int col, int row) const {
-  const auto it = tags.constFind(Key(col, row));
-  if (it == tags.constEnd() || it->text != Cells(col, row))
-    return QVariant();
-  return it->value;
+  const QVariant* tag = FindCellTag(col, row);
+  return tag ? *tag : QVariant();
 }
 
 void TStringGrid::SetCellTag(int col, int row, const QVariant& tag) {
   if (col < 0 || row < 0)
     return;
-  const quint64 key = Key(col, row);
-  if (tag.isValid())
-    tags.insert(key, Tag{Cells(col, row), tag});
+  const RowData* line = Line(row);
+  const auto has = [col](const Tag& t) { return t.col == col; };
+  if (!tag.isValid()) {
+    if (line && std::any_of(line->tags.begin(), line->tags.end(), has)) {
+      std::vector<Tag>& tags = WritableLine(row).tags;
+      tags.erase(std::remove_if(tags.begin(), tags.end(), has), tags.end());
+    }
+    return;
+  }
+  const QString text = Cells(col, row);
+  std::vector<Tag>& tags = WritableLine(row).tags;
+  const auto it = std::find_if(tags.begin(), tags.end(), has);
+  if (it != tags.end())
+    *it = Tag{col, text, tag};
   else
-    tags.remove(key);
+    tags.push_back(Tag{col, text, tag});
 }
 
-void TStringGrid::DropStaleTag(quint64 key) {
-  const auto it = tags.find(key);
-  if (it != tags.end() && it->text != Cells(int(key >> 32), int(key & 0xffffffffu)))
-    tags.erase(it);
+void TStringGrid::DropStaleTag(int col, int row) {
+  const RowData* line = Line(row);
+  if (!line)
+    return;
+  const QString text = Cells(col, row);
+  const auto stale = [&](const Tag& t) { return t.col == col && t.text != text; };
+  if (std::none_of(line->tags.begin(), line->tags.end(), stale))
+    return;
+  std::vector<Tag>& tags = WritableLine(row).tags;
+  tags.erase(std::remove_if(tags.begin(), tags.end(), stale), tags.end());
+}
+
+TStringGrid::Contents TStringGrid::TakeContents() const {
+  Contents contents;
+  contents.rows = cells;
+  contents.rowCount = RowCount();
+  return contents;
+}
+
+void TStringGrid::PutContents(const Contents& contents) {
+  cells = contents.rows;
+  SetRowCount(contents.rowCount);
+  gridModel->Changed(0, 0, columnCount() - 1, rowCount());
+  ShowEditorText();
+}
+
+void TStringGrid::ShowEditorText() {
+  // A cell that changes under the open editor shows its new text there.
+  if (!editorOpen)
+    return;
+  const QString text = Cells(editCol, editRow);
+  if (editor->text() != text) {
+    settingEditorText = true;
+    editor->setText(text);
+    editor->selectAll();
+    settingEditorText = false;
+  }
 }
 
 void TStringGrid::SetCell(int col, int row, const QString& text) {
   if (col < 0 || row < 0)
     return;
   StoreCell(col, row, text);
-  DropStaleTag(Key(col, row));
+  DropStaleTag(col, row);
   ShowCell(col, row);
-  // A cell that changes under the open editor shows its new text there.
-  if (editorOpen && col == editCol && row == editRow && editor->text() != text) {
-    settingEditorText = true;
-    editor->setText(text);
-    editor->selectAll();
-    settingEditorText = false;
-  }
+  if (editorOpen && col == editCol && row == editRow)
+    ShowEditorText();
 }
 
 void TStringGrid::ShowCell(int col, int row) {
@@ -266,53 +331,74 @@ bool TStringGrid::ReorderRows(const std::vector<int32_t>& order, int firstCol, i
   const size_t n = order.size();
   if (firstCol < 0 || lastCol < firstCol || n > size_t(INT32_MAX) - 1)
     return false;
-  std::vector<int32_t> placeOf(n, -1);
+  std::vector<char> seen(n, 0);
   for (size_t k = 0; k < n; ++k) {
     const int32_t from = order[k];
-    if (from < 0 || size_t(from) >= n || placeOf[size_t(from)] >= 0)
+    if (from < 0 || size_t(from) >= n || seen[size_t(from)])
       return false;
-    placeOf[size_t(from)] = int32_t(k);
+    seen[size_t(from)] = 1;
   }
-  const size_t width = size_t(lastCol - firstCol + 1);
-  if (cells.size() < n + 1)
-    cells.resize(n + 1);
-  std::vector<QString> moved(n * width);
-  for (size_t k = 0; k < n; ++k) {
-    std::vector<QString>& line = cells[size_t(order[k]) + 1];
-    for (size_t c = 0; c < width; ++c)
-      if (size_t(firstCol) + c < line.size())
-        moved[k * width + c] = std::move(line[size_t(firstCol) + c]);
-  }
-  for (size_t k = 0; k < n; ++k) {
-    std::vector<QString>& line = cells[k + 1];
-    if (line.size() < size_t(lastCol) + 1)
-      line.resize(size_t(lastCol) + 1);
-    for (size_t c = 0; c < width; ++c)
-      line[size_t(firstCol) + c] = std::move(moved[k * width + c]);
-  }
-  // The kept values move with their cells.
-  QHash<quint64, Tag> kept;
-  kept.reserve(tags.size());
-  for (auto it = tags.cbegin(); it != tags.cend(); ++it) {
-    const int col = int(it.key() >> 32);
-    const int row = int(it.key() & 0xffffffffu);
-    if (col >= firstCol && col <= lastCol && row >= 1 && size_t(row) <= n)
-      kept.insert(Key(col, placeOf[size_t(row) - 1] + 1), it.value());
-    else
-      kept.insert(it.key(), it.value());
-  }
-  tags.swap(kept);
-  gridModel->Changed(firstCol, 1, lastCol, int(n));
-  // A cell that changes under the open editor shows its new text there.
-  if (editorOpen && editCol >= firstCol && editCol <= lastCol && editRow >= 1 && size_t(editRow) <= n) {
-    const QString text = Cells(editCol, editRow);
-    if (editor->text() != text) {
-      settingEditorText = true;
-      editor->setText(text);
-      editor->selectAll();
-      settingEditorText = false;
+  if (size_t(cells.size()) < n + 1)
+    cells.resize(qsizetype(n + 1));
+
+  // A row moves whole, its cells shared, where its cells outside the
+  // columns are those of the row it replaces (the usual case: nothing, or
+  // the same blank). Other rows take the moved cells and keep their own
+  // outside the columns.
+  const auto outside = [&](int col) { return col < firstCol || col > lastCol; };
+  const auto sameOutside = [&](const RowData* a, const RowData* b) {
+    const size_t na = a ? a->text.size() : 0;
+    const size_t nb = b ? b->text.size() : 0;
+    for (size_t c = 0; c < std::max(na, nb); ++c) {
+      if (!outside(int(c)))
+        continue;
+      const QString none;
+      const QString& ta = c < na ? a->text[c] : none;
+      const QString& tb = c < nb ? b->text[c] : none;
+      if (ta != tb || ta.isNull() != tb.isNull())
+        return false;
     }
+    std::vector<const Tag*> ta, tb;
+    for (const auto& [row, tags] : {std::pair{a, &ta}, {b, &tb}})
+      if (row)
+        for (const Tag& t : row->tags)
+          if (outside(t.col))
+            tags->push_back(&t);
+    return std::equal(ta.begin(), ta.end(), tb.begin(), tb.end(), [](const Tag* x, const Tag* y) {
+      return x->col == y->col && x->text == y->text && x->value == y->value;
+    });
+  };
+  QList<GridRow> moved;
+  moved.resize(qsizetype(n));
+  for (size_t k = 0; k < n; ++k)
+    moved[qsizetype(k)] = std::as_const(cells).at(qsizetype(order[k]) + 1);
+  for (size_t k = 0; k < n; ++k) {
+    const RowData* from = moved.at(qsizetype(k)).constData();
+    const RowData* here = std::as_const(cells).at(qsizetype(k) + 1).constData();
+    if (sameOutside(from, here)) {
+      cells[qsizetype(k) + 1] = moved.at(qsizetype(k));
+      continue;
+    }
+    auto* mixed = new RowData;
+    const size_t nf = from ? from->text.size() : 0;
+    const size_t nh = here ? here->text.size() : 0;
+    mixed->text.resize(std::max(nf, nh));
+    for (size_t c = 0; c < mixed->text.size(); ++c) {
+      const RowData* source = outside(int(c)) ? here : from;
+      const size_t size = outside(int(c)) ? nh : nf;
+      if (c < size)
+        mixed->text[c] = source->text[c];
+    }
+    for (const auto& [row, keep] : {std::pair{from, false}, {here, true}})
+      if (row)
+        for (const Tag& t : row->tags)
+          if (outside(t.col) == keep)
+            mixed->tags.push_back(t);
+    cells[qsizetype(k) + 1] = GridRow(mixed);
   }
+  gridModel->Changed(firstCol, 1, lastCol, int(n));
+  if (editorOpen && editCol >= firstCol && editCol <= lastCol && editRow >= 1 && size_t(editRow) <= n)
+    ShowEditorText();
   return true;
 }
 
@@ -538,7 +624,7 @@ void TStringGrid::CloseEditor(bool revert) {
     OnSetEditText(col, row, text);
   // Checked and maybe put back by the handler: only a text that stays
   // changed ends the cell's tag.
-  DropStaleTag(Key(col, row));
+  DropStaleTag(col, row);
   editor->hide();
 }
 
@@ -720,6 +806,5 @@ bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
 
 void TStringGrid::ClearCells() {
   cells.clear();
-  tags.clear();
   gridModel->Changed(0, 0, columnCount() - 1, rowCount());
 }

@@ -8,7 +8,8 @@
 // become current (and may refuse) before anything moves, the editor reports
 // every change of its text and once more after it has closed, and cells are
 // drawn by the grid first and then by their owner.
-#include <QHash>
+#include <QList>
+#include <QSharedData>
 #include <QString>
 #include <QTableView>
 #include <QVariant>
@@ -41,7 +42,34 @@ class TStringGrid : public QTableView {
   // and the editor closed) drops it. While the editor holds other text the
   // value is not given out. An invalid QVariant when there is none.
   QVariant CellTag(int col, int row) const;
+  // The same value where it stands, without a copy; null when there is none.
+  const QVariant* FindCellTag(int col, int row) const;
   void SetCellTag(int col, int row, const QVariant& tag);
+
+ private:
+  struct Tag {
+    int col = 0;
+    QString text;  // the cell's text when the value was set
+    QVariant value;
+  };
+  struct RowData : QSharedData {
+    std::vector<QString> text;  // by column
+    std::vector<Tag> tags;      // the few cells of the row that keep a value
+  };
+  using GridRow = QSharedDataPointer<RowData>;
+
+ public:
+  // Every cell's text and kept value, and the row count, as they stand. A
+  // copy shares its rows with the grid until either changes one, so taking
+  // and putting back the contents of a large list costs next to nothing.
+  class Contents {
+    friend class TStringGrid;
+    QList<GridRow> rows;
+    int rowCount = 1;
+  };
+  Contents TakeContents() const;
+  // Puts back what TakeContents took, row count included, in one notice.
+  void PutContents(const Contents& contents);
 
   int ColCount() const { return columnCount(); }
   // Data rows and columns as the view has them (the header row not counted).
@@ -135,17 +163,18 @@ class TStringGrid : public QTableView {
   // Moves by a key; true when the key was a move key.
   bool MoveByKey(int key);
 
-  // A tag drops out when its cell's text is no longer `text`.
-  void DropStaleTag(quint64 key);
+  // A tag drops out when its cell's text is no longer the text it was
+  // set with.
+  void DropStaleTag(int col, int row);
+  // The open editor shows its cell's text as it now stands.
+  void ShowEditorText();
 
-  struct Tag {
-    QString text;
-    QVariant value;
-  };
-  // The text of every cell ever set, by row (the header row 0 included)
-  // and column.
-  std::vector<std::vector<QString>> cells;
-  QHash<quint64, Tag> tags;
+  // The text and kept values of every cell ever set, by row (the header
+  // row 0 included); a row never set is null. Rows are shared with taken
+  // contents and copied before a change.
+  QList<GridRow> cells;
+  const RowData* Line(int row) const;
+  RowData& WritableLine(int row);
   TStringGridModel* gridModel = nullptr;
   // Stores a cell's text without showing it.
   void StoreCell(int col, int row, const QString& text);

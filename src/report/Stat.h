@@ -54,9 +54,9 @@ struct ReportPartRow {
 
 // One edge-band type of BandTable.
 struct ReportBandType {
-  QString Name;         // field 0, the code part rows carry
-  QString ExtraLength;  // field 3, a length text in the display unit
-  QString Price;        // field 4, "." as decimal separator
+  QString Name;                   // field 0, the code part rows carry
+  QString ExtraLength;            // field 3, a length text in the display unit
+  QString Price;                  // field 4, "." as decimal separator
   int32_t ExtraLengthValue = -1;  // the exact extra length; -1: read the text
 };
 
@@ -125,6 +125,8 @@ class ReportWriter {
   // leaves both boxes as they are (the text can be written later from the
   // same input).
   bool WithText = true;
+  // The input the last Build read (moved out: the writer is done with it).
+  ReportInput TakeInput() { return std::move(input); }
 
   QStringList PartLines;    // part lines of the current layout
   QStringList OffcutLines;  // offcut lines of the current layout
@@ -182,7 +184,7 @@ class ReportWriter {
   std::vector<int32_t> partsBySheet;
   std::vector<int32_t> offcutsBySheet;
   std::vector<int32_t> partCounts;  // by part row, zero between layouts
-  int32_t layoutNumber = 0;  // 1 for the first distinct layout
+  int32_t layoutNumber = 0;         // 1 for the first distinct layout
   ReportLineStyle reportStyle;
   ReportLineStyle billStyle;
 };

@@ -22,7 +22,8 @@ TextEditReportSink::~TextEditReportSink() {
 namespace {
 // Writes the runs at the cursor: one insertion per run, each separator
 // starting a new block, as inserting the lines one by one does.
-void WriteRuns(QTextCursor& cursor, const std::vector<ReportRun>& runs, const QFont& boxFont, int boxPixelSize) {
+void WriteRuns(QTextCursor& cursor, const std::vector<ReportRun>& runs, const QFont& boxFont,
+               int boxPixelSize) {
   for (const ReportRun& run : runs) {
     QFont font = boxFont;
     font.setBold(run.style.Bold);
@@ -130,11 +131,11 @@ void TakeReportInput(const TMainForm& form, ReportInput& input) {
     for (int e = 0; e < 4; ++e) {
       row.BandName[e] = form.PartList->Cells(6 + e, int(r));
       row.BandThickness[e] = form.PartList->Cells(10 + e, int(r));
-      row.BandThicknessValue[e] = KeptLength(form.PartList->CellTag(10 + e, int(r)));
+      row.BandThicknessValue[e] = CellKeptLength(form.PartList, 10 + e, int(r));
     }
     // The lengths the optimiser read, which a unit change may show rounded.
-    row.LengthValue = KeptLength(form.PartList->CellTag(1, int(r)));
-    row.WidthValue = KeptLength(form.PartList->CellTag(2, int(r)));
+    row.LengthValue = CellKeptLength(form.PartList, 1, int(r));
+    row.WidthValue = CellKeptLength(form.PartList, 2, int(r));
   }
   const LayoutGroupRecord* groups = form.LayoutGroups;
   input.LayoutGroups.assign(groups, groups + Bounded(form.LayoutGroupCount, MaxLayoutGroups));
@@ -175,7 +176,6 @@ MainFormReport::MainFormReport(TMainForm& form)
 void MainFormReport::PrepareInput(ReportInput& input) {
   form.GroupLayouts();
   TakeReportInput(form, input);
-  taken = input;
   prepared = true;
 }
 
@@ -184,7 +184,9 @@ namespace {
 class RunSink : public ReportSink {
  public:
   void Clear() override { runs.clear(); }
-  void AppendLine(const QString& line, const ReportLineStyle& style) override { AppendReportRun(runs, line, style); }
+  void AppendLine(const QString& line, const ReportLineStyle& style) override {
+    AppendReportRun(runs, line, style);
+  }
   std::vector<ReportRun> runs;
 };
 
@@ -218,12 +220,13 @@ class LaterReport : public ReportSource {
 };
 }  // namespace
 
-void MainFormReport::WriteTextLater() {
+void MainFormReport::WriteTextLater(ReportInput input) {
   if (!prepared)
     return;
   prepared = false;
-  auto later = std::make_shared<LaterReport>(std::move(taken));
-  for (const auto& [box, sink] : {std::pair{form.RichEdit1.Raw(), &later->report}, {form.RichEdit2.Raw(), &later->bill}}) {
+  auto later = std::make_shared<LaterReport>(std::move(input));
+  for (const auto& [box, sink] :
+       {std::pair{form.RichEdit1.Raw(), &later->report}, {form.RichEdit2.Raw(), &later->bill}}) {
     if (!box)
       continue;
     const QFont font = box->font();

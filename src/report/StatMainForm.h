@@ -65,15 +65,15 @@ class MainFormReport : public ReportSource {
   ReportSink& BillBox() override { return bill; }
   void ShowStatistics(const ReportStatistics& statistics) override;
   // After a Build without text: hands both boxes the text of the same
-  // input, written when either box is first shown or reached. A Build that
-  // failed after taking its input leaves the text up to the failure, as a
-  // Build with text does; one that failed before leaves the boxes alone.
-  void WriteTextLater();
+  // input (the writer's, taken from it), written when either box is first
+  // shown or reached. A Build that failed after taking its input leaves the
+  // text up to the failure, as a Build with text does; one that failed
+  // before leaves the boxes alone.
+  void WriteTextLater(ReportInput input);
 
  private:
   TMainForm& form;
   TextEditReportSink report;
   TextEditReportSink bill;
-  ReportInput taken;  // the input of the last PrepareInput
-  bool prepared = false;
+  bool prepared = false;  // an input was taken from the form
 };

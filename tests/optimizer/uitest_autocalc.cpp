@@ -218,9 +218,11 @@ TEST_F(AutoCalcTest, TheWindowsPaintAfterAShortRun) {
   f.PartList->viewport()->installEventFilter(&count);
   for (int i = 0; i < 3; ++i)
     QApplication::processEvents();
+  // The list in its new order paints during the run (one long enough for
+  // the progress window to repaint) or after it.
+  count.paints = 0;
   f.BStartAutoCalculation->click();
   ASSERT_EQ(f.PlacedPartCount, 10);
-  count.paints = 0;
   for (int i = 0; i < 3; ++i)
     QApplication::processEvents();
   EXPECT_GT(count.paints, 0);

@@ -99,11 +99,63 @@ TEST_F(StringGridTest, ReorderedRowsTakeTheirTextAndKeptValuesAlong) {
   EXPECT_EQ(changed.size(), 1u);  // one notice for the whole block
 
   // Not a permutation, or columns out of order: nothing moves.
-  for (const std::vector<int32_t>& bad : std::vector<std::vector<int32_t>>{{0, 0, 1, 2}, {0, 1, 2, 4}, {-1, 0}})
+  for (const std::vector<int32_t>& bad :
+       std::vector<std::vector<int32_t>>{{0, 0, 1, 2}, {0, 1, 2, 4}, {-1, 0}})
     EXPECT_FALSE(grid->ReorderRows(bad, 1, 2));
   EXPECT_FALSE(grid->ReorderRows({1, 0}, 2, 1));
   EXPECT_EQ(grid->Cells(1, 1), "1:2");
   EXPECT_EQ(grid->CellTag(1, 1).toInt(), 1234);
+}
+
+// Taken contents stay as they were whatever the grid does next, and put
+// back they give every text, kept value and the row count again. Rows whose
+// cells outside the reordered columns are alike (a blank left by an
+// earlier list) move whole.
+TEST_F(StringGridTest, TakenContentsPutBackUndoEveryChange) {
+  auto dump = [&] {
+    QStringList all;
+    for (int r = 0; r <= 60; ++r)
+      for (int c = 0; c < 4; ++c)
+        all << grid->Cells(c, r) + "|" + grid->CellTag(c, r).toString();
+    return all << QString::number(grid->RowCount());
+  };
+  grid->SetRowCount(6);
+  for (int r = 1; r <= 5; ++r) {
+    grid->SetCell(0, r, " ");
+    grid->SetCell(1, r, QStringLiteral("L%1").arg(r));
+    grid->SetCell(2, r, QStringLiteral("W%1").arg(r));
+    grid->SetCellTag(1, r, r * 100);
+  }
+  grid->SetCell(3, 5, "outside");
+  grid->SetCell(2, 55, "beyond the row count");
+  const QStringList before = dump();
+  const TStringGrid::Contents taken = grid->TakeContents();
+
+  ASSERT_TRUE(grid->ReorderRows({4, 3, 2, 1, 0}, 1, 2));
+  EXPECT_EQ(grid->Cells(1, 1), "L5");
+  EXPECT_EQ(grid->CellTag(1, 1).toInt(), 500);
+  EXPECT_EQ(grid->Cells(3, 5), "outside");  // stays in its row
+  EXPECT_EQ(grid->Cells(3, 1), "");
+  EXPECT_EQ(grid->Cells(0, 3), " ");
+  grid->SetCell(1, 2, "typed");
+  grid->SetCellTag(2, 3, 7);
+  grid->SetCell(2, 55, "");
+  grid->SetRowCount(60);
+  grid->SetCell(1, 58, "added");
+  ASSERT_NE(dump(), before);
+
+  std::vector<QModelIndex> changed;
+  QObject::connect(grid->model(), &QAbstractItemModel::dataChanged,
+                   [&](const QModelIndex& a, const QModelIndex&) { changed.push_back(a); });
+  grid->PutContents(taken);
+  EXPECT_EQ(dump(), before);
+  EXPECT_EQ(grid->model()->index(0, 1).data().toString(), "L1");
+  EXPECT_EQ(changed.size(), 1u);
+  // What is put back is the grid's own again: changing it leaves the
+  // taken contents alone.
+  grid->SetCell(1, 1, "again");
+  grid->PutContents(taken);
+  EXPECT_EQ(dump(), before);
 }
 
 TEST_F(StringGridTest, ACellCanRefuseToBecomeCurrent) {
