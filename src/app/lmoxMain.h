@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -41,7 +42,7 @@ class NovaOptimizer;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
-public:
+ public:
   explicit TMainForm(QWidget* owner);
   ~TMainForm() override;
 
@@ -301,7 +302,7 @@ public:
   QString ClientPhone;
   QString ClientNote;
   ProjectDetails Details() const {
-    return {CoverTitle, Author, ClientName, ClientSurname, ClientAddress1,
+    return {CoverTitle,     Author,         ClientName,  ClientSurname, ClientAddress1,
             ClientAddress2, ClientAddress3, ClientPhone, ClientNote};
   }
   QString ProjectPath;
@@ -483,12 +484,15 @@ public:
   uint64_t SheetsSubtractedFor = 0;
 
   // --- Automatic calculation and results display (optimizer) ---
-  bool BuildOptimizerInput();
+  // With `reorder`, the lists go into the optimiser's order only when it is
+  // called (the automatic calculation calls it while its trials run);
+  // calling it again does nothing.
+  bool BuildOptimizerInput(std::function<void()>* reorder = nullptr);
   void BStartAutoCalculationClick();
   void ShowResults();
   void ConnectCalculationCommands();
-  bool CalculationRunning = false;           // an automatic run is going on
-  std::optional<uint64_t> AutoSeed;          // fixed seed for the automatic optimiser (tests)
+  bool CalculationRunning = false;   // an automatic run is going on
+  std::optional<uint64_t> AutoSeed;  // fixed seed for the automatic optimiser (tests)
 
   // --- Manual calculation page (optimizer) ---
   void BtGototManualCalculationClick();
@@ -621,11 +625,11 @@ public:
   bool ExportHolzher();
   void toHolzherClick();
 
-protected:
+ protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
-private:
+ private:
   // The form's design, one page each; called from the constructor's first step.
   void BuildForm();
   void BuildMenuAndToolBar();

@@ -14,6 +14,7 @@
 #include "platform/InputBlocker.h"
 #include "platform/FormatSettings.h"
 #include "platform/StringGrid.h"
+#include "report/StatMainForm.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -25,7 +26,9 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,14 +40,14 @@ int32_t IntCell(const QString& text) {
 
 // A band thickness cell: empty means no band.
 int32_t BandCell(const TStringGrid* grid, int col, int row, int32_t unit) {
-  if (grid->Cells(col, row).trimmed().isEmpty())
+  if (grid->CellText(col, row).trimmed().isEmpty())
     return 0;
   return CellLength(grid, col, row, unit);
 }
 
 }  // namespace
 
-bool TMainForm::BuildOptimizerInput() {
+bool TMainForm::BuildOptimizerInput(std::function<void()>* reorder) {
   if (SheetRowCount < 1 || PartRowCount < 1) {
     const QPoint pos = CentredMessagePos();
     Dialogs::MessageDlgPos(LanguageTexts[19], Dialogs::Kind::Error, Dialogs::mbOK, pos.x(), pos.y());
@@ -59,16 +62,16 @@ bool TMainForm::BuildOptimizerInput() {
     // Each cell's exact length: a unit change moves no part or sheet.
     s.Length = CellLength(TableList, 1, r, DimStyle);
     s.Width = CellLength(TableList, 2, r, DimStyle);
-    s.Quantity = IntCell(TableList->Cells(3, r));
+    s.Quantity = IntCell(TableList->CellText(3, r));
   }
   std::vector<PartRowValues> parts(size_t(qMax(0, PartRowCount)));
   for (int r = 1; r <= PartRowCount; ++r) {
     PartRowValues& p = parts[size_t(r - 1)];
     p.Length = CellLength(PartList, 1, r, DimStyle);
     p.Width = CellLength(PartList, 2, r, DimStyle);
-    p.Quantity = IntCell(PartList->Cells(3, r));
-    p.NoRotate = IntCell(PartList->Cells(5, r));
-    if (PartList->Cells(5, r).trimmed().isEmpty())
+    p.Quantity = IntCell(PartList->CellText(3, r));
+    p.NoRotate = IntCell(PartList->CellText(5, r));
+    if (PartList->CellText(5, r).trimmed().isEmpty())
       p.NoRotate = 0;
     p.LengthEdgeBands[0] = BandCell(PartList, 10, r, DimStyle);
     p.LengthEdgeBands[1] = BandCell(PartList, 11, r, DimStyle);
@@ -87,9 +90,19 @@ bool TMainForm::BuildOptimizerInput() {
     return true;
   }
 
-  // The exact lengths kept with the cells move with them.
-  TableList->ReorderRows(input.SheetOrder, 1, 4);
-  PartList->ReorderRows(input.PartOrder, 1, 17);
+  // The exact lengths kept with the cells move with them. A band warning
+  // names a row in the new order.
+  auto order = [this, sheetOrder = std::move(input.SheetOrder), partOrder = std::move(input.PartOrder),
+                done = false]() mutable {
+    if (std::exchange(done, true))
+      return;
+    TableList->ReorderRows(sheetOrder, 1, 4);
+    PartList->ReorderRows(partOrder, 1, 17);
+  };
+  if (reorder && input.BandWarnings.empty())
+    *reorder = std::move(order);
+  else
+    order();
 
   ManualSheetLength = 0;
   PlacedPartCount = 0;
@@ -129,7 +142,10 @@ void TMainForm::BStartAutoCalculationClick() {
   // A failure on the way (out of memory, a report that cannot be written)
   // leaves the lists and the last result as they were.
   JobRollback rollback(*this);
-  if (BuildOptimizerInput())
+  // The lists are put in order while the trials run: the run does not
+  // wait for it.
+  std::function<void()> reorder = [] {};
+  if (BuildOptimizerInput(&reorder))
     return;
   CalculationRunning = true;
   struct RunningFlag {
@@ -149,8 +165,19 @@ void TMainForm::BStartAutoCalculationClick() {
   // 20 ms, so that short trials are not spent drawing the bar.
   QElapsedTimer sinceRepaint;
   sinceRepaint.start();
-  optimizer->SetProgress([&sinceRepaint](int32_t position) {
+  // This thread only waits for the trials: meanwhile it puts the lists in
+  // order and reads the part rows for the results display.
+  bool readAhead = false;
+  struct AheadUsed {
+    ~AheadUsed() { DropReportRowsAhead(); }
+  } aheadUsed;
+  optimizer->SetProgress([this, &sinceRepaint, &readAhead, &reorder](int32_t position) {
     wndProgress->Bar1->setValue(position);
+    if (!readAhead) {
+      readAhead = true;
+      reorder();
+      ReadReportRowsAhead(*this);
+    }
     if (sinceRepaint.elapsed() >= 20) {
       QCoreApplication::processEvents();
       sinceRepaint.restart();
@@ -163,6 +190,7 @@ void TMainForm::BStartAutoCalculationClick() {
   try {
     optimizer->Init(OptimizerRows, UsedSheets, OptimizerRowCount, UsedSheetCount, trials);
   } catch (...) {
+    reorder();
     blocker.End();
     wndProgress->hide();
     Dialogs::ShowMessage("Error initialising auto algorithm");
@@ -171,11 +199,13 @@ void TMainForm::BStartAutoCalculationClick() {
   try {
     optimizer->Run();
   } catch (...) {
+    reorder();
     blocker.End();
     wndProgress->hide();
     // What the run left is still copied and shown.
     Dialogs::ShowMessage("Error executing auto algorithm");
   }
+  reorder();  // a run without trials
   // Input that arrived since the last repaint is dropped here, while the
   // blocker stands, not delivered once the run is over.
   blocker.DropInput();

@@ -16,24 +16,6 @@
 #include <exception>
 #include <vector>
 
-namespace {
-// A text box's document as it stands (a text not yet made stays unmade).
-std::unique_ptr<QTextDocument> CopyOf(const TextBoxRef& box) {
-  QTextEdit* raw = box.Raw();
-  return raw ? std::unique_ptr<QTextDocument>(raw->document()->clone()) : nullptr;
-}
-
-void PutBack(const TextBoxRef& box, std::unique_ptr<QTextDocument>& document) {
-  QTextEdit* raw = box.Raw();
-  if (!raw || !document)
-    return;
-  DropPendingText(raw);
-  QTextDocument* doc = document.release();
-  doc->setParent(raw);
-  InstallDocument(raw, doc);
-}
-}  // namespace
-
 struct JobRollback::Saved {
   TStringGrid::Contents sheets, parts;
   int32_t sheetRowCount = 0, partRowCount = 0, sheetListTotal = 0, partListTotal = 0;
@@ -52,7 +34,7 @@ struct JobRollback::Saved {
   QString projectPath, caption;
   QByteArray savedDigest;
   QStringList stats;
-  std::unique_ptr<QTextDocument> report, bill;
+  std::unique_ptr<KeptText> report, bill;
   std::vector<std::pair<QPointer<QWidget>, bool>> tabs;
   int currentTab = 0;
   std::vector<std::pair<QPointer<QObject>, bool>> commands;
@@ -110,8 +92,8 @@ JobRollback::JobRollback(TMainForm& f)
   s.savedDigest = f.SavedJobDigest;
   for (QLabel* label : StatLabels(f))
     s.stats << (label ? label->text() : QString());
-  s.report = CopyOf(f.RichEdit1);
-  s.bill = CopyOf(f.RichEdit2);
+  s.report = std::make_unique<KeptText>(f.RichEdit1.Raw());
+  s.bill = std::make_unique<KeptText>(f.RichEdit2.Raw());
   if (f.PageControl1) {
     for (int i = 0; i < f.PageControl1->count(); ++i)
       s.tabs.emplace_back(f.PageControl1->widget(i), f.PageControl1->isTabVisible(i));
@@ -181,8 +163,8 @@ void JobRollback::Restore() {
   for (size_t i = 0; i < labels.size(); ++i)
     if (labels[i])
       labels[i]->setText(s.stats.value(int(i)));
-  PutBack(f.RichEdit1, s.report);
-  PutBack(f.RichEdit2, s.bill);
+  s.report->PutBack();
+  s.bill->PutBack();
   if (f.PageControl1) {
     for (const auto& [page, visible] : s.tabs)
       if (page && f.PageControl1->indexOf(page) >= 0)

@@ -1,7 +1,8 @@
 #include "platform/InputBlocker.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -33,10 +34,18 @@ void InputBlocker::End() {
   standing.erase(std::remove(standing.begin(), standing.end(), this), standing.end());
   if (QCoreApplication::instance())
     QCoreApplication::instance()->removeEventFilter(this);
+  for (const QPointer<QWidget>& window : exposed)
+    if (window && window->isVisible())
+      window->update();  // a held expose: the whole window
+  exposed.clear();
   for (const QPointer<QWidget>& widget : held)
     if (widget)
       QCoreApplication::postEvent(widget, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
   held.clear();
+  for (const QPointer<QObject>& object : laidOut)
+    if (object)
+      QCoreApplication::postEvent(object, new QEvent(QEvent::LayoutRequest));
+  laidOut.clear();
 }
 
 void InputBlocker::EndAll() {
@@ -48,6 +57,14 @@ void InputBlocker::EndAll() {
 bool InputBlocker::AnyBlocking() {
   return !standing.empty();
 }
+
+namespace {
+template <class T>
+void AddOnce(std::vector<QPointer<T>>& list, T* object) {
+  if (std::find(list.begin(), list.end(), object) == list.end())
+    list.emplace_back(object);
+}
+}  // namespace
 
 bool InputBlocker::eventFilter(QObject* watched, QEvent* event) {
   if (!blocking)
@@ -68,10 +85,27 @@ bool InputBlocker::eventFilter(QObject* watched, QEvent* event) {
       return true;
     case QEvent::UpdateRequest:
       if (holdingPaint && watched->isWidgetType()) {
-        QWidget* widget = static_cast<QWidget*>(watched);
-        if (std::find(held.begin(), held.end(), widget) == held.end())
-          held.emplace_back(widget);
+        AddOnce(held, static_cast<QWidget*>(watched));
         return true;
+      }
+      return false;
+    case QEvent::LayoutRequest:
+      // Laid out once, with what the command changes next.
+      if (holdingPaint && watched->isWidgetType()) {
+        AddOnce(laidOut, watched);
+        return true;
+      }
+      return false;
+    case QEvent::Expose:
+    case QEvent::Paint:
+      // A window shown just before (the progress window) is not painted
+      // only to be hidden; the others paint in full once input is back.
+      if (holdingPaint && watched->isWindowType()) {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+          if (static_cast<QObject*>(widget->windowHandle()) == watched) {
+            AddOnce(exposed, widget);
+            return true;
+          }
       }
       return false;
     default:

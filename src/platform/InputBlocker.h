@@ -16,8 +16,9 @@ class InputBlocker : public QObject {
   InputBlocker& operator=(const InputBlocker&) = delete;
 
   // Drops the input that arrived since the windows last repainted. Their
-  // repaints wait until End: the main window then paints once, with the
-  // result, and not once more just before it.
+  // layouts, repaints and exposes wait until End: the main window then is
+  // laid out and paints once, with the result, and not once more just
+  // before it, and a window hidden before End is not painted at all.
   void DropInput();
   // Lets input through again and asks again for the repaints DropInput held
   // back; they come when the program next waits for events. Once is enough.
@@ -35,5 +36,7 @@ class InputBlocker : public QObject {
  private:
   bool blocking = true;
   bool holdingPaint = false;
-  std::vector<QPointer<QWidget>> held;
+  std::vector<QPointer<QWidget>> held;     // repaints
+  std::vector<QPointer<QWidget>> exposed;  // windows
+  std::vector<QPointer<QObject>> laidOut;  // layouts
 };

@@ -13,6 +13,7 @@ class PendingText : public QObject {
     box->installEventFilter(this);
   }
   bool Pending() const { return bool(make); }
+  const std::function<QTextDocument*()>& Maker() const { return make; }
   // Runs the maker once; `later` when called from the box's own event.
   void Make(bool later) {
     if (!make)
@@ -45,7 +46,55 @@ PendingText* PendingOf(QTextEdit* box) {
       return p;
   return nullptr;
 }
+
+// How many KeptText hold a document.
+const char* const KeptCount = "keptTextCount";
+
+void Keep(QTextDocument* document, int change) {
+  document->setProperty(KeptCount, document->property(KeptCount).toInt() + change);
+}
+bool Kept(const QTextDocument* document) {
+  return document->property(KeptCount).toInt() > 0;
+}
 }  // namespace
+
+KeptText::KeptText(QTextEdit* box) : box(box) {
+  if (!box)
+    return;
+  document = box->document();
+  Keep(document, +1);
+  // Ours, the box would delete it once replaced: it is ours to keep now.
+  boxOwned = document->parent() == box;
+  if (boxOwned)
+    document->setParent(nullptr);
+  if (PendingText* pending = PendingOf(box))
+    make = pending->Maker();
+}
+
+KeptText::~KeptText() {
+  if (!document)
+    return;
+  Keep(document, -1);
+  if (!boxOwned)
+    return;
+  if (box && box->document() == document)
+    document->setParent(box);  // still the box's own
+  else if (!document->parent())
+    delete document.data();  // replaced meanwhile, as the box would have done
+}
+
+void KeptText::PutBack() {
+  if (!box || putBack)
+    return;
+  putBack = true;
+  DropPendingText(box);
+  if (document && box->document() != document.data())
+    InstallDocument(box, document);
+  if (document && boxOwned)
+    document->setParent(box);
+  if (make)
+    SetPendingText(box, make);
+}
 
 void InstallDocument(QTextEdit* box, QTextDocument* document) {
   QTextDocument* replaced = box->document();
@@ -68,8 +117,16 @@ void DropPendingText(QTextEdit* box) {
 
 void TextBoxRef::Clear() const {
   DropPendingText(box);
-  if (box)
-    box->clear();
+  if (!box)
+    return;
+  if (Kept(box->document())) {
+    // Kept to be put back: the box empties a document of its own.
+    QTextDocument* empty = box->document()->clone(box);
+    empty->clear();
+    InstallDocument(box, empty);
+    return;
+  }
+  box->clear();
 }
 
 void SetPendingText(QTextEdit* box, std::function<QTextDocument*()> make) {

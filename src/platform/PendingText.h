@@ -2,6 +2,7 @@
 // Text boxes whose new text is made when it is first needed: when the box
 // is shown, or when code reaches the box through a TextBoxRef. A long
 // report then costs nothing until somebody looks at it or prints it.
+#include <QPointer>
 #include <functional>
 
 class QTextDocument;
@@ -18,6 +19,27 @@ void DropPendingText(QTextEdit* box);
 // Hands the box a new document of its own; the one it had goes when it was
 // ours (the box deletes the document it was made with).
 void InstallDocument(QTextEdit* box, QTextDocument* document);
+
+// A box's text as it stands, made or pending, kept to be put back after a
+// command that failed. Nothing is copied: while kept, the box's document
+// survives being replaced, and a clear gives the box a new document
+// instead of emptying the kept one.
+class KeptText {
+ public:
+  explicit KeptText(QTextEdit* box);
+  ~KeptText();
+  KeptText(const KeptText&) = delete;
+  KeptText& operator=(const KeptText&) = delete;
+  // The box shows the kept text again (or will, when it was pending).
+  void PutBack();
+
+ private:
+  QPointer<QTextEdit> box;
+  QPointer<QTextDocument> document;
+  bool boxOwned = false;  // the box deletes the document it was made with
+  bool putBack = false;
+  std::function<QTextDocument*()> make;
+};
 
 // A text box as the program's code reaches it: every use makes the box's
 // pending text first, so that nothing reads, prints, clears or extends a

@@ -214,11 +214,16 @@ TStringGrid::RowData& TStringGrid::WritableLine(int row) {
   return *line;  // a row shared with taken contents is copied here
 }
 
-QString TStringGrid::Cells(int col, int row) const {
+const QString& TStringGrid::CellText(int col, int row) const {
+  static const QString none;
   const RowData* line = Line(row);
   if (!line || col < 0 || size_t(col) >= line->text.size())
-    return QString();
+    return none;
   return line->text[size_t(col)];
+}
+
+QString TStringGrid::Cells(int col, int row) const {
+  return CellText(col, row);
 }
 
 void TStringGrid::StoreCell(int col, int row, const QString& text) {
@@ -243,8 +248,9 @@ const QVariant* TStringGrid::FindCellTag(int col, int row) const {
   if (!line)
     return nullptr;
   for (const Tag& tag : line->tags)
-    if (tag.col == col)
-      return tag.text == Cells(col, row) ? &tag.value : nullptr;
+    if (tag.col == col) {
+      return tag.text == CellText(col, row) ? &tag.value : nullptr;
+    }
   return nullptr;
 }
 
@@ -298,6 +304,11 @@ void TStringGrid::PutContents(const Contents& contents) {
   SetRowCount(contents.rowCount);
   gridModel->Changed(0, 0, columnCount() - 1, rowCount());
   ShowEditorText();
+}
+
+bool TStringGrid::Holds(const Contents& contents) const {
+  // Any change to a cell copies the list of rows first while it is shared.
+  return cells.size() == contents.rows.size() && cells.constData() == contents.rows.constData();
 }
 
 void TStringGrid::ShowEditorText() {

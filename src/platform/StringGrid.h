@@ -28,6 +28,8 @@ class TStringGrid : public QTableView {
   explicit TStringGrid(QWidget* parent = nullptr);
 
   QString Cells(int col, int row) const;
+  // The same text where it stands, valid until the grid next changes.
+  const QString& CellText(int col, int row) const;
   void SetCell(int col, int row, const QString& text);
   // Empties every cell, also those beyond the row count.
   void ClearCells();
@@ -70,6 +72,9 @@ class TStringGrid : public QTableView {
   Contents TakeContents() const;
   // Puts back what TakeContents took, row count included, in one notice.
   void PutContents(const Contents& contents);
+  // True while no cell has changed since the contents were taken (the row
+  // count aside): the grid still shares every row with them.
+  bool Holds(const Contents& contents) const;
 
   int ColCount() const { return columnCount(); }
   // Data rows and columns as the view has them (the header row not counted).

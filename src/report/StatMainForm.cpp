@@ -109,21 +109,12 @@ size_t Bounded(int32_t count, int32_t capacity) {
 }
 }  // namespace
 
-void TakeReportInput(const TMainForm& form, ReportInput& input) {
-  const size_t sheetRows = Bounded(form.SheetRowCount, MaxSheetRows);
-  input.SheetRows.resize(sheetRows);
-  input.SheetRowUseCount.resize(sheetRows);
-  for (size_t r = 1; r <= sheetRows; ++r) {
-    ReportSheetRow& row = input.SheetRows[r - 1];
-    row.Length = form.TableList->Cells(1, int(r));
-    row.Width = form.TableList->Cells(2, int(r));
-    row.Description = form.TableList->Cells(4, int(r));
-    input.SheetRowUseCount[r - 1] = form.SheetRowUseCount[r];
-  }
+namespace {
+void TakePartRows(const TMainForm& form, std::vector<ReportPartRow>& rows) {
   const size_t partRows = Bounded(form.PartRowCount, MaxPartRows);
-  input.PartRows.resize(partRows);
+  rows.resize(partRows);
   for (size_t r = 1; r <= partRows; ++r) {
-    ReportPartRow& row = input.PartRows[r - 1];
+    ReportPartRow& row = rows[r - 1];
     row.Length = form.PartList->Cells(1, int(r));
     row.Width = form.PartList->Cells(2, int(r));
     row.Quantity = form.PartList->Cells(3, int(r));
@@ -137,6 +128,56 @@ void TakeReportInput(const TMainForm& form, ReportInput& input) {
     row.LengthValue = CellKeptLength(form.PartList, 1, int(r));
     row.WidthValue = CellKeptLength(form.PartList, 2, int(r));
   }
+}
+
+// Part rows read ahead, with the list they were read from.
+struct RowsAhead {
+  const TMainForm* form = nullptr;
+  TStringGrid::Contents list;
+  int32_t rowCount = 0;
+  std::vector<ReportPartRow> rows;
+};
+RowsAhead& Ahead() {
+  static RowsAhead ahead;
+  return ahead;
+}
+}  // namespace
+
+void ReadReportRowsAhead(const TMainForm& form) {
+  RowsAhead& ahead = Ahead();
+  ahead = RowsAhead();
+  try {
+    TakePartRows(form, ahead.rows);
+  } catch (...) {
+    ahead = RowsAhead();  // read again when needed
+    return;
+  }
+  ahead.form = &form;
+  ahead.list = form.PartList->TakeContents();
+  ahead.rowCount = form.PartRowCount;
+}
+
+void DropReportRowsAhead() {
+  Ahead() = RowsAhead();
+}
+
+void TakeReportInput(const TMainForm& form, ReportInput& input) {
+  const size_t sheetRows = Bounded(form.SheetRowCount, MaxSheetRows);
+  input.SheetRows.resize(sheetRows);
+  input.SheetRowUseCount.resize(sheetRows);
+  for (size_t r = 1; r <= sheetRows; ++r) {
+    ReportSheetRow& row = input.SheetRows[r - 1];
+    row.Length = form.TableList->Cells(1, int(r));
+    row.Width = form.TableList->Cells(2, int(r));
+    row.Description = form.TableList->Cells(4, int(r));
+    input.SheetRowUseCount[r - 1] = form.SheetRowUseCount[r];
+  }
+  RowsAhead& ahead = Ahead();
+  if (ahead.form == &form && ahead.rowCount == form.PartRowCount && form.PartList->Holds(ahead.list))
+    input.PartRows = std::move(ahead.rows);
+  else
+    TakePartRows(form, input.PartRows);
+  ahead = RowsAhead();
   const LayoutGroupRecord* groups = form.LayoutGroups;
   input.LayoutGroups.assign(groups, groups + Bounded(form.LayoutGroupCount, MaxLayoutGroups));
   input.UsedSheets.assign(form.UsedSheets, form.UsedSheets + Bounded(form.UsedSheetCount, MaxUsedSheets));

@@ -52,6 +52,13 @@ class TextEditReportSink : public ReportSink {
 // Copies what the report reads from the main form: the two lists, the result
 // tables, the layout groups, the settings, the band types and the texts.
 void TakeReportInput(const TMainForm& form, ReportInput& input);
+// Reads the part rows as the report will, ahead of the next results
+// display: a calculation does it while its trials run. The next
+// TakeReportInput uses them if the part list has not changed since; either
+// way they are used once.
+void ReadReportRowsAhead(const TMainForm& form);
+// Forgets rows read ahead and not used.
+void DropReportRowsAhead();
 // Sets the captions of the statistics panel.
 void ShowReportStatistics(TMainForm& form, const ReportStatistics& statistics);
 

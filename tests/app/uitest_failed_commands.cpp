@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QScrollBar>
+#include <QTextEdit>
 #include <functional>
 #include <stdexcept>
 
@@ -112,9 +113,19 @@ TEST_F(FailedCommandTest, Automatic) {
 
 TEST_F(FailedCommandTest, AutomaticAfterAShownResultKeepsThatResult) {
   ShownResult();
+  const QString price = f->BandTable[1][4];
   BreakBandPrice();
   ExpectShownAndJobKept([&] { f->BStartAutoCalculation->click(); }, UnreadablePrice);
   EXPECT_TRUE(TabShown(f->pag3));
+  // The report and the bill of the kept result, not yet written when the
+  // command failed, are those a new display of it writes.
+  const QString report = f->RichEdit1->toPlainText();
+  const QString bill = f->RichEdit2->toPlainText();
+  f->BandTable[1][4] = price;
+  f->ShowResults();
+  EXPECT_FALSE(report.trimmed().isEmpty());
+  EXPECT_EQ(report, f->RichEdit1->toPlainText());
+  EXPECT_EQ(bill, f->RichEdit2->toPlainText());
 }
 
 TEST_F(FailedCommandTest, RecentOpen) {

@@ -1,5 +1,6 @@
 // The report writer on the main form: the snapshot of the form's job, the
 // two rich-text boxes and the statistics captions.
+#include "app/GivenLength.h"
 #include "app/lmoxMain.h"
 #include "platform/Exception.h"
 #include "platform/StringGrid.h"
@@ -12,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <functional>
 
 namespace {
 
@@ -134,7 +136,8 @@ TEST_F(ReportFormTest, AFillInOneEditGivesTheDocumentOfLineByLineAppends) {
     writer.Build();
   }
   const TestSource expected = Expected();
-  for (auto [box, lines] : {std::pair{f.RichEdit1, &expected.report.lines}, {f.RichEdit2, &expected.bill.lines}}) {
+  for (auto [box, lines] :
+       {std::pair{f.RichEdit1, &expected.report.lines}, {f.RichEdit2, &expected.bill.lines}}) {
     QTextEdit reference;
     reference.setFont(box->font());
     const int base = QFontInfo(reference.font()).pixelSize();
@@ -195,6 +198,44 @@ TEST_F(ReportFormTest, ARefusedJobLeavesTheTextUpToTheRefusal) {
   EXPECT_THROW(f.ShowResults(), EConvertError);
   EXPECT_EQ(BoxLines(f.RichEdit1).mid(0, partial.report.Texts().size()), partial.report.Texts());
   EXPECT_EQ(BoxLines(f.RichEdit2).mid(0, partial.bill.Texts().size()), partial.bill.Texts());
+}
+
+// Part rows read ahead (while a calculation runs) serve the next display
+// only if no cell, kept length or row count has changed since; a display
+// uses them once.
+TEST_F(ReportFormTest, RowsReadAheadServeOnlyTheListTheyWereReadFrom) {
+  TMainForm& f = *MainForm;
+  auto rows = [&] {
+    ReportInput input;
+    TakeReportInput(f, input);
+    QStringList all;
+    for (const ReportPartRow& row : input.PartRows)
+      all << row.Length << row.Width << row.Quantity << row.Initials << QString::number(row.LengthValue)
+          << row.BandName[0] << row.BandThickness[0] << QString::number(row.BandThicknessValue[0]);
+    return all;
+  };
+  const QStringList read = rows();
+  ReadReportRowsAhead(f);
+  EXPECT_EQ(rows(), read);
+
+  const std::vector<std::function<void()>> changes = {
+      [&] { f.PartList->SetCell(4, 1, "ZZ"); },
+      [&] { SetCellLength(f.PartList, 1, 1, 6000, 0); },  // the same text, now kept exactly
+      [&] { f.PartList->SetCell(1, 2, "300"), f.PartRowCount = 2; },
+      [&] { f.PartRowCount = 1; },
+  };
+  for (size_t i = 0; i < changes.size(); ++i) {
+    SCOPED_TRACE(i);
+    ReadReportRowsAhead(f);
+    const QStringList before = rows();  // the rows read ahead, used up
+    ReadReportRowsAhead(f);
+    changes[i]();
+    const QStringList after = rows();
+    DropReportRowsAhead();
+    EXPECT_EQ(after, rows());  // as read afresh
+    if (i < 3)
+      EXPECT_NE(after, before);
+  }
 }
 
 }  // namespace
