@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QExposeEvent>
 #include <QWindow>
 #include <algorithm>
 
@@ -34,9 +35,12 @@ void InputBlocker::End() {
   standing.erase(std::remove(standing.begin(), standing.end(), this), standing.end());
   if (QCoreApplication::instance())
     QCoreApplication::instance()->removeEventFilter(this);
+  // A window still shown gets its expose back, whole: until it has one it
+  // does not paint.
   for (const QPointer<QWidget>& window : exposed)
-    if (window && window->isVisible())
-      window->update();  // a held expose: the whole window
+    if (window && window->isVisible() && window->windowHandle())
+      QCoreApplication::postEvent(window->windowHandle(), new QExposeEvent(QRegion(window->rect())),
+                                  Qt::LowEventPriority);
   exposed.clear();
   for (const QPointer<QWidget>& widget : held)
     if (widget)
@@ -97,7 +101,6 @@ bool InputBlocker::eventFilter(QObject* watched, QEvent* event) {
       }
       return false;
     case QEvent::Expose:
-    case QEvent::Paint:
       // A window shown just before (the progress window) is not painted
       // only to be hidden; the others paint in full once input is back.
       if (holdingPaint && watched->isWindowType()) {

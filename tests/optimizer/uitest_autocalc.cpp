@@ -232,6 +232,40 @@ TEST_F(AutoCalcTest, TheWindowsPaintAfterAShortRun) {
     QApplication::processEvents();
   EXPECT_GT(count.paints, 0);
   EXPECT_FALSE(wndProgress->isVisible());
+
+  // A window shown just before the run, its first expose not yet taken,
+  // paints after it too.
+  f.hide();
+  QApplication::processEvents();
+  f.show();
+  count.paints = 0;
+  f.BStartAutoCalculation->click();
+  for (int i = 0; i < 3; ++i)
+    QApplication::processEvents();
+  EXPECT_GT(count.paints, 0);
+  count.paints = 0;
+  AddPart("250", "200", "1");
+  for (int i = 0; i < 3; ++i)
+    QApplication::processEvents();
+  EXPECT_GT(count.paints, 0);
+}
+
+// A band thickness that does not read is named with its part's sizes, from
+// the row the part has once the list is in the optimiser's order.
+TEST_F(AutoCalcTest, ABandWarningNamesItsPartInTheListsNewOrder) {
+  TMainForm& f = *MainForm;
+  AddSheet("2800", "2070", "2");
+  AddPart("300", "200", "1");
+  AddPart("1200", "800", "1");
+  f.PartList->SetCell(10, 2, "thick");
+  TakeMessages();
+  f.BStartAutoCalculation->click();
+  EXPECT_EQ(f.PartList->Cells(1, 1), "1200");
+  EXPECT_EQ(f.PartList->Cells(10, 1), "thick");
+  const QStringList shown = TakeMessages();
+  EXPECT_EQ(shown.filter("Banding data (thick) for part (1200x800)").size(), 1)
+      << shown.join(" | ").toStdString();
+  EXPECT_EQ(f.PlacedPartCount, 2);
 }
 
 TEST_F(AutoCalcTest, APieceThatOnlyFitsTurnedIsRecordedAsTurned) {
