@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
 #include <map>
 #include <numeric>
 #include <vector>
@@ -216,38 +217,32 @@ TEST_F(AutoCalcTest, TheWindowsPaintAfterAShortRun) {
     }
   } count;
   f.PartList->viewport()->installEventFilter(&count);
-  for (int i = 0; i < 3; ++i)
-    QApplication::processEvents();
+  // The paints of the list from a step on, once the program waits again.
+  const auto paintsAfter = [&](const std::function<void()>& step) {
+    count.paints = 0;
+    step();
+    for (int i = 0; i < 3; ++i)
+      QApplication::processEvents();
+    return count.paints;
+  };
+  paintsAfter([] {});
   // The list in its new order paints during the run (one long enough for
   // the progress window to repaint) or after it.
-  count.paints = 0;
-  f.BStartAutoCalculation->click();
+  EXPECT_GT(paintsAfter([&] { f.BStartAutoCalculation->click(); }), 0);
   ASSERT_EQ(f.PlacedPartCount, 10);
-  for (int i = 0; i < 3; ++i)
-    QApplication::processEvents();
-  EXPECT_GT(count.paints, 0);
-  count.paints = 0;
-  AddPart("300", "200", "1");
-  for (int i = 0; i < 3; ++i)
-    QApplication::processEvents();
-  EXPECT_GT(count.paints, 0);
+  EXPECT_GT(paintsAfter([&] { AddPart("300", "200", "1"); }), 0);
   EXPECT_FALSE(wndProgress->isVisible());
 
   // A window shown just before the run, its first expose not yet taken,
   // paints after it too.
   f.hide();
   QApplication::processEvents();
-  f.show();
-  count.paints = 0;
-  f.BStartAutoCalculation->click();
-  for (int i = 0; i < 3; ++i)
-    QApplication::processEvents();
-  EXPECT_GT(count.paints, 0);
-  count.paints = 0;
-  AddPart("250", "200", "1");
-  for (int i = 0; i < 3; ++i)
-    QApplication::processEvents();
-  EXPECT_GT(count.paints, 0);
+  EXPECT_GT(paintsAfter([&] {
+              f.show();
+              f.BStartAutoCalculation->click();
+            }),
+            0);
+  EXPECT_GT(paintsAfter([&] { AddPart("250", "200", "1"); }), 0);
 }
 
 // A band thickness that does not read is named with its part's sizes, from
