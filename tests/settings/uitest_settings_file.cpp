@@ -151,23 +151,11 @@ TEST_F(SettingsFileTest, ValuesSurviveAStartAChangeInTheDialogAndAClose) {
   ASSERT_NE(MainForm, nullptr);
   // Options > Settings, as a user would: another unit, a company name,
   // no window position, O.K.
-  answer = [](const Dialogs::Request& r) {
-    Dialogs::Response response;
-    if (r.kind == Dialogs::Kind::Modal) {
-      response.interact = [](QDialog* dialog) {
-        auto* settings = static_cast<TFSettings*>(dialog);
-        settings->show();
-        settings->MeasurementRadioGroup->Item(0)->click();
-        settings->CompanyName->setText("Joinery Ltd");
-        settings->CheckBox1->click();
-        settings->Button1->click();
-        return settings->result() == QDialog::Accepted ? Dialogs::mrOk : Dialogs::mrCancel;
-      };
-    }
-    return response;
-  };
-  MainForm->Settings1->trigger();
-  answer = nullptr;
+  ChangeInSettingsDialog([](TFSettings& settings) {
+    settings.MeasurementRadioGroup->Item(0)->click();
+    settings.CompanyName->setText("Joinery Ltd");
+    settings.CheckBox1->click();
+  });
   EXPECT_EQ(TakeMessages(), QStringList({"FSettings"}));  // the dialog itself, nothing more
   EXPECT_EQ(MainForm->DimStyle, 0);
   EXPECT_EQ(MainForm->CompanyName, "Joinery Ltd");

@@ -172,21 +172,9 @@ TEST_F(UnitsInFilesTest, AUnitChangeWritesTheUnitWithTheBandFile) {
   WriteMmSettings();
   StartProgram();
   ASSERT_NE(MainForm, nullptr);
-  answer = [](const Dialogs::Request& r) {
-    Dialogs::Response response;
-    if (r.kind == Dialogs::Kind::Modal) {
-      response.interact = [](QDialog* dialog) {
-        auto* settings = static_cast<TFSettings*>(dialog);
-        settings->show();
-        settings->MeasurementRadioGroup->Item(DimensionUnit::FractionalInch)->click();
-        settings->Button1->click();
-        return Dialogs::mrOk;
-      };
-    }
-    return response;
-  };
-  MainForm->Settings1->trigger();
-  answer = nullptr;
+  ChangeInSettingsDialog([](TFSettings& settings) {
+    settings.MeasurementRadioGroup->Item(DimensionUnit::FractionalInch)->click();
+  });
   EXPECT_EQ(TakeMessages(), QStringList({"FSettings"}));
   EXPECT_EQ(SettingsValue("General", "DimStyle"), "4");
   const BandFile::Contents file = BandFile::Read(ConfigDir() + "/bands.lmb");
