@@ -78,7 +78,8 @@ Timing Median(std::vector<Timing> runs) {
 }
 
 QByteArray Cell(const Timing& t) {
-  return QStringLiteral("%1 (%2)").arg(t.Wall, 0, 'f', 0).arg(t.Cpu, 0, 'f', 0).toLatin1();
+  // Tenths: a small job's commands take a few milliseconds.
+  return QStringLiteral("%1 (%2)").arg(t.Wall, 0, 'f', 1).arg(t.Cpu, 0, 'f', 1).toLatin1();
 }
 
 // Fills the two lists with a job of `rows` single pieces.

@@ -25,7 +25,8 @@ uint64_t CurrentResult(const TMainForm& f) {
 }  // namespace
 
 void TMainForm::EnableStockUpdates() {
-  const uint64_t result = CurrentResult(*this);
+  // A fingerprint is never 0: a result nothing was applied for needs none.
+  const uint64_t result = SurplusAppliedFor == 0 && SheetsSubtractedFor == 0 ? 1 : CurrentResult(*this);
   BAddSurplus->setEnabled(result != SurplusAppliedFor);
   TableMinus->setEnabled(result != SheetsSubtractedFor);
 }

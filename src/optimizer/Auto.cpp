@@ -7,7 +7,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
 #include <random>
+#include <system_error>
 #include <thread>
 #include <unordered_set>
 
@@ -501,6 +503,48 @@ int32_t ProgressPosition(int32_t trial, int32_t trials) {
   return int32_t(int64_t(trial) * 100 / trials);
 }
 
+int32_t CoreCount() {
+  // Asking costs a file read each time.
+  static const int32_t cores = int32_t(std::thread::hardware_concurrency());
+  return cores;
+}
+
+// A trial thread with a small stack. The C library keeps the stacks of
+// ended threads for the next ones, up to a limit that a few default stacks
+// (often 8 MB each) already fill: with more threads every run would map
+// fresh stacks and fault them in, which on a small job costs more than its
+// trials. A trial keeps its data on the heap.
+class TrialThread {
+ public:
+  static constexpr size_t StackSize = size_t(1) << 20;
+
+  // Throws std::system_error when the thread cannot be started.
+  explicit TrialThread(std::function<void()> body) : body(std::move(body)) {
+    pthread_attr_t attr;
+    int error = pthread_attr_init(&attr);
+    if (error == 0) {
+      error = pthread_attr_setstacksize(&attr, StackSize);
+      if (error == 0)
+        error = pthread_create(&id, &attr, &TrialThread::Enter, this);
+      pthread_attr_destroy(&attr);
+    }
+    if (error != 0)
+      throw std::system_error(error, std::generic_category(), "pthread_create");
+  }
+  ~TrialThread() { pthread_join(id, nullptr); }
+  TrialThread(const TrialThread&) = delete;
+  TrialThread& operator=(const TrialThread&) = delete;
+
+ private:
+  static void* Enter(void* self) {
+    static_cast<TrialThread*>(self)->body();
+    return nullptr;
+  }
+
+  std::function<void()> body;
+  pthread_t id{};
+};
+
 }  // namespace
 
 AutoOptimizer::AutoOptimizer() {
@@ -539,7 +583,7 @@ int AutoOptimizer::Run() {
     first += p.Quantity;
   }
 
-  int32_t threads = ThreadCount > 0 ? ThreadCount : int32_t(std::thread::hardware_concurrency());
+  int32_t threads = ThreadCount > 0 ? ThreadCount : CoreCount();
   threads = std::clamp(threads, 1, trialCount);
   std::vector<std::unique_ptr<Worker>> workers;
   for (int32_t i = 0; i < threads; ++i)
@@ -559,7 +603,7 @@ int AutoOptimizer::Run() {
     std::vector<char> done(size_t(trialCount), 0);
     int32_t next = 0;
     bool stop = false;
-    std::vector<std::thread> pool;
+    std::vector<std::unique_ptr<TrialThread>> pool;
     auto work = [&](Worker* worker) {
       for (;;) {
         int32_t t;
@@ -579,7 +623,7 @@ int AutoOptimizer::Run() {
     };
     try {
       for (auto& w : workers)
-        pool.emplace_back(work, w.get());
+        pool.push_back(std::make_unique<TrialThread>([&work, worker = w.get()] { work(worker); }));
     } catch (const std::system_error&) {
       // Fewer threads than asked for: the ones that started do the work.
     }
@@ -601,12 +645,10 @@ int AutoOptimizer::Run() {
         std::lock_guard<std::mutex> g(lock);
         stop = true;
       }
-      for (std::thread& t : pool)
-        t.join();
+      pool.clear();  // joins
       throw;
     }
-    for (std::thread& t : pool)
-      t.join();
+    pool.clear();  // joins
   }
 
   const Worker* winner = nullptr;

@@ -33,14 +33,14 @@
 
 namespace {
 // An integer cell; -1 when it does not read, which the input check refuses.
-int32_t IntCell(const QString& text) {
+int32_t IntCell(QStringView text) {
   int32_t value = 0;
   return TryStrToInt(text.trimmed(), value) ? value : -1;
 }
 
 // A band thickness cell: empty means no band.
 int32_t BandCell(const TStringGrid* grid, int col, int row, int32_t unit) {
-  if (grid->CellText(col, row).trimmed().isEmpty())
+  if (QStringView(grid->CellText(col, row)).trimmed().isEmpty())
     return 0;
   return CellLength(grid, col, row, unit);
 }
@@ -70,9 +70,8 @@ bool TMainForm::BuildOptimizerInput(std::function<void()>* reorder) {
     p.Length = CellLength(PartList, 1, r, DimStyle);
     p.Width = CellLength(PartList, 2, r, DimStyle);
     p.Quantity = IntCell(PartList->CellText(3, r));
-    p.NoRotate = IntCell(PartList->CellText(5, r));
-    if (PartList->CellText(5, r).trimmed().isEmpty())
-      p.NoRotate = 0;
+    const QStringView noRotate = QStringView(PartList->CellText(5, r)).trimmed();
+    p.NoRotate = noRotate.isEmpty() ? 0 : IntCell(noRotate);
     p.LengthEdgeBands[0] = BandCell(PartList, 10, r, DimStyle);
     p.LengthEdgeBands[1] = BandCell(PartList, 11, r, DimStyle);
     p.WidthEdgeBands[0] = BandCell(PartList, 12, r, DimStyle);
@@ -160,26 +159,31 @@ void TMainForm::BStartAutoCalculationClick() {
   // the program) as soon as this one is over. It ends before any box.
   InputBlocker blocker;
   wndProgress->setWindowTitle(LanguageTexts[17]);
-  wndProgress->show();
   // The bar moves after every trial; the windows repaint at most every
   // 20 ms, so that short trials are not spent drawing the bar.
   QElapsedTimer sinceRepaint;
   sinceRepaint.start();
-  // This thread only waits for the trials: meanwhile it puts the lists in
-  // order and reads the part rows for the results display.
-  bool readAhead = false;
+  // This thread only waits for the trials: once the first is done it shows
+  // the progress window, puts the lists in order, reads the part rows for
+  // the results display and takes the events all that posted, so that a
+  // short run leaves little to do after it.
+  bool started = false;
   struct AheadUsed {
     ~AheadUsed() { DropReportRowsAhead(); }
   } aheadUsed;
-  optimizer->SetProgress([this, &sinceRepaint, &readAhead, &reorder](int32_t position) {
-    wndProgress->Bar1->setValue(position);
-    if (!readAhead) {
-      readAhead = true;
+  optimizer->SetProgress([this, &sinceRepaint, &started, &reorder, &blocker](int32_t position) {
+    if (!started) {
+      started = true;
+      wndProgress->show();
+      wndProgress->Bar1->setValue(position);
       reorder();
       ReadReportRowsAhead(*this);
+      blocker.DropInput();
+    } else {
+      wndProgress->Bar1->setValue(position);
     }
     if (sinceRepaint.elapsed() >= 20) {
-      QCoreApplication::processEvents();
+      blocker.Repaint();
       sinceRepaint.restart();
     }
   });

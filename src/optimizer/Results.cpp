@@ -8,6 +8,15 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+namespace {
+// Each change of a tab lays the page control out again.
+void ShowTab(QTabWidget* tabs, QWidget* page, bool visible) {
+  const int index = tabs->indexOf(page);
+  if (tabs->isTabVisible(index) != visible)
+    tabs->setTabVisible(index, visible);
+}
+}  // namespace
+
 void TMainForm::ShowResults() {
   // The numbers and the captions now; the report and the bill when
   // somebody looks at them or prints them.
@@ -25,9 +34,9 @@ void TMainForm::ShowResults() {
     Dialogs::ShowMessage(LanguageTexts[20]);
     return;
   }
-  PageControl1->setTabVisible(PageControl1->indexOf(TabMain), true);
-  PageControl1->setTabVisible(PageControl1->indexOf(pag3), true);
-  PageControl1->setTabVisible(PageControl1->indexOf(TabManualCalc), false);
+  ShowTab(PageControl1, TabMain, true);
+  ShowTab(PageControl1, pag3, true);
+  ShowTab(PageControl1, TabManualCalc, false);
   ScrollBar2Change();
   EnableStockUpdates();
   Print1->setEnabled(true);

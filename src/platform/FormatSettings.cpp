@@ -319,7 +319,7 @@ double StrToFloat(const QString& text, const TFormatSettings& settings) {
   return value;
 }
 
-bool TryStrToInt(const QString& text, int32_t& value) {
+bool TryStrToInt(QStringView text, int32_t& value) {
   int i = 0;
   while (i < text.size() && text[i] == ' ') {
     ++i;

@@ -79,7 +79,10 @@ enum class TDecimalRounding { Truncate, HalfAwayFromZero };
 bool ScaleDecimal(const TDecimalText& value, int64_t factor, TDecimalRounding rounding, int64_t limit,
                   int64_t& result);
 // Decimal integers only, leading blanks allowed, within the 32-bit range.
-bool TryStrToInt(const QString& text, int32_t& value);
+bool TryStrToInt(QStringView text, int32_t& value);
+inline bool TryStrToInt(const QString& text, int32_t& value) {
+  return TryStrToInt(QStringView(text), value);
+}
 int32_t StrToInt(const QString& text);
 
 enum class TFloatFormat {

@@ -35,6 +35,17 @@ void InputBlocker::End() {
   standing.erase(std::remove(standing.begin(), standing.end(), this), standing.end());
   if (QCoreApplication::instance())
     QCoreApplication::instance()->removeEventFilter(this);
+  PostHeld();
+}
+
+void InputBlocker::Repaint() {
+  if (!blocking)
+    return;
+  PostHeld();
+  QCoreApplication::processEvents();
+}
+
+void InputBlocker::PostHeld() {
   // A window still shown gets its expose back, whole: until it has one it
   // does not paint.
   for (const QPointer<QWidget>& window : exposed)

@@ -20,6 +20,9 @@ class InputBlocker : public QObject {
   // laid out and paints once, with the result, and not once more just
   // before it, and a window hidden before End is not painted at all.
   void DropInput();
+  // Lets the windows lay out and paint what DropInput held back, while
+  // input is still dropped.
+  void Repaint();
   // Lets input through again and asks again for the repaints DropInput held
   // back; they come when the program next waits for events. Once is enough.
   void End();
@@ -34,6 +37,10 @@ class InputBlocker : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Asks again for what DropInput held back; it comes when events are next
+  // taken.
+  void PostHeld();
+
   bool blocking = true;
   bool holdingPaint = false;
   std::vector<QPointer<QWidget>> held;     // repaints

@@ -33,26 +33,29 @@ void ReportWriter::WriteSummaryAndBill() {
 }
 
 void ReportWriter::WriteBill() {
-  if (WithText)
-    source.BillBox().Clear();
-  billStyle = ReportLineStyle();
+  // Without the text only the band total is worked out (the captions show
+  // it) and the band prices read.
   const int32_t unit = input.DimStyle;
   const int32_t areaUnit = input.AreaStyle;
-  AppendBillLine(Indent + Text(48));
-  AppendBillLine(Indent + "-------------------");
+  if (WithText) {
+    source.BillBox().Clear();
+    billStyle = ReportLineStyle();
+    AppendBillLine(Indent + Text(48));
+    AppendBillLine(Indent + "-------------------");
 
-  // The sheet material less the usable offcuts: the area the line shows
-  // times the price per unit of that area.
-  const uint64_t netArea = TotalSheetArea > UsableOffcutArea ? TotalSheetArea - UsableOffcutArea : 0;
-  const double shownNetArea = StrToFloat(AreaToText(netArea, areaUnit, false));
-  AppendBillLine(Indent + "(" + AreaToText(TotalSheetArea, areaUnit, true) + " - " +
-                 AreaToText(UsableOffcutArea, areaUnit, true) + ") * " + General(input.Price1, 8) + " = " +
-                 General(double(input.Price1) * shownNetArea, 8));
-  AppendBillLine(" ");
+    // The sheet material less the usable offcuts: the area the line shows
+    // times the price per unit of that area.
+    const uint64_t netArea = TotalSheetArea > UsableOffcutArea ? TotalSheetArea - UsableOffcutArea : 0;
+    const double shownNetArea = StrToFloat(AreaToText(netArea, areaUnit, false));
+    AppendBillLine(Indent + "(" + AreaToText(TotalSheetArea, areaUnit, true) + " - " +
+                   AreaToText(UsableOffcutArea, areaUnit, true) + ") * " + General(input.Price1, 8) + " = " +
+                   General(double(input.Price1) * shownNetArea, 8));
+    AppendBillLine(" ");
+  }
 
   TotalBandLength = 0;
   bool headingWritten = false;
-  const TFormatSettings dotFormat;  // band prices are stored with "."
+  static const TFormatSettings dotFormat;  // band prices are stored with "."
   const int32_t partRows = int32_t(std::min<size_t>(input.PartRows.size(), MaxPartRows));
   const size_t bandCount = std::min<size_t>(input.BandTypes.size(), MaxBandTypes);
   for (size_t b = 0; b < bandCount; ++b) {
@@ -82,14 +85,17 @@ void ReportWriter::WriteBill() {
       continue;
     }
     TotalBandLength += total;
+    // A price written where the decimal separator is a comma reads too. One
+    // that does not read refuses the job, with the text or without.
+    const double price =
+        StrToFloat(QString(band.Price).replace(QLatin1Char(','), QLatin1Char('.')), dotFormat);
+    if (!WithText)
+      continue;
     if (!headingWritten) {
       AppendBillLine(Indent + Text(57));
       AppendBillLine(Indent + "-------------------");
       headingWritten = true;
     }
-    // A price written where the decimal separator is a comma reads too.
-    const double price =
-        StrToFloat(QString(band.Price).replace(QLatin1Char(','), QLatin1Char('.')), dotFormat);
     const double amount = SimpleRoundTo(ReportText::UnitValue(total, unit) * price, -2);
     AppendBillLine(Indent + Text(190) + ": " + band.Name + " " + ReportText::LengthText(total, unit) + " * " +
                    band.Price + " = " + General(amount, 15));
@@ -97,6 +103,8 @@ void ReportWriter::WriteBill() {
 }
 
 void ReportWriter::WriteSummary() {
+  if (!WithText)
+    return;  // lines only
   const int32_t unit = input.DimStyle;
   const int32_t areaUnit = input.AreaStyle;
   const int32_t groupCount = int32_t(std::min<size_t>(input.LayoutGroups.size(), MaxLayoutGroups));

@@ -233,8 +233,9 @@ TEST_F(ReportFormTest, RowsReadAheadServeOnlyTheListTheyWereReadFrom) {
     const QStringList after = rows();
     DropReportRowsAhead();
     EXPECT_EQ(after, rows());  // as read afresh
-    if (i < 3)
+    if (i < 3) {
       EXPECT_NE(after, before);
+    }
   }
 }
 
