@@ -49,6 +49,14 @@ template <class T>
 std::vector<T> Prefix(const T* table, int32_t count, int32_t capacity) {
   return std::vector<T>(table, table + std::clamp(count, 0, capacity));
 }
+// A command's enabled state, read without a property lookup by name.
+bool CommandEnabled(const QObject* command) {
+  if (command->isWidgetType())
+    return static_cast<const QWidget*>(command)->isEnabled();
+  if (const auto* action = qobject_cast<const QAction*>(command))
+    return action->isEnabled();
+  return command->property("enabled").toBool();
+}
 }  // namespace
 
 JobRollback::JobRollback(TMainForm& f)
@@ -102,7 +110,7 @@ JobRollback::JobRollback(TMainForm& f)
   for (QObject* command :
        std::initializer_list<QObject*>{f.BAddSurplus, f.TableMinus, f.Print1, f.ToolButton8})
     if (command)
-      s.commands.emplace_back(command, command->property("enabled").toBool());
+      s.commands.emplace_back(command, CommandEnabled(command));
 }
 
 JobRollback::~JobRollback() {

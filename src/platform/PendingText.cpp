@@ -3,15 +3,25 @@
 #include <QEvent>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <unordered_map>
 
 namespace {
+class PendingText;
+// The maker each box has, if any.
+std::unordered_map<const QTextEdit*, PendingText*>& Makers() {
+  static std::unordered_map<const QTextEdit*, PendingText*> makers;
+  return makers;
+}
+
 // The maker of a box's next document, a child of the box until it has run.
 class PendingText : public QObject {
  public:
   PendingText(QTextEdit* box, std::function<QTextDocument*()> make)
       : QObject(box), box(box), make(std::move(make)) {
     box->installEventFilter(this);
+    Makers()[box] = this;
   }
+  ~PendingText() override { Forget(); }
   bool Pending() const { return bool(make); }
   const std::function<QTextDocument*()>& Maker() const { return make; }
   // Runs the maker once; `later` when called from the box's own event.
@@ -20,6 +30,7 @@ class PendingText : public QObject {
       return;
     const std::function<QTextDocument*()> run = std::move(make);
     make = nullptr;
+    Forget();
     box->removeEventFilter(this);
     InstallDocument(box, run());
     if (later)
@@ -36,25 +47,35 @@ class PendingText : public QObject {
   }
 
  private:
+  void Forget() {
+    const auto it = Makers().find(box);
+    if (it != Makers().end() && it->second == this)
+      Makers().erase(it);
+  }
+
   QTextEdit* box;
   std::function<QTextDocument*()> make;
 };
 
 PendingText* PendingOf(QTextEdit* box) {
-  for (QObject* child : box->children())
-    if (auto* p = dynamic_cast<PendingText*>(child); p && p->Pending())
-      return p;
-  return nullptr;
+  const auto it = Makers().find(box);
+  return it != Makers().end() && it->second->Pending() ? it->second : nullptr;
 }
 
-// How many KeptText hold a document.
-const char* const KeptCount = "keptTextCount";
+// How many KeptText hold each document.
+std::unordered_map<const QTextDocument*, int>& KeptCounts() {
+  static std::unordered_map<const QTextDocument*, int> counts;
+  return counts;
+}
 
-void Keep(QTextDocument* document, int change) {
-  document->setProperty(KeptCount, document->property(KeptCount).toInt() + change);
+void Keep(const QTextDocument* document, int change) {
+  int& count = KeptCounts()[document];
+  count += change;
+  if (count <= 0)
+    KeptCounts().erase(document);
 }
 bool Kept(const QTextDocument* document) {
-  return document->property(KeptCount).toInt() > 0;
+  return KeptCounts().count(document) != 0;
 }
 }  // namespace
 
@@ -62,7 +83,8 @@ KeptText::KeptText(QTextEdit* box) : box(box) {
   if (!box)
     return;
   document = box->document();
-  Keep(document, +1);
+  counted = document;
+  Keep(counted, +1);
   // Ours, the box would delete it once replaced: it is ours to keep now.
   boxOwned = document->parent() == box;
   if (boxOwned)
@@ -72,9 +94,10 @@ KeptText::KeptText(QTextEdit* box) : box(box) {
 }
 
 KeptText::~KeptText() {
+  if (counted)
+    Keep(counted, -1);  // by address: the document may be gone
   if (!document)
     return;
-  Keep(document, -1);
   if (!boxOwned)
     return;
   if (box && box->document() == document)

@@ -36,6 +36,7 @@ class KeptText {
  private:
   QPointer<QTextEdit> box;
   QPointer<QTextDocument> document;
+  const QTextDocument* counted = nullptr;  // where the kept count is held
   bool boxOwned = false;  // the box deletes the document it was made with
   bool putBack = false;
   std::function<QTextDocument*()> make;

@@ -64,7 +64,10 @@ void ReportWriter::Build() {
     order.resize(count);
     for (size_t i = 0; i < count; ++i)
       order[i] = int32_t(i);
-    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return sheetOf(a) < sheetOf(b); });
+    const auto bySheetNo = [&](int32_t a, int32_t b) { return sheetOf(a) < sheetOf(b); };
+    // The optimisers write a result sheet by sheet: mostly in order already.
+    if (!std::is_sorted(order.begin(), order.end(), bySheetNo))
+      std::stable_sort(order.begin(), order.end(), bySheetNo);
   };
   bySheet(partsBySheet, input.PlacedParts.size(), [&](int32_t i) { return input.PlacedParts[size_t(i)].SheetNo; });
   bySheet(offcutsBySheet, input.Offcuts.size(), [&](int32_t i) { return input.Offcuts[size_t(i)].SheetNo; });
@@ -192,7 +195,7 @@ void ReportWriter::ListLayoutParts() {
   WidthColumnWidth = widthColumn.width + widthColumn.decimals + 1;
 
   const int32_t unit = input.DimStyle;
-  const QString suffix = LengthUnitSuffix(unit, true);
+  const QString suffix = WithText ? LengthUnitSuffix(unit, true) : QString();
   int64_t number = 0;
   for (const int32_t r : rowsOn) {
     const int64_t count = std::exchange(partCounts[size_t(r)], 0);
@@ -261,21 +264,20 @@ void ReportWriter::ListLayoutOffcuts() {
   // The area column is one wider than its longest text; its decimals are not counted in.
   const int areaColumnWidth = areaColumn.width + 1;
 
-  const QString lengthSuffix = LengthUnitSuffix(input.DimStyle, true);
-  const QString areaSuffix = AreaUnitSuffix(input.AreaStyle);
+  const QString lengthSuffix = WithText ? LengthUnitSuffix(input.DimStyle, true) : QString();
+  const QString areaSuffix = WithText ? AreaUnitSuffix(input.AreaStyle) : QString();
   int64_t number = 0;
   for (const Piece& p : pieces) {
     ++LayoutOffcutCount;
     ItemLength = p.length;
     ItemWidth = p.width;
     LayoutEdgeSum += 2 * (p.length + p.width) * LayoutRepeat;
-    QString label;
-    if (p.length >= input.UsableOffcutMinLength && p.width >= input.UsableOffcutMinLength) {
-      label = Text(44);
+    const bool usable = p.length >= input.UsableOffcutMinLength && p.width >= input.UsableOffcutMinLength;
+    if (usable)
       UsableOffcutArea += uint64_t(p.length) * uint64_t(p.width) * uint64_t(std::max(LayoutRepeat, 0));
-    }
     if (!WithText)
       continue;
+    const QString label = usable ? Text(44) : QString();
     QString line = Indent + RowLabel(++number);
     line += PadLeft(AlignDecimals(p.lengthText, lengthColumn.decimals), LengthColumnWidth) + " x";
     line += PadLeft(AlignDecimals(p.widthText, widthColumn.decimals), WidthColumnWidth) + " " + lengthSuffix +
