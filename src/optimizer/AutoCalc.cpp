@@ -32,15 +32,22 @@
 #include <vector>
 
 namespace {
+// A cell's text without the blanks around it; most cells have none.
+QStringView Trimmed(QStringView text) {
+  if (text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace()))
+    return text;
+  return text.trimmed();
+}
+
 // An integer cell; -1 when it does not read, which the input check refuses.
 int32_t IntCell(QStringView text) {
   int32_t value = 0;
-  return TryStrToInt(text.trimmed(), value) ? value : -1;
+  return TryStrToInt(Trimmed(text), value) ? value : -1;
 }
 
 // A band thickness cell: empty means no band.
 int32_t BandCell(const TStringGrid* grid, int col, int row, int32_t unit) {
-  if (QStringView(grid->CellText(col, row)).trimmed().isEmpty())
+  if (Trimmed(grid->CellText(col, row)).isEmpty())
     return 0;
   return CellLength(grid, col, row, unit);
 }
@@ -70,7 +77,7 @@ bool TMainForm::BuildOptimizerInput(std::function<void()>* reorder) {
     p.Length = CellLength(PartList, 1, r, DimStyle);
     p.Width = CellLength(PartList, 2, r, DimStyle);
     p.Quantity = IntCell(PartList->CellText(3, r));
-    const QStringView noRotate = QStringView(PartList->CellText(5, r)).trimmed();
+    const QStringView noRotate = Trimmed(PartList->CellText(5, r));
     p.NoRotate = noRotate.isEmpty() ? 0 : IntCell(noRotate);
     p.LengthEdgeBands[0] = BandCell(PartList, 10, r, DimStyle);
     p.LengthEdgeBands[1] = BandCell(PartList, 11, r, DimStyle);

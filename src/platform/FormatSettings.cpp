@@ -496,7 +496,11 @@ QString GeneralText(double value, int precision, int digits, const TFormatSettin
   if (d.IsZero()) {
     return "0";
   }
-  QString text = d.negative ? "-" : "";
+  QString text;
+  text.reserve(int(d.digits.size()) + 8);
+  if (d.negative) {
+    text += QLatin1Char('-');
+  }
   if (d.exponent > precision || d.exponent < -3) {
     text += QChar(d.digits[0]);
     if (d.digits.size() > 1) {
@@ -504,11 +508,22 @@ QString GeneralText(double value, int precision, int digits, const TFormatSettin
     }
     return text + "E" + ExponentText(d.exponent - 1, std::clamp(digits, 0, 4), false);
   }
-  QString integer, fraction;
-  SplitDecimal(d, integer, fraction);
-  text += integer.isEmpty() ? "0" : integer;
-  if (!fraction.isEmpty()) {
-    text += s.DecimalSeparator + fraction;
+  // The digits straight into the text: integer part ("0" when below 1),
+  // then the fraction, if any.
+  const int n = int(d.digits.size());
+  const auto latin = [&](int from, int count) { text += QLatin1StringView(d.digits.data() + from, count); };
+  if (d.exponent <= 0) {
+    text += QLatin1Char('0');
+    text += s.DecimalSeparator;
+    text += QString(-d.exponent, QLatin1Char('0'));
+    latin(0, n);
+  } else if (d.exponent >= n) {
+    latin(0, n);
+    text += QString(d.exponent - n, QLatin1Char('0'));
+  } else {
+    latin(0, d.exponent);
+    text += s.DecimalSeparator;
+    latin(d.exponent, n - d.exponent);
   }
   return text;
 }
