@@ -85,17 +85,17 @@ void ReportWriter::WriteBill() {
       continue;
     }
     TotalBandLength += total;
+    if (WithText && !headingWritten) {
+      AppendBillLine(Indent + Text(57));
+      AppendBillLine(Indent + "-------------------");
+      headingWritten = true;
+    }
     // A price written where the decimal separator is a comma reads too. One
     // that does not read refuses the job, with the text or without.
     const double price =
         StrToFloat(QString(band.Price).replace(QLatin1Char(','), QLatin1Char('.')), dotFormat);
     if (!WithText)
       continue;
-    if (!headingWritten) {
-      AppendBillLine(Indent + Text(57));
-      AppendBillLine(Indent + "-------------------");
-      headingWritten = true;
-    }
     const double amount = SimpleRoundTo(ReportText::UnitValue(total, unit) * price, -2);
     AppendBillLine(Indent + Text(190) + ": " + band.Name + " " + ReportText::LengthText(total, unit) + " * " +
                    band.Price + " = " + General(amount, 15));
