@@ -194,6 +194,8 @@ TEST_F(ReportFormTest, ARefusedJobLeavesTheTextUpToTheRefusal) {
   ReportWriter writer(partial);
   EXPECT_THROW(writer.Build(), EConvertError);
   ASSERT_FALSE(partial.report.lines.empty());
+  // The bill got as far as the heading of the band it refused.
+  EXPECT_TRUE(partial.bill.Texts().join('\n').contains(f.LanguageTexts[57]));
 
   EXPECT_THROW(f.ShowResults(), EConvertError);
   EXPECT_EQ(BoxLines(f.RichEdit1).mid(0, partial.report.Texts().size()), partial.report.Texts());
