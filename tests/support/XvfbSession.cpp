@@ -9,7 +9,10 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QThread>
+#include <sys/prctl.h>
 #include <unistd.h>
+
+#include <csignal>
 
 namespace {
 // How often a wait looks again.
@@ -103,6 +106,14 @@ QByteArray XvfbSession::ReadFile(const QString& relativePath) const {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+namespace {
+// A test that dies without its destructors (a crash, an abort) takes the
+// server and the program with it instead of leaving them running.
+void EndsWithThisProcess(QProcess& process) {
+  process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
+}  // namespace
+
 bool XvfbSession::StartServer() {
   if (server && server->state() == QProcess::Running)
     return true;
@@ -110,6 +121,7 @@ bool XvfbSession::StartServer() {
   const QString numberFile = dir->path() + "/display";
   QFile::remove(numberFile);
   server = std::make_unique<QProcess>();
+  EndsWithThisProcess(*server);
   server->setProcessChannelMode(QProcess::MergedChannels);
   server->setStandardOutputFile(dir->path() + "/xvfb.log");
   server->start(
@@ -174,6 +186,7 @@ bool XvfbSession::StartProgram(const QStringList& arguments, const QString& loca
   QFile::remove(dir->path() + "/program.log");
   QFile::remove(dir->path() + "/widgets.map");
   program = std::make_unique<QProcess>();
+  EndsWithThisProcess(*program);
   program->setProcessEnvironment(env);
   program->setWorkingDirectory(HomeDir());
   program->setProcessChannelMode(QProcess::MergedChannels);
