@@ -490,6 +490,9 @@ class TMainForm : public QMainWindow {
   bool BuildOptimizerInput(std::function<void()>* reorder = nullptr);
   void BStartAutoCalculationClick();
   void ShowResults();
+  // Shows or hides a page's tab; an unchanged tab is left alone, since each
+  // change lays the page control out again.
+  void ShowPage(QWidget* page, bool visible);
   void ConnectCalculationCommands();
   bool CalculationRunning = false;   // an automatic run is going on
   std::optional<uint64_t> AutoSeed;  // fixed seed for the automatic optimiser (tests)

@@ -92,10 +92,6 @@ void ClearPreview(TMainForm& f) {
     f.Image3Canvas->Rectangle(0, 0, f.Image3->width(), f.Image3->height());
 }
 
-void ShowTab(TMainForm& f, QWidget* page, bool visible) {
-  f.PageControl1->setTabVisible(f.PageControl1->indexOf(page), visible);
-}
-
 // The notice that this sheet's run has finished, over the preview's middle.
 void ShowFinishedNotice(TMainForm& f) {
   f.Panel3->adjustSize();
@@ -112,9 +108,9 @@ void FinishManualCalculation(TMainForm& f) {
   f.ScrollBar1->setMaximum(0);
   f.Edit12->setText(QStringLiteral("0.001"));
   ClearPreview(f);
-  ShowTab(f, f.TabMain, true);
-  ShowTab(f, f.pag3, true);
-  ShowTab(f, f.TabManualCalc, false);
+  f.ShowPage(f.TabMain, true);
+  f.ShowPage(f.pag3, true);
+  f.ShowPage(f.TabManualCalc, false);
   f.ScrollBar2->setValue(0);
   f.ShowResults();
   NovaSolver->Reset();
@@ -287,9 +283,9 @@ void TMainForm::BtGototManualCalculationClick() {
   MakeCurrentSheet(*this, first);
   OptimizerRowCount = PartRows(*this);
   PartTypeCount = PartRows(*this);
-  ShowTab(*this, TabManualCalc, true);
-  ShowTab(*this, TabMain, false);
-  ShowTab(*this, pag3, false);
+  ShowPage(TabManualCalc, true);
+  ShowPage(TabMain, false);
+  ShowPage(pag3, false);
   PageControl1->setCurrentWidget(TabManualCalc);
   ManualRunning = false;
   // O.K. needs a run on this sheet first.
@@ -598,9 +594,9 @@ void TMainForm::PrekiniClick() {
   ToolButton8->setEnabled(false);
   RichEdit1.Clear();
   RichEdit2.Clear();
-  ShowTab(*this, TabMain, true);
-  ShowTab(*this, TabManualCalc, false);
-  ShowTab(*this, pag3, false);
+  ShowPage(TabMain, true);
+  ShowPage(TabManualCalc, false);
+  ShowPage(pag3, false);
   PageControl1->setCurrentWidget(TabMain);
 }
 

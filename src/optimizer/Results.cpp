@@ -8,14 +8,11 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-namespace {
-// Each change of a tab lays the page control out again.
-void ShowTab(QTabWidget* tabs, QWidget* page, bool visible) {
-  const int index = tabs->indexOf(page);
-  if (tabs->isTabVisible(index) != visible)
-    tabs->setTabVisible(index, visible);
+void TMainForm::ShowPage(QWidget* page, bool visible) {
+  const int index = PageControl1->indexOf(page);
+  if (PageControl1->isTabVisible(index) != visible)
+    PageControl1->setTabVisible(index, visible);
 }
-}  // namespace
 
 void TMainForm::ShowResults() {
   // The numbers and the captions now; the report and the bill when
@@ -34,9 +31,9 @@ void TMainForm::ShowResults() {
     Dialogs::ShowMessage(LanguageTexts[20]);
     return;
   }
-  ShowTab(PageControl1, TabMain, true);
-  ShowTab(PageControl1, pag3, true);
-  ShowTab(PageControl1, TabManualCalc, false);
+  ShowPage(TabMain, true);
+  ShowPage(pag3, true);
+  ShowPage(TabManualCalc, false);
   ScrollBar2Change();
   EnableStockUpdates();
   Print1->setEnabled(true);

@@ -458,13 +458,14 @@ void SplitDecimal(const Decimal& d, QString& integer, QString& fraction) {
     return;
   }
   const int n = int(d.digits.size());
+  const auto digits = [&](int from, int count) { return QLatin1StringView(d.digits.data() + from, count); };
   if (d.exponent <= 0) {
-    fraction = QString(-d.exponent, '0') + DigitsOf(d.digits);
+    fraction = QString(-d.exponent, '0') + digits(0, n);
   } else if (d.exponent >= n) {
-    integer = DigitsOf(d.digits) + QString(d.exponent - n, '0');
+    integer = digits(0, n) + QString(d.exponent - n, '0');
   } else {
-    integer = DigitsOf(d.digits.substr(0, d.exponent));
-    fraction = DigitsOf(d.digits.substr(d.exponent));
+    integer = digits(0, d.exponent);
+    fraction = digits(d.exponent, n - d.exponent);
   }
 }
 
@@ -508,22 +509,12 @@ QString GeneralText(double value, int precision, int digits, const TFormatSettin
     }
     return text + "E" + ExponentText(d.exponent - 1, std::clamp(digits, 0, 4), false);
   }
-  // The digits straight into the text: integer part ("0" when below 1),
-  // then the fraction, if any.
-  const int n = int(d.digits.size());
-  const auto latin = [&](int from, int count) { text += QLatin1StringView(d.digits.data() + from, count); };
-  if (d.exponent <= 0) {
-    text += QLatin1Char('0');
+  QString integer, fraction;
+  SplitDecimal(d, integer, fraction);
+  text += integer.isEmpty() ? QStringLiteral("0") : integer;
+  if (!fraction.isEmpty()) {
     text += s.DecimalSeparator;
-    text += QString(-d.exponent, QLatin1Char('0'));
-    latin(0, n);
-  } else if (d.exponent >= n) {
-    latin(0, n);
-    text += QString(d.exponent - n, QLatin1Char('0'));
-  } else {
-    latin(0, d.exponent);
-    text += s.DecimalSeparator;
-    latin(d.exponent, n - d.exponent);
+    text += fraction;
   }
   return text;
 }
