@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+struct OptimizerInput;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -484,10 +485,16 @@ class TMainForm : public QMainWindow {
   uint64_t SheetsSubtractedFor = 0;
 
   // --- Automatic calculation and results display (optimizer) ---
-  // With `reorder`, the lists go into the optimiser's order only when it is
-  // called (the automatic calculation calls it while its trials run);
-  // calling it again does nothing.
+  // Reads and checks the lists, then hands the input to the job (below).
+  // True when the input was refused (the box has been shown).
   bool BuildOptimizerInput(std::function<void()>* reorder = nullptr);
+  // Reads and checks the lists without changing the job; true when refused.
+  bool ReadOptimizerInput(OptimizerInput& input);
+  // The job takes the input: the tables the optimisers read, the counts,
+  // the lists' new order and the band warnings. With `reorder`, the lists
+  // go into that order only when it is called (the automatic calculation
+  // calls it while its trials run); calling it again does nothing.
+  void TakeOptimizerInput(OptimizerInput& input, std::function<void()>* reorder);
   void BStartAutoCalculationClick();
   void ShowResults();
   // Shows or hides a page's tab; an unchanged tab is left alone, since each

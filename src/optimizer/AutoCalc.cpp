@@ -26,8 +26,10 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -55,6 +57,14 @@ int32_t BandCell(const TStringGrid* grid, int col, int row, int32_t unit) {
 }  // namespace
 
 bool TMainForm::BuildOptimizerInput(std::function<void()>* reorder) {
+  OptimizerInput input;
+  if (ReadOptimizerInput(input))
+    return true;
+  TakeOptimizerInput(input, reorder);
+  return false;
+}
+
+bool TMainForm::ReadOptimizerInput(OptimizerInput& input) {
   if (SheetRowCount < 1 || PartRowCount < 1) {
     const QPoint pos = CentredMessagePos();
     Dialogs::MessageDlgPos(LanguageTexts[19], Dialogs::Kind::Error, Dialogs::mbOK, pos.x(), pos.y());
@@ -87,7 +97,6 @@ bool TMainForm::BuildOptimizerInput(std::function<void()>* reorder) {
 
   // Everything is checked before anything changes: a refused input leaves
   // the lists and the last result as they were.
-  OptimizerInput input;
   try {
     input = MakeOptimizerInput(sheets, parts, BladeWith);
   } catch (const Exception& e) {
@@ -95,7 +104,10 @@ bool TMainForm::BuildOptimizerInput(std::function<void()>* reorder) {
     Dialogs::MessageDlgPos(e.Message, Dialogs::Kind::Error, Dialogs::mbOK, pos.x(), pos.y());
     return true;
   }
+  return false;
+}
 
+void TMainForm::TakeOptimizerInput(OptimizerInput& input, std::function<void()>* reorder) {
   // The exact lengths kept with the cells move with them. A band warning
   // names a row in the new order.
   auto order = [this, sheetOrder = std::move(input.SheetOrder), partOrder = std::move(input.PartOrder),
@@ -138,21 +150,37 @@ bool TMainForm::BuildOptimizerInput(std::function<void()>* reorder) {
                                             PartList->Cells(2, w.Row)),
                         Dialogs::Kind::Error, Dialogs::mbOK);
   }
-  return false;
 }
 
 void TMainForm::BStartAutoCalculationClick() {
   if (CalculationRunning)
     return;
   PartList->SetEditable(true);  // a calculation always leaves the part list editable
-  // A failure on the way (out of memory, a report that cannot be written)
-  // leaves the lists and the last result as they were.
-  JobRollback rollback(*this);
-  // The lists are put in order while the trials run: the run does not
-  // wait for it.
-  std::function<void()> reorder = [] {};
-  if (BuildOptimizerInput(&reorder))
+  OptimizerInput input;
+  if (ReadOptimizerInput(input))
     return;
+  // The trials read only their own copy of the input, so the job takes it
+  // once they are under way (or before, when a band warning names a row in
+  // the new order), and the lists are put in order then too. A failure on
+  // the way (out of memory, a report that cannot be written) leaves the
+  // lists and the last result as they were.
+  std::optional<JobRollback> rollback;
+  std::function<void()> reorder = [] {};
+  bool taken = false;
+  std::exception_ptr takeFailed;
+  const auto takeInput = [&] {
+    if (std::exchange(taken, true))
+      return;
+    try {
+      rollback.emplace(*this);
+      TakeOptimizerInput(input, &reorder);
+    } catch (...) {
+      takeFailed = std::current_exception();
+      throw;
+    }
+  };
+  if (!input.BandWarnings.empty())
+    takeInput();
   CalculationRunning = true;
   struct RunningFlag {
     bool& flag;
@@ -170,26 +198,25 @@ void TMainForm::BStartAutoCalculationClick() {
   // 20 ms, so that short trials are not spent drawing the bar.
   QElapsedTimer sinceRepaint;
   sinceRepaint.start();
-  // This thread only waits for the trials: once the first is done it shows
-  // the progress window, puts the lists in order, reads the part rows for
-  // the results display and takes the events all that posted, so that a
-  // short run leaves little to do after it.
+  // This thread only waits for the trials: once the first is done it puts
+  // the lists in order and reads the part rows for the results display, so
+  // that a short run leaves little to do after it. The progress window
+  // comes with the first repaint: a run over before that would only map
+  // and unmap a window nobody saw.
   bool started = false;
   struct AheadUsed {
     ~AheadUsed() { DropReportRowsAhead(); }
   } aheadUsed;
-  optimizer->SetProgress([this, &sinceRepaint, &started, &reorder, &blocker](int32_t position) {
+  optimizer->SetProgress([this, &sinceRepaint, &started, &takeInput, &reorder, &blocker](int32_t position) {
+    wndProgress->Bar1->setValue(position);
     if (!started) {
       started = true;
-      wndProgress->show();
-      wndProgress->Bar1->setValue(position);
+      takeInput();
       reorder();
       ReadReportRowsAhead(*this);
-      blocker.DropInput();
-    } else {
-      wndProgress->Bar1->setValue(position);
     }
     if (sinceRepaint.elapsed() >= 20) {
+      wndProgress->show();
       blocker.Repaint();
       sinceRepaint.restart();
     }
@@ -199,8 +226,10 @@ void TMainForm::BStartAutoCalculationClick() {
   // The progress window goes before a box, so that the box is never behind
   // a window that stays on top.
   try {
-    optimizer->Init(OptimizerRows, UsedSheets, OptimizerRowCount, UsedSheetCount, trials);
+    optimizer->Init(input.PartRows.data(), input.UsedSheets.data(), int32_t(input.PartRows.size()),
+                    int32_t(input.UsedSheets.size()), trials);
   } catch (...) {
+    takeInput();
     reorder();
     blocker.End();
     wndProgress->hide();
@@ -210,13 +239,17 @@ void TMainForm::BStartAutoCalculationClick() {
   try {
     optimizer->Run();
   } catch (...) {
+    if (takeFailed)
+      throw;  // the job is put back
+    takeInput();
     reorder();
     blocker.End();
     wndProgress->hide();
     // What the run left is still copied and shown.
     Dialogs::ShowMessage("Error executing auto algorithm");
   }
-  reorder();  // a run without trials
+  takeInput();  // a run without trials
+  reorder();
   // Input that arrived since the last repaint is dropped here, while the
   // blocker stands, not delivered once the run is over.
   blocker.DropInput();

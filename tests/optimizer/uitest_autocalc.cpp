@@ -8,9 +8,11 @@
 #include "support/UiFixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -140,18 +142,53 @@ TEST_F(AutoCalcTest, PlacesEveryPieceAndShowsTheResult) {
   EXPECT_EQ(f.SheetRowUseCount[1], sheetsWithParts);
 }
 
+// The progress window comes with the first repaint, 20 ms into a run: a
+// shorter run maps no window at all. Once it stands it follows the trials,
+// and a second start does nothing.
 TEST_F(AutoCalcTest, TheProgressWindowFollowsTheTrialsAndARunCannotBeRestarted) {
   TMainForm& f = *MainForm;
-  AddSheet("2800", "2070", "2");
+  AddSheet("2800", "2070", "40");
   AddPart("600", "400", "10");
   TakeMessages();
-  wndProgress->Bar1->reset();  // below 0, so the first trial's 0 shows as a change
+  struct ShowCount : QObject {
+    int shows = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      shows += event->type() == QEvent::Show;
+      return false;
+    }
+  } count;
+  wndProgress->installEventFilter(&count);
   QObject watch;
   std::vector<int> positions;
   QObject::connect(wndProgress->Bar1, &QProgressBar::valueChanged, &watch,
                    [&](int v) { positions.push_back(v); });
+  std::vector<int> everyPosition(100);  // 100 trials, or 500 in steps of 1/5 %; never 100 %
+  std::iota(everyPosition.begin(), everyPosition.end(), 0);
+
+  // A short run: the window is shown only when the run took 20 ms or more.
+  wndProgress->Bar1->reset();  // below 0, so the first trial's 0 shows as a change
+  QElapsedTimer clock;
+  clock.start();
+  f.BStartAutoCalculation->click();
+  const qint64 shortRun = clock.elapsed();
+  EXPECT_EQ(positions, everyPosition);
+  EXPECT_EQ(f.PlacedPartCount, 10);
+  if (shortRun < 20) {
+    EXPECT_EQ(count.shows, 0) << "a run of " << shortRun << " ms";
+  }
+  EXPECT_FALSE(wndProgress->isVisible());
+
+  // A long run: 500 trials of 400 pieces.
+  AddPart("350", "270", "150");
+  AddPart("810", "190", "140");
+  AddPart("455", "333", "100");
+  TakeMessages();
+  f.autoparam = 2;
+  positions.clear();
+  wndProgress->Bar1->reset();
   bool sawRun = false;
   QTimer::singleShot(0, &watch, [&] {
+    // The first events the program takes during the run.
     sawRun = true;
     EXPECT_TRUE(wndProgress->isVisible());
     EXPECT_FALSE(wndProgress->isModal());
@@ -165,13 +202,10 @@ TEST_F(AutoCalcTest, TheProgressWindowFollowsTheTrialsAndARunCannotBeRestarted) 
   });
   f.BStartAutoCalculation->click();
   ASSERT_TRUE(sawRun);
-
-  std::vector<int> everyTrial(100);  // autoparam 0: 100 trials, never 100 %
-  std::iota(everyTrial.begin(), everyTrial.end(), 0);
-  EXPECT_EQ(positions, everyTrial);
+  EXPECT_EQ(positions, everyPosition);
   EXPECT_FALSE(wndProgress->isVisible());
   EXPECT_TRUE(TakeMessages().isEmpty());
-  EXPECT_EQ(f.PlacedPartCount, 10);
+  EXPECT_EQ(f.PlacedPartCount, 400);
 }
 
 // Input made while the trials run is dropped, not held for later: a click
@@ -297,6 +331,21 @@ TEST_F(AutoCalcTest, SameSeedGivesTheSameResult) {
     EXPECT_EQ(first[i].X, f.PlacedParts[i].X);
     EXPECT_EQ(first[i].Y, f.PlacedParts[i].Y);
   }
+}
+
+// The captions and the report take the language texts as they stand at
+// each calculation, also when one changed since the last.
+TEST_F(AutoCalcTest, EachCalculationTakesTheLanguageTextsAsTheyStand) {
+  TMainForm& f = *MainForm;
+  AddSheet("2440", "1220", "1");
+  AddPart("700", "300", "2");
+  f.BStartAutoCalculation->click();
+  ASSERT_EQ(f.PlacedPartCount, 2);
+  EXPECT_TRUE(f.Label40->text().startsWith(f.LanguageTexts[56])) << f.Label40->text().toStdString();
+  f.LanguageTexts[56] = QStringLiteral("Sägeweg");
+  f.BStartAutoCalculation->click();
+  EXPECT_TRUE(f.Label40->text().startsWith(QStringLiteral("Sägeweg ("))) << f.Label40->text().toStdString();
+  EXPECT_TRUE(f.RichEdit1->toPlainText().contains(QStringLiteral("Sägeweg ")));
 }
 
 TEST_F(AutoCalcTest, APartLargerThanEverySheetShowsText20AndStops) {
