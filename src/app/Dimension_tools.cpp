@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <numeric>
 
@@ -282,12 +283,10 @@ namespace {
 struct AreaUnitInfo {
   double factor;  // square tenths of a millimetre per unit
   int decimals;
-  const char16_t* suffix;
 };
 
 const AreaUnitInfo AreaUnits[] = {
-    {100, 2, u"mm\u00B2"},   {10000, 2, u"cm\u00B2"},   {100000000, 3, u"m\u00B2"},
-    {64516, 2, u"in\u00B2"}, {9290304, 2, u"ft\u00B2"}, {83612736, 2, u"yd\u00B2"},
+    {100, 2}, {10000, 2}, {100000000, 3}, {64516, 2}, {9290304, 2}, {83612736, 2},
 };
 
 bool IsAreaUnit(int32_t unit) {
@@ -299,22 +298,27 @@ bool IsAreaUnit(int32_t unit) {
 QString LengthUnitSuffix(int32_t unit, bool omitForFractional) {
   switch (unit) {
     case DimensionUnit::Millimetre:
-      return "mm";
+      return QStringLiteral("mm");
     case DimensionUnit::Centimetre:
-      return "cm";
+      return QStringLiteral("cm");
     case DimensionUnit::Metre:
-      return "m";
+      return QStringLiteral("m");
     case DimensionUnit::DecimalInch:
-      return "in";
+      return QStringLiteral("in");
     case DimensionUnit::FractionalInch:
     case DimensionUnit::FeetAndInches:
-      return omitForFractional ? QString() : QString("in");
+      return omitForFractional ? QString() : QStringLiteral("in");
   }
   return QString();
 }
 
 QString AreaUnitSuffix(int32_t unit) {
-  return IsAreaUnit(unit) ? QString::fromUtf16(AreaUnits[unit].suffix) : QString();
+  // Literals: a copy shares their text without allocating.
+  static const QString suffixes[] = {QStringLiteral("mm\u00B2"), QStringLiteral("cm\u00B2"),
+                                     QStringLiteral("m\u00B2"),  QStringLiteral("in\u00B2"),
+                                     QStringLiteral("ft\u00B2"), QStringLiteral("yd\u00B2")};
+  static_assert(std::size(suffixes) == std::size(AreaUnits));
+  return IsAreaUnit(unit) ? suffixes[unit] : QString();
 }
 
 QString AreaToText(uint64_t area, int32_t unit, bool withSuffix) {

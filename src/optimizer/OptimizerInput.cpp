@@ -79,6 +79,12 @@ std::vector<int32_t> ExchangeOrderOfRanks(const std::vector<int32_t>& rank, int3
   for (int32_t r = ranks - 1; r >= 0; --r) {
     const int32_t* run = rows.data() + first[size_t(r)];
     const size_t c = size_t(first[size_t(r) + 1] - first[size_t(r)]);
+    if (c == 1) {  // most areas occur once: a queue of one does not turn
+      order.push_back(run[0]);
+      better.Mark(size_t(run[0]));
+      ++betterCount;
+      continue;
+    }
     // The queue as a ring read from `front`: a row joins just before the
     // front, then every better row up to the next row of this rank turns
     // it by one.

@@ -161,6 +161,23 @@ void DropReportRowsAhead() {
   Ahead() = RowsAhead();
 }
 
+namespace {
+// The language texts as one list. Each display keeps a copy with its
+// input; while the form's texts are the ones the last list was made from
+// (the same strings, not only equal ones), that list is shared.
+QStringList SharedTexts(const QString (&texts)[LanguageTextCount]) {
+  static QStringList shared;
+  const bool same =
+      shared.size() == LanguageTextCount &&
+      std::equal(std::begin(texts), std::end(texts), shared.cbegin(), [](const QString& a, const QString& b) {
+        return a.constData() == b.constData() && a.size() == b.size();
+      });
+  if (!same)
+    shared = QStringList(std::begin(texts), std::end(texts));
+  return shared;
+}
+}  // namespace
+
 void TakeReportInput(const TMainForm& form, ReportInput& input) {
   const size_t sheetRows = Bounded(form.SheetRowCount, MaxSheetRows);
   input.SheetRows.resize(sheetRows);
@@ -189,7 +206,7 @@ void TakeReportInput(const TMainForm& form, ReportInput& input) {
     input.BandTypes.push_back({form.BandTable[b][0], form.BandTable[b][3], form.BandTable[b][4],
                                Bands ? KeptLength(Bands->BandLengthTag(b, 3)) : -1});
   }
-  input.LanguageTexts = QStringList(std::begin(form.LanguageTexts), std::end(form.LanguageTexts));
+  input.LanguageTexts = SharedTexts(form.LanguageTexts);
   input.PartsToPlace = form.PartsToPlace;
   input.DimStyle = form.DimStyle;
   input.AreaStyle = form.AreaStyle;
