@@ -79,7 +79,7 @@ std::vector<int32_t> ExchangeOrderOfRanks(const std::vector<int32_t>& rank, int3
   for (int32_t r = ranks - 1; r >= 0; --r) {
     const int32_t* run = rows.data() + first[size_t(r)];
     const size_t c = size_t(first[size_t(r) + 1] - first[size_t(r)]);
-    if (c == 1) {  // most areas occur once: a queue of one does not turn
+    if (c == 1) {  // a queue of one does not turn
       order.push_back(run[0]);
       better.Mark(size_t(run[0]));
       ++betterCount;
@@ -122,6 +122,13 @@ std::vector<int32_t> ExchangeOrder(const std::vector<uint64_t>& areas, bool asce
   for (size_t i = 0; i < areas.size(); ++i) {
     const size_t r = size_t(std::lower_bound(values.begin(), values.end(), areas[i]) - values.begin());
     rank[i] = int32_t(ascending ? values.size() - 1 - r : r);
+  }
+  if (values.size() == areas.size()) {
+    // Every area once: the order is that of any sort, best rank first.
+    std::vector<int32_t> order(areas.size());
+    for (size_t i = 0; i < areas.size(); ++i)
+      order[areas.size() - 1 - size_t(rank[i])] = int32_t(i);
+    return order;
   }
   return ExchangeOrderOfRanks(rank, int32_t(values.size()));
 }

@@ -66,8 +66,13 @@ void ReportWriter::Build() {
       order[i] = int32_t(i);
     const auto bySheetNo = [&](int32_t a, int32_t b) { return sheetOf(a) < sheetOf(b); };
     // The optimisers write a result sheet by sheet: mostly in order already.
+    // Entries of one sheet keep their order (a stable sort, without the
+    // buffer one takes).
     if (!std::is_sorted(order.begin(), order.end(), bySheetNo))
-      std::stable_sort(order.begin(), order.end(), bySheetNo);
+      std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+        const auto sa = sheetOf(a), sb = sheetOf(b);
+        return sa != sb ? sa < sb : a < b;
+      });
   };
   bySheet(partsBySheet, input.PlacedParts.size(), [&](int32_t i) { return input.PlacedParts[size_t(i)].SheetNo; });
   bySheet(offcutsBySheet, input.Offcuts.size(), [&](int32_t i) { return input.Offcuts[size_t(i)].SheetNo; });
