@@ -51,8 +51,29 @@ def find(desktop, path):
     raise RuntimeError("not open: " + path)
 
 
+def close_all(desktop, path):
+    """Closes every document open from the path; the office stores nothing
+    over a file one of its documents has open."""
+    url = uno.systemPathToFileUrl(path)
+    components = desktop.Components.createEnumeration()
+    while components.hasMoreElements():
+        doc = components.nextElement()
+        if hasattr(doc, "getURL") and doc.getURL() == url:
+            doc.close(True)
+
+
 def make(desktop, path, rows):
+    # A workbook of an earlier step can still be open from this path, for
+    # instance one the program opened and released just before.
+    close_all(desktop, path)
     doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (prop("Hidden", True),))
+    try:
+        fill_and_store(doc, path, rows)
+    finally:
+        doc.close(True)
+
+
+def fill_and_store(doc, path, rows):
     sheet = doc.Sheets.getByIndex(0)
     sheet.Name = "Stock"
     doc.Sheets.insertNewByName("Other", 1)
@@ -66,8 +87,8 @@ def make(desktop, path, rows):
     # Text cells stay text: "560,5" is a text cell in an English office.
     block = sheet.getCellRangeByPosition(1, 0, 10, len(data) - 1)
     block.setDataArray(tuple(tuple(v for v in row) for row in data))
-    doc.storeToURL(uno.systemPathToFileUrl(path), (prop("FilterName", "calc8"),))
-    doc.close(True)
+    # A second try after one that lost its connection finds the file there.
+    doc.storeToURL(uno.systemPathToFileUrl(path), (prop("FilterName", "calc8"), prop("Overwrite", True)))
 
 
 def main():

@@ -114,13 +114,14 @@ bool Office(const QStringList& arguments) {
     script.start(Python, QStringList{Script, TestPipe} + arguments);
     if (!script.waitForFinished(120000)) {
       script.kill();
-      failure = "the office script did not finish: " + arguments.join(' ');
+      failure += "the office script did not finish (try " + QString::number(attempt + 1) +
+                 "): " + arguments.join(' ') + "\n";
       continue;
     }
     if (script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0)
       return true;
-    failure = "the office script failed: " + arguments.join(' ') + "\n" +
-              QString::fromLocal8Bit(script.readAllStandardError());
+    failure += "the office script failed (try " + QString::number(attempt + 1) + "): " + arguments.join(' ') +
+               "\n" + QString::fromLocal8Bit(script.readAllStandardError());
   }
   ADD_FAILURE() << failure.toStdString();
   return false;
