@@ -33,6 +33,17 @@ void Type(QLineEdit* field, const QString& text) {
   field->selectAll();
   QTest::keyClicks(field, text);
 }
+
+// Counts the events of one type an object receives.
+struct EventCount : QObject {
+  explicit EventCount(QEvent::Type type) : type(type) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    seen += event->type() == type;
+    return false;
+  }
+  QEvent::Type type;
+  int seen = 0;
+};
 }  // namespace
 
 class AutoCalcTest : public UiFixture {
@@ -150,13 +161,7 @@ TEST_F(AutoCalcTest, TheProgressWindowFollowsTheTrialsAndARunCannotBeRestarted) 
   AddSheet("2800", "2070", "40");
   AddPart("600", "400", "10");
   TakeMessages();
-  struct ShowCount : QObject {
-    int shows = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-      shows += event->type() == QEvent::Show;
-      return false;
-    }
-  } count;
+  EventCount count(QEvent::Show);
   wndProgress->installEventFilter(&count);
   QObject watch;
   std::vector<int> positions;
@@ -174,7 +179,7 @@ TEST_F(AutoCalcTest, TheProgressWindowFollowsTheTrialsAndARunCannotBeRestarted) 
   EXPECT_EQ(positions, everyPosition);
   EXPECT_EQ(f.PlacedPartCount, 10);
   if (shortRun < 20) {
-    EXPECT_EQ(count.shows, 0) << "a run of " << shortRun << " ms";
+    EXPECT_EQ(count.seen, 0) << "a run of " << shortRun << " ms";
   }
   EXPECT_FALSE(wndProgress->isVisible());
 
@@ -243,21 +248,15 @@ TEST_F(AutoCalcTest, TheWindowsPaintAfterAShortRun) {
   AddSheet("2800", "2070", "2");
   AddPart("600", "400", "10");
   TakeMessages();
-  struct PaintCount : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-      paints += event->type() == QEvent::Paint;
-      return false;
-    }
-  } count;
+  EventCount count(QEvent::Paint);
   f.PartList->viewport()->installEventFilter(&count);
   // The paints of the list from a step on, once the program waits again.
   const auto paintsAfter = [&](const std::function<void()>& step) {
-    count.paints = 0;
+    count.seen = 0;
     step();
     for (int i = 0; i < 3; ++i)
       QApplication::processEvents();
-    return count.paints;
+    return count.seen;
   };
   paintsAfter([] {});
   // The list in its new order paints during the run (one long enough for
