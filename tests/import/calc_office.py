@@ -41,31 +41,29 @@ def prop(name, value):
     return p
 
 
+def opened_from(desktop, path):
+    """The documents open from the path."""
+    url = uno.systemPathToFileUrl(path)
+    components = desktop.Components.createEnumeration()
+    while components.hasMoreElements():
+        doc = components.nextElement()
+        if hasattr(doc, "getURL") and doc.getURL() == url:
+            yield doc
+
+
 def find(desktop, path):
-    url = uno.systemPathToFileUrl(path)
-    components = desktop.Components.createEnumeration()
-    while components.hasMoreElements():
-        doc = components.nextElement()
-        if hasattr(doc, "getURL") and doc.getURL() == url:
-            return doc
-    raise RuntimeError("not open: " + path)
-
-
-def close_all(desktop, path):
-    """Closes every document open from the path; the office stores nothing
-    over a file one of its documents has open."""
-    url = uno.systemPathToFileUrl(path)
-    components = desktop.Components.createEnumeration()
-    while components.hasMoreElements():
-        doc = components.nextElement()
-        if hasattr(doc, "getURL") and doc.getURL() == url:
-            doc.close(True)
+    doc = next(opened_from(desktop, path), None)
+    if doc is None:
+        raise RuntimeError("not open: " + path)
+    return doc
 
 
 def make(desktop, path, rows):
     # A workbook of an earlier step can still be open from this path, for
-    # instance one the program opened and released just before.
-    close_all(desktop, path)
+    # instance one the program opened and released just before; the office
+    # stores nothing over a file one of its documents has open.
+    for doc in list(opened_from(desktop, path)):
+        doc.close(True)
     doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (prop("Hidden", True),))
     try:
         fill_and_store(doc, path, rows)
