@@ -74,15 +74,15 @@ bool TMainForm::ReadOptimizerInput(OptimizerInput& input) {
     ComboBox1->hide();
 
   std::vector<SheetRowValues> sheets(size_t(qMax(0, SheetRowCount)));
-  for (int r = 1; r <= SheetRowCount; ++r) {
+  TableList->ReadRows(1, SheetRowCount, 1, 3, [&](int r) {
     SheetRowValues& s = sheets[size_t(r - 1)];
     // Each cell's exact length: a unit change moves no part or sheet.
     s.Length = CellLength(TableList, 1, r, DimStyle);
     s.Width = CellLength(TableList, 2, r, DimStyle);
     s.Quantity = IntCell(TableList->CellText(3, r));
-  }
+  });
   std::vector<PartRowValues> parts(size_t(qMax(0, PartRowCount)));
-  for (int r = 1; r <= PartRowCount; ++r) {
+  PartList->ReadRows(1, PartRowCount, 1, 13, [&](int r) {
     PartRowValues& p = parts[size_t(r - 1)];
     p.Length = CellLength(PartList, 1, r, DimStyle);
     p.Width = CellLength(PartList, 2, r, DimStyle);
@@ -93,7 +93,7 @@ bool TMainForm::ReadOptimizerInput(OptimizerInput& input) {
     p.LengthEdgeBands[1] = BandCell(PartList, 11, r, DimStyle);
     p.WidthEdgeBands[0] = BandCell(PartList, 12, r, DimStyle);
     p.WidthEdgeBands[1] = BandCell(PartList, 13, r, DimStyle);
-  }
+  });
 
   // Everything is checked before anything changes: a refused input leaves
   // the lists and the last result as they were.
@@ -193,7 +193,6 @@ void TMainForm::BStartAutoCalculationClick() {
   // requests are dropped: held back, they would start another run (or end
   // the program) as soon as this one is over. It ends before any box.
   InputBlocker blocker;
-  wndProgress->setWindowTitle(LanguageTexts[17]);
   // The bar moves after every trial; the windows repaint at most every
   // 20 ms, so that short trials are not spent drawing the bar.
   QElapsedTimer sinceRepaint;
@@ -216,7 +215,10 @@ void TMainForm::BStartAutoCalculationClick() {
       ReadReportRowsAhead(*this);
     }
     if (sinceRepaint.elapsed() >= 20) {
-      wndProgress->show();
+      if (!wndProgress->isVisible()) {
+        wndProgress->setWindowTitle(LanguageTexts[17]);
+        wndProgress->show();
+      }
       blocker.Repaint();
       sinceRepaint.restart();
     }

@@ -254,6 +254,49 @@ const QVariant* TStringGrid::FindCellTag(int col, int row) const {
   return nullptr;
 }
 
+void TStringGrid::PreloadRows(int first, int last, int firstCol, int lastCol) const {
+  first = std::max(first, 0);
+  last = std::min(last, int(cells.size()) - 1);
+  firstCol = std::max(firstCol, 0);
+  if (first > last || firstCol > lastCol)
+    return;
+  const auto ask = [](const void* address) { __builtin_prefetch(address); };
+  // Each pass asks only for addresses the one before brought in: the rows'
+  // records, then their columns and tags, then the texts and the values.
+  for (int r = first; r <= last; ++r)
+    if (const RowData* line = cells.at(r).constData())
+      ask(line);
+  for (int r = first; r <= last; ++r) {
+    const RowData* line = cells.at(r).constData();
+    if (!line)
+      continue;
+    const size_t end = std::min(line->text.size(), size_t(lastCol) + 1);
+    for (size_t c = size_t(firstCol); c < end; c += 64 / sizeof(QString))
+      ask(&line->text[c]);
+    if (end > size_t(firstCol))
+      ask(&line->text[end - 1]);
+    for (const Tag& tag : line->tags) {
+      ask(&tag);
+      ask(&tag.value);
+    }
+  }
+  for (int r = first; r <= last; ++r) {
+    const RowData* line = cells.at(r).constData();
+    if (!line)
+      continue;
+    const size_t end = std::min(line->text.size(), size_t(lastCol) + 1);
+    for (size_t c = size_t(firstCol); c < end; ++c)
+      if (!line->text[c].isEmpty())
+        ask(line->text[c].constData());
+    for (const Tag& tag : line->tags) {
+      // A value too large for the variant itself lives in a block of its own.
+      const QVariant::Private& value = tag.value.data_ptr();
+      if (value.is_shared)
+        ask(value.data.shared);
+    }
+  }
+}
+
 QVariant TStringGrid::CellTag(int col, int row) const {
   const QVariant* tag = FindCellTag(col, row);
   return tag ? *tag : QVariant();

@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QVariant>
 #include <QVector>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -47,6 +48,29 @@ class TStringGrid : public QTableView {
   // The same value where it stands, without a copy; null when there is none.
   const QVariant* FindCellTag(int col, int row) const;
   void SetCellTag(int col, int row, const QVariant& tag);
+
+  // Asks for the memory of the cells (text and kept values) of rows first
+  // to last, columns firstCol to lastCol, ahead of a pass that reads them
+  // all. Each row lies behind a few pointers; followed row by row they load
+  // one after the other, asked for here they load side by side. Reads
+  // nothing and changes nothing; keep the block small enough to stay in
+  // the cache until it is read (a few dozen rows).
+  void PreloadRows(int first, int last, int firstCol, int lastCol) const;
+  // Calls read(row) for rows first to last, a block at a time, each block
+  // preloaded first.
+  template <class Read>
+  void ReadRows(int first, int last, int firstCol, int lastCol, Read&& read) const {
+    constexpr int BlockRows = 32;
+    for (int from = first; from <= last;) {
+      const int to = last - from < BlockRows ? last : from + BlockRows - 1;
+      PreloadRows(from, to, firstCol, lastCol);
+      for (int r = from; r <= to; ++r)
+        read(r);
+      if (to == last)
+        break;
+      from = to + 1;
+    }
+  }
 
  private:
   struct Tag {

@@ -74,7 +74,8 @@ void ReportWriter::Build() {
         return sa != sb ? sa < sb : a < b;
       });
   };
-  bySheet(partsBySheet, input.PlacedParts.size(), [&](int32_t i) { return input.PlacedParts[size_t(i)].SheetNo; });
+  bySheet(partsBySheet, input.PlacedParts.size(),
+          [&](int32_t i) { return input.PlacedParts[size_t(i)].SheetNo; });
   bySheet(offcutsBySheet, input.Offcuts.size(), [&](int32_t i) { return input.Offcuts[size_t(i)].SheetNo; });
   partCounts.assign(std::min<size_t>(input.PartRows.size(), MaxPartRows) + 1, 0);
   WriteHeader();
@@ -209,7 +210,7 @@ void ReportWriter::ListLayoutParts() {
     // An empty cell is an edge without band, as the optimiser input reads it.
     auto thickness = [&](int edge) -> int32_t {
       const QString& text = row.BandThickness[edge];
-      if (text.trimmed().isEmpty())
+      if (QStringView(text).trimmed().isEmpty())
         return 0;
       const int32_t exact = row.BandThicknessValue[edge];
       return exact >= 0 ? exact : DimensionTextToInternal(unit, text);

@@ -113,7 +113,8 @@ namespace {
 void TakePartRows(const TMainForm& form, std::vector<ReportPartRow>& rows) {
   const size_t partRows = Bounded(form.PartRowCount, MaxPartRows);
   rows.resize(partRows);
-  for (size_t r = 1; r <= partRows; ++r) {
+  form.PartList->ReadRows(1, int(partRows), 1, 13, [&](int line) {
+    const size_t r = size_t(line);
     ReportPartRow& row = rows[r - 1];
     row.Length = form.PartList->Cells(1, int(r));
     row.Width = form.PartList->Cells(2, int(r));
@@ -127,7 +128,7 @@ void TakePartRows(const TMainForm& form, std::vector<ReportPartRow>& rows) {
     // The lengths the optimiser read, which a unit change may show rounded.
     row.LengthValue = CellKeptLength(form.PartList, 1, int(r));
     row.WidthValue = CellKeptLength(form.PartList, 2, int(r));
-  }
+  });
 }
 
 // Part rows read ahead, with the list they were read from.

@@ -358,3 +358,35 @@ TEST_F(StringGridTest, ATagStaysWithItsCellsTextOnly) {
   grid->SetCell(2, 4, "a");
   EXPECT_FALSE(grid->CellTag(2, 4).isValid());
 }
+
+TEST_F(StringGridTest, RowsAreReadInOrderBlockByBlockWithoutAChange) {
+  // Rows never set, rows shorter than the columns asked for, tags, and
+  // rows beyond the stored ones.
+  grid->SetRowCount(80);
+  for (int r = 1; r <= 70; r += 3) {
+    grid->SetCell(1 + r % 3, r, QString::number(r));
+    if (r % 2)
+      grid->SetCellTag(1 + r % 3, r, QVariant::fromValue(QString(40, QChar('x'))));
+  }
+  const TStringGrid::Contents before = grid->TakeContents();
+  const struct {
+    int first, last, firstCol, lastCol;
+  } ranges[] = {{1, 0, 1, 3},  {1, 1, 1, 3},    {1, 32, 0, 3},   {1, 33, 1, 9},
+                {5, 70, 2, 2}, {60, 200, 1, 3}, {-3, 40, -1, 3}, {10, 20, 3, 1}};
+  for (const auto& range : ranges) {
+    std::vector<int> seen;
+    QStringList texts;
+    grid->ReadRows(range.first, range.last, range.firstCol, range.lastCol, [&](int r) {
+      seen.push_back(r);
+      texts << grid->Cells(1 + r % 3, r);
+    });
+    std::vector<int> expected;
+    for (int r = range.first; r <= range.last; ++r)
+      expected.push_back(r);
+    EXPECT_EQ(seen, expected) << range.first << ".." << range.last;
+    for (size_t k = 0; k < seen.size(); ++k)
+      EXPECT_EQ(texts[int(k)],
+                seen[k] >= 1 && seen[k] <= 70 && seen[k] % 3 == 1 ? QString::number(seen[k]) : "");
+  }
+  EXPECT_TRUE(grid->Holds(before));
+}
