@@ -23,6 +23,8 @@ class PendingText : public QObject {
   }
   ~PendingText() override { Forget(); }
   bool Pending() const { return bool(make); }
+  // Another maker in place of this one.
+  void Replace(std::function<QTextDocument*()> maker) { make = std::move(maker); }
   const std::function<QTextDocument*()>& Maker() const { return make; }
   // Runs the maker once; `later` when called from the box's own event.
   void Make(bool later) {
@@ -153,9 +155,14 @@ void TextBoxRef::Clear() const {
 }
 
 void SetPendingText(QTextEdit* box, std::function<QTextDocument*()> make) {
-  DropPendingText(box);
   if (box->isVisible()) {
+    DropPendingText(box);
     InstallDocument(box, make());
+    return;
+  }
+  // A box that waits for its text already watches for being shown.
+  if (PendingText* pending = PendingOf(box)) {
+    pending->Replace(std::move(make));
     return;
   }
   new PendingText(box, std::move(make));

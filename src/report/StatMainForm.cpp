@@ -288,11 +288,11 @@ void MainFormReport::WriteTextLater(ReportInput input) {
        {std::pair{form.RichEdit1.Raw(), &later->report}, {form.RichEdit2.Raw(), &later->bill}}) {
     if (!box)
       continue;
-    const QFont font = box->font();
-    const int pixels = QFontInfo(font).pixelSize();
-    SetPendingText(box, [box = box, sink = sink, later, font, pixels] {
+    // The box's font as it stands now; its size in pixels is looked up
+    // when the text is made.
+    SetPendingText(box, [box = box, sink = sink, later, font = box->font()] {
       later->Write();
-      return MakeReportDocument(box, sink->runs, font, pixels);
+      return MakeReportDocument(box, sink->runs, font, QFontInfo(font).pixelSize());
     });
   }
 }
