@@ -288,12 +288,9 @@ void TStringGrid::PreloadRows(int first, int last, int firstCol, int lastCol) co
     for (size_t c = size_t(firstCol); c < end; ++c)
       if (!line->text[c].isEmpty())
         ask(line->text[c].constData());
-    for (const Tag& tag : line->tags) {
-      // A value too large for the variant itself lives in a block of its own.
-      const QVariant::Private& value = tag.value.data_ptr();
-      if (value.is_shared)
-        ask(value.data.shared);
-    }
+    // A value too large for the variant itself lives in a block of its own.
+    for (const Tag& tag : line->tags)
+      ask(tag.value.constData());
   }
 }
 

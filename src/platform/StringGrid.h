@@ -52,9 +52,9 @@ class TStringGrid : public QTableView {
   // Asks for the memory of the cells (text and kept values) of rows first
   // to last, columns firstCol to lastCol, ahead of a pass that reads them
   // all. Each row lies behind a few pointers; followed row by row they load
-  // one after the other, asked for here they load side by side. Reads
-  // nothing and changes nothing; keep the block small enough to stay in
-  // the cache until it is read (a few dozen rows).
+  // one after the other, asked for here they load side by side. Changes
+  // nothing; keep the block small enough to stay in the cache until it is
+  // read (a few dozen rows).
   void PreloadRows(int first, int last, int firstCol, int lastCol) const;
   // Calls read(row) for rows first to last, a block at a time, each block
   // preloaded first.
