@@ -383,12 +383,16 @@ bool TStringGrid::ReorderRows(const std::vector<int32_t>& order, int firstCol, i
   if (firstCol < 0 || lastCol < firstCol || n > size_t(INT32_MAX) - 1)
     return false;
   std::vector<char> seen(n, 0);
+  bool moves = false;
   for (size_t k = 0; k < n; ++k) {
     const int32_t from = order[k];
     if (from < 0 || size_t(from) >= n || seen[size_t(from)])
       return false;
     seen[size_t(from)] = 1;
+    moves = moves || size_t(from) != k;
   }
+  if (!moves)
+    return true;  // already in this order: the rows stay as they are
   if (size_t(cells.size()) < n + 1)
     cells.resize(qsizetype(n + 1));
 

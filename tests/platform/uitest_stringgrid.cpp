@@ -98,6 +98,13 @@ TEST_F(StringGridTest, ReorderedRowsTakeTheirTextAndKeptValuesAlong) {
   EXPECT_FALSE(grid->CellTag(1, 4).isValid());
   EXPECT_EQ(changed.size(), 1u);  // one notice for the whole block
 
+  // The order they already have: nothing to move and nothing to repaint.
+  const TStringGrid::Contents before = grid->TakeContents();
+  EXPECT_TRUE(grid->ReorderRows({0, 1, 2, 3}, 1, 2));
+  EXPECT_EQ(changed.size(), 1u);
+  EXPECT_TRUE(grid->Holds(before));
+  EXPECT_EQ(grid->Cells(1, 4), "typed over");
+
   // Not a permutation, or columns out of order: nothing moves.
   for (const std::vector<int32_t>& bad :
        std::vector<std::vector<int32_t>>{{0, 0, 1, 2}, {0, 1, 2, 4}, {-1, 0}})
