@@ -113,21 +113,20 @@ namespace {
 void TakePartRows(const TMainForm& form, std::vector<ReportPartRow>& rows) {
   const size_t partRows = Bounded(form.PartRowCount, MaxPartRows);
   rows.resize(partRows);
-  form.PartList->ReadRows(1, int(partRows), 1, 13, [&](int line) {
-    const size_t r = size_t(line);
-    ReportPartRow& row = rows[r - 1];
-    row.Length = form.PartList->Cells(1, int(r));
-    row.Width = form.PartList->Cells(2, int(r));
-    row.Quantity = form.PartList->Cells(3, int(r));
-    row.Initials = form.PartList->Cells(4, int(r));
+  form.PartList->ReadRows(1, int(partRows), 1, 13, [&](int r) {
+    ReportPartRow& row = rows[size_t(r - 1)];
+    row.Length = form.PartList->Cells(1, r);
+    row.Width = form.PartList->Cells(2, r);
+    row.Quantity = form.PartList->Cells(3, r);
+    row.Initials = form.PartList->Cells(4, r);
     for (int e = 0; e < 4; ++e) {
-      row.BandName[e] = form.PartList->Cells(6 + e, int(r));
-      row.BandThickness[e] = form.PartList->Cells(10 + e, int(r));
-      row.BandThicknessValue[e] = CellKeptLength(form.PartList, 10 + e, int(r));
+      row.BandName[e] = form.PartList->Cells(6 + e, r);
+      row.BandThickness[e] = form.PartList->Cells(10 + e, r);
+      row.BandThicknessValue[e] = CellKeptLength(form.PartList, 10 + e, r);
     }
     // The lengths the optimiser read, which a unit change may show rounded.
-    row.LengthValue = CellKeptLength(form.PartList, 1, int(r));
-    row.WidthValue = CellKeptLength(form.PartList, 2, int(r));
+    row.LengthValue = CellKeptLength(form.PartList, 1, r);
+    row.WidthValue = CellKeptLength(form.PartList, 2, r);
   });
 }
 
