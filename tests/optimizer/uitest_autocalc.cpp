@@ -246,6 +246,8 @@ TEST_F(AutoCalcTest, InputDuringARunIsDroppedNotDeferred) {
 TEST_F(AutoCalcTest, TheWindowsPaintAfterAShortRun) {
   TMainForm& f = *MainForm;
   AddSheet("2800", "2070", "2");
+  // Typed smallest first, so the run puts the list in a new order.
+  AddPart("300", "200", "1");
   AddPart("600", "400", "10");
   TakeMessages();
   EventCount count(QEvent::Paint);
@@ -262,7 +264,8 @@ TEST_F(AutoCalcTest, TheWindowsPaintAfterAShortRun) {
   // The list in its new order paints during the run (one long enough for
   // the progress window to repaint) or after it.
   EXPECT_GT(paintsAfter([&] { f.BStartAutoCalculation->click(); }), 0);
-  ASSERT_EQ(f.PlacedPartCount, 10);
+  ASSERT_EQ(f.PlacedPartCount, 11);
+  EXPECT_EQ(f.PartList->Cells(1, 1), "600");
   EXPECT_GT(paintsAfter([&] { AddPart("300", "200", "1"); }), 0);
   EXPECT_FALSE(wndProgress->isVisible());
 
