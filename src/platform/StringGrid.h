@@ -14,7 +14,6 @@
 #include <QTableView>
 #include <QVariant>
 #include <QVector>
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
