@@ -15,8 +15,8 @@
 // opened afresh in typed order each time) and shows the median of each. Each figure is the wall time
 // of one run in milliseconds; LoadSema is off so the open shows the result.
 // Between two commands the program waits for events, as it does between
-// two clicks: the windows paint what the last command changed there, not
-// inside the next command's time.
+// two clicks, until the windows are still: they lay out and paint what the
+// last command changed there, not inside the next command's time.
 #include "app/Dimension_tools.h"
 #include "app/EntryPoint.h"
 #include "app/lmoxMain.h"
@@ -29,6 +29,7 @@
 #include "support/FileTree.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -65,10 +66,39 @@ Timing TimeMs(const std::function<void()>& run) {
           CpuMs() - cpu};
 }
 
-// What the event loop does between two commands: paints and queued work.
+// Counts the layouts and paints the event loop hands out.
+class LayoutWatch : public QObject {
+ public:
+  int Seen = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::LayoutRequest:
+      case QEvent::UpdateRequest:
+      case QEvent::Paint:
+      case QEvent::Expose:
+        ++Seen;
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+};
+
+// What the event loop does between two commands: paints and queued work,
+// until the windows are still. A change can take several passes: a layout
+// that changes asks for its parent's in the next one.
 void Settle() {
-  for (int i = 0; i < 3; ++i)
+  LayoutWatch watch;
+  QCoreApplication::instance()->installEventFilter(&watch);
+  for (int pass = 0, quiet = 0; pass < 100 && quiet < 2; ++pass) {
+    watch.Seen = 0;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    quiet = watch.Seen == 0 ? quiet + 1 : 0;
+  }
+  QCoreApplication::instance()->removeEventFilter(&watch);
 }
 
 // The median run by wall time.
@@ -107,7 +137,7 @@ void FillJob(TMainForm& f, int rows) {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  int trials = 0;  // the settings' 100 trials
+  int trials = 0;  // 100 trials, the lowest setting (autoparam 0)
   int repeat = 1;
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) {
