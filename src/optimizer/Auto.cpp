@@ -133,6 +133,9 @@ class RowIndex {
     Leaves.assign(blocks, Block{});
     Summaries.assign(blocks, Dims{});
     DeadIn.assign(blocks, 0);
+    const size_t groups = (blocks + GroupSize - 1) / GroupSize;
+    GroupSummaries.assign(groups, Dims{});
+    GroupDeadIn.assign(groups, 0);
     Smallest = Dims{};
   }
   void Set(int32_t pos, const Job::Row& row) {
@@ -153,6 +156,8 @@ class RowIndex {
     Leaves[block].Put(pos % BlockSize, d);
     Summaries[block] = Min(Summaries[block], d);
     DeadIn[block] = 0;
+    GroupSummaries[block / GroupSize] = Min(GroupSummaries[block / GroupSize], d);
+    GroupDeadIn[block / GroupSize] = 0;
     Smallest = Min(Smallest, d);
   }
   void Clear(int32_t pos) {
@@ -191,31 +196,29 @@ class RowIndex {
     }
     if (Free.empty())
       return -1;
-    for (int32_t block = from / BlockSize; block * BlockSize < Count; ++block) {
-      if (DeadIn[size_t(block)] == epoch)
+    const int32_t blocks = (Count + BlockSize - 1) / BlockSize;
+    for (int32_t group = from / BlockSize / GroupSize; group * GroupSize < blocks; ++group) {
+      if (GroupDeadIn[size_t(group)] == epoch)
         continue;
-      // Only the rectangles that the block's smallest extents fit can take
-      // one of its rows.
-      if (!KeepFitting(Summaries[size_t(block)])) {
-        DeadIn[size_t(block)] = epoch;
+      // A group goes as a whole while no free rectangle takes its smallest
+      // extents: late in a trial most of the list is placed or too large.
+      if (!KeepFitting(GroupSummaries[size_t(group)], Free, GroupFree)) {
+        GroupDeadIn[size_t(group)] = epoch;
         continue;
       }
-      const Block& leaves = Leaves[size_t(block)];
-      int32_t fits[BlockSize] = {};
-      for (const Dims& r : BlockFree)
-        for (int32_t i = 0; i < BlockSize; ++i)
-          fits[i] |= ((leaves.ShortTurn[i] <= r.ShortTurn) & (leaves.LongTurn[i] <= r.LongTurn)) |
-                     ((leaves.LenFixed[i] <= r.LenFixed) & (leaves.WidFixed[i] <= r.WidFixed));
-      const int32_t first = block * BlockSize;
-      bool any = false;
-      for (int32_t i = 0; i < BlockSize; ++i) {
-        if (fits[i] && first + i >= from)
-          return first + i;
-        any |= fits[i] != 0;
-      }
-      if (!any) {
-        Summaries[size_t(block)] = leaves.Smallest();
-        DeadIn[size_t(block)] = epoch;
+      const int32_t firstBlock = group * GroupSize;
+      const int32_t endBlock = std::min(firstBlock + GroupSize, blocks);
+      const int32_t pos = NextInGroup(from, firstBlock, endBlock, epoch);
+      if (pos >= 0)
+        return pos;
+      // Searched whole, every block of the group is out for this free
+      // space; the group keeps their smallest extents.
+      if (from <= firstBlock * BlockSize) {
+        Dims d;
+        for (int32_t block = firstBlock; block < endBlock; ++block)
+          d = Min(d, Summaries[size_t(block)]);
+        GroupSummaries[size_t(group)] = d;
+        GroupDeadIn[size_t(group)] = epoch;
       }
     }
     return -1;
@@ -223,6 +226,7 @@ class RowIndex {
 
  private:
   static constexpr int32_t BlockSize = 32;
+  static constexpr int32_t GroupSize = 16;  // blocks
   struct Dims {
     int32_t ShortTurn = INT32_MAX;  // rows that may turn: shorter and longer side
     int32_t LongTurn = INT32_MAX;
@@ -269,25 +273,66 @@ class RowIndex {
             ((d.LenFixed <= r.LenFixed) & (d.WidFixed <= r.WidFixed))) &
            (d.Area <= r.Area);
   }
-  // The free rectangles that extents this small fit, in BlockFree; false
+  // The rectangles of `from` that extents this small fit, in `kept`; false
   // when there are none.
-  bool KeepFitting(const Dims& d) {
-    BlockFree.clear();
-    for (const Dims& r : Free)
+  static bool KeepFitting(const Dims& d, const std::vector<Dims>& from, std::vector<Dims>& kept) {
+    kept.clear();
+    for (const Dims& r : from)
       if (Fits(d, r))
-        BlockFree.push_back(r);
-    return !BlockFree.empty();
+        kept.push_back(r);
+    return !kept.empty();
+  }
+
+  // The first position from `from` on in the blocks [firstBlock, endBlock)
+  // whose row fits one of GroupFree by its extents; -1 when there is none.
+  int32_t NextInGroup(int32_t from, int32_t firstBlock, int32_t endBlock, uint64_t epoch) {
+    for (int32_t block = std::max(from / BlockSize, firstBlock); block < endBlock; ++block) {
+      if (DeadIn[size_t(block)] == epoch)
+        continue;
+      // Only the rectangles that the block's smallest extents fit can take
+      // one of its rows.
+      if (!KeepFitting(Summaries[size_t(block)], GroupFree, BlockFree)) {
+        DeadIn[size_t(block)] = epoch;
+        continue;
+      }
+      const Block& leaves = Leaves[size_t(block)];
+      int32_t fits[BlockSize];
+      const auto fitsOne = [&leaves](int32_t i, const Dims& r) {
+        return ((leaves.ShortTurn[i] <= r.ShortTurn) & (leaves.LongTurn[i] <= r.LongTurn)) |
+               ((leaves.LenFixed[i] <= r.LenFixed) & (leaves.WidFixed[i] <= r.WidFixed));
+      };
+      for (int32_t i = 0; i < BlockSize; ++i)
+        fits[i] = fitsOne(i, BlockFree[0]);
+      for (size_t k = 1; k < BlockFree.size(); ++k)
+        for (int32_t i = 0; i < BlockSize; ++i)
+          fits[i] |= fitsOne(i, BlockFree[k]);
+      const int32_t first = block * BlockSize;
+      bool any = false;
+      for (int32_t i = 0; i < BlockSize; ++i) {
+        if (fits[i] && first + i >= from)
+          return first + i;
+        any |= fits[i] != 0;
+      }
+      if (!any) {
+        Summaries[size_t(block)] = leaves.Smallest();
+        DeadIn[size_t(block)] = epoch;
+      }
+    }
+    return -1;
   }
 
   bool Listed = true;
   std::vector<uint64_t> Marks;  // with few rows: a bit per position
   int32_t Count = 0;
-  std::vector<Block> Leaves;     // by block of BlockSize positions
-  std::vector<Dims> Summaries;   // by block: the smallest extents and area of its rows
-  std::vector<uint64_t> DeadIn;  // by block: the free space's epoch in which none of its rows fit
-  std::vector<Dims> Free;        // the free rectangles' extents, for one search
-  std::vector<Dims> BlockFree;   // those that may take a row of the block being searched
-  Dims Smallest;                 // of every row entered since Reset
+  std::vector<Block> Leaves;          // by block of BlockSize positions
+  std::vector<Dims> Summaries;        // by block: the smallest extents and area of its rows
+  std::vector<uint64_t> DeadIn;       // by block: the free space's epoch in which none of its rows fit
+  std::vector<Dims> GroupSummaries;   // by group of GroupSize blocks: as Summaries
+  std::vector<uint64_t> GroupDeadIn;  // by group: as DeadIn
+  std::vector<Dims> Free;             // the free rectangles' extents, for one search
+  std::vector<Dims> GroupFree;        // those that may take a row of the group being searched
+  std::vector<Dims> BlockFree;        // those that may take a row of the block being searched
+  Dims Smallest;                      // of every row entered since Reset
 };
 
 // Scratch of one thread, reused for every trial it runs. A row's unplaced

@@ -166,11 +166,11 @@ AutoJob RandomBinJob(uint32_t seed, bool noRotate) {
   return job;
 }
 
-AutoJob RandomManyRowsJob(uint32_t seed) {
+AutoJob RandomManyRowsJob(uint32_t seed, int32_t minRows, int32_t maxRows) {
   AutoTrialRandom rnd(seed, -4);
   auto in = [&](int32_t lo, int32_t hi) { return lo + int32_t(rnd.Below(uint32_t(hi - lo + 1))); };
   const int32_t side = in(10, 30) * 10;
-  const int32_t rows = in(130, 260);
+  const int32_t rows = in(minRows, maxRows);
   AutoJob job;
   job.Sheets = MakeSheets({{side, side, rows / 2}, {side, side / 2, rows}});
   for (int32_t i = 0; i < rows; ++i) {

@@ -39,10 +39,10 @@ AutoJob RandomFurnitureJob(uint32_t seed, int32_t step);
 // with noRotate some rows may not turn.
 AutoJob RandomBinJob(uint32_t seed, bool noRotate);
 
-// A job of 130 to 260 part rows, mostly single pieces of many sizes, on
+// A job of minRows to maxRows part rows, mostly single pieces of many sizes, on
 // square sheets and half sheets: the optimiser then looks for its next row
 // through its index of rows.
-AutoJob RandomManyRowsJob(uint32_t seed);
+AutoJob RandomManyRowsJob(uint32_t seed, int32_t minRows = 130, int32_t maxRows = 260);
 
 // Runs the optimiser on the job.
 AutoResult RunAuto(const AutoJob& job, int32_t trials, uint64_t seed, int32_t threads,

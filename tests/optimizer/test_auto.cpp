@@ -219,10 +219,13 @@ TEST(AutoOptimizer, GivesTheResultOfTheStepByStepOptimiser) {
 
 // With many part rows the next row is found another way.
 TEST(AutoOptimizer, GivesTheResultOfTheStepByStepOptimiserOnJobsOfManyRows) {
-  for (uint32_t seed = 1; seed <= 12; ++seed) {
+  // The last seeds make lists of 1,000 to 2,000 pieces: the index then
+  // passes over whole stretches of the list at once.
+  for (uint32_t seed = 1; seed <= 14; ++seed) {
     SCOPED_TRACE(seed);
-    const AutoJob job = RandomManyRowsJob(seed);
-    const int32_t trials = 1 + int32_t(seed % 4) * 2;
+    const bool large = seed > 12;
+    const AutoJob job = large ? RandomManyRowsJob(seed, 700, 1300) : RandomManyRowsJob(seed);
+    const int32_t trials = large ? 3 : 1 + int32_t(seed % 4) * 2;
     const AutoResult fast = RunAuto(job, trials, seed, 2);
     EXPECT_EQ(ResultDifferences(fast, RunAutoReference(job, trials, seed)), "");
     EXPECT_EQ(LayoutFaults(job, fast), "");
