@@ -17,10 +17,12 @@
 #include <limits>
 
 namespace {
+// The layout an update applies to: its pieces and sheets. Cutting two
+// offcuts anew keeps it, so the sheets already taken off the list and the
+// offcuts already in it are not offered again.
 uint64_t CurrentResult(const TMainForm& f) {
-  return ResultFingerprint(f.PlacedParts, qBound(0, f.PlacedPartCount, MaxPlacedParts), f.Offcuts,
-                           qBound(0, f.OffcutCount, MaxOffcuts), f.UsedSheets,
-                           qBound(0, f.UsedSheetCount, MaxUsedSheets));
+  return ResultFingerprint(f.PlacedParts, qBound(0, f.PlacedPartCount, MaxPlacedParts), f.Offcuts, 0,
+                           f.UsedSheets, qBound(0, f.UsedSheetCount, MaxUsedSheets));
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "app/Dimension_tools.h"
 
 #include <QAction>
+#include <QPushButton>
 
 namespace {
 QString Rect(const OffcutRecord& r) {
@@ -210,4 +211,34 @@ TEST_F(DiagramPickTest, OffcutsApartLeaveThePickInPlace) {
   EXPECT_EQ(f->SelectedOffcut, a);
   EXPECT_EQ(Rect(f->Offcuts[b]), "600,400,800,1000");
   EXPECT_FALSE(f->Print1->isEnabled());
+}
+
+// A re-split keeps the layout: the sheets it used and the offcuts already
+// taken into the sheet list are not offered a second time.
+TEST_F(DiagramPickTest, AReSplitDoesNotOfferTheStockUpdatesAgain) {
+  f->TableList->SetCell(1, 1, "100");  // the sheet of the layout, in mm
+  f->TableList->SetCell(2, 1, "100");
+  f->TableList->SetCell(3, 1, "2");
+  f->TableList->SetCell(4, 1, "Board");
+  f->SheetRowCount = 1;
+  f->ShowResults();
+  ASSERT_TRUE(f->TableMinus->isEnabled());
+  ASSERT_TRUE(f->BAddSurplus->isEnabled());
+  f->TableMinusClick();
+  f->BAddSurplusClick();
+  const int rows = f->SheetRowCount;
+  EXPECT_EQ(f->TableList->Cells(3, 1), "1");
+  EXPECT_GT(rows, 1);  // the offcuts came in
+
+  ClickAt(100, 50);
+  ClickAt(300, 200);
+  ASSERT_EQ(Rect(f->Offcuts[a]), "0,0,800,300");
+  EXPECT_FALSE(f->TableMinus->isEnabled());
+  EXPECT_FALSE(f->BAddSurplus->isEnabled());
+  TakeMessages();
+  f->TableMinusClick();
+  f->BAddSurplusClick();
+  EXPECT_EQ(TakeMessages().size(), 2);
+  EXPECT_EQ(f->TableList->Cells(3, 1), "1");
+  EXPECT_EQ(f->SheetRowCount, rows);
 }
