@@ -11,9 +11,11 @@
 // display, File > Save of the job with its result, and File > Open of that
 // file (which shows the stored result). The two ratios are those of the
 // first and the later calculation to the optimiser alone (wall time).
-// --repeat N runs the open and the three calculations N times (the list
-// opened afresh in typed order each time) and shows the median of each. Each figure is the wall time
-// of one run in milliseconds; LoadSema is off so the open shows the result.
+// --repeat N (default 21) runs the open and the three calculations N times
+// (the list opened afresh in typed order each time) and shows the median of
+// each: one run of a small job varies by a tenth. Each figure is the wall
+// time of one run in milliseconds; LoadSema is off so the open shows the
+// result.
 // Between two commands the program waits for events, as it does between
 // two clicks, until the windows are still: they lay out and paint what the
 // last command changed there, not inside the next command's time.
@@ -138,7 +140,7 @@ void FillJob(TMainForm& f, int rows) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   int trials = 0;  // 100 trials, the lowest setting (autoparam 0)
-  int repeat = 1;
+  int repeat = 21;
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--trials") && i + 1 < argc) {
