@@ -21,7 +21,7 @@ namespace {
 // offcuts anew keeps it, so the sheets already taken off the list and the
 // offcuts already in it are not offered again.
 uint64_t CurrentResult(const TMainForm& f) {
-  return ResultFingerprint(f.PlacedParts, qBound(0, f.PlacedPartCount, MaxPlacedParts), f.Offcuts, 0,
+  return ResultFingerprint(f.PlacedParts, qBound(0, f.PlacedPartCount, MaxPlacedParts), nullptr, 0,
                            f.UsedSheets, qBound(0, f.UsedSheetCount, MaxUsedSheets));
 }
 }  // namespace

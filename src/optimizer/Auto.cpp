@@ -196,7 +196,7 @@ class RowIndex {
     }
     if (Free.empty())
       return -1;
-    const int32_t blocks = (Count + BlockSize - 1) / BlockSize;
+    const int32_t blocks = int32_t(Leaves.size());
     for (int32_t group = from / BlockSize / GroupSize; group * GroupSize < blocks; ++group) {
       if (GroupDeadIn[size_t(group)] == epoch)
         continue;
@@ -273,11 +273,11 @@ class RowIndex {
             ((d.LenFixed <= r.LenFixed) & (d.WidFixed <= r.WidFixed))) &
            (d.Area <= r.Area);
   }
-  // The rectangles of `from` that extents this small fit, in `kept`; false
-  // when there are none.
-  static bool KeepFitting(const Dims& d, const std::vector<Dims>& from, std::vector<Dims>& kept) {
+  // The rectangles of `rects` that extents this small fit, in `kept`;
+  // false when there are none.
+  static bool KeepFitting(const Dims& d, const std::vector<Dims>& rects, std::vector<Dims>& kept) {
     kept.clear();
-    for (const Dims& r : from)
+    for (const Dims& r : rects)
       if (Fits(d, r))
         kept.push_back(r);
     return !kept.empty();
