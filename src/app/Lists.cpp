@@ -1,5 +1,7 @@
 // The sheet and part lists: the part row's layout, the captions with their
-// totals, clearing, and the band cells of a part.
+// totals, clearing, the band cells of a part, and the rows a result's
+// sheets still come from.
+#include "app/GivenLength.h"
 #include "app/PartListLayout.h"
 #include "app/lmoxMain.h"
 #include "platform/StringGrid.h"
@@ -10,6 +12,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
+#include <utility>
 
 void TMainForm::UpdateSheetCaption() {
   Label15->setText(LanguageTexts[130] + " (" + QString::number(SheetListTotal) + ")");
@@ -197,4 +201,25 @@ void TMainForm::LayoutPartList() {
     PartList->SetColVisible(c, banding && c <= 9);
   if (ComboBox1->isVisible())
     ComboBox1->hide();
+}
+
+std::vector<UsedSheetRecord> TMainForm::ResultSheets() const {
+  const int32_t count = std::clamp(UsedSheetCount, 0, MaxUsedSheets);
+  std::vector<UsedSheetRecord> sheets(UsedSheets, UsedSheets + count);
+  // Each row is read once: the sheets of one row are mostly of one size.
+  std::vector<std::pair<int32_t, int32_t>> rowSizes(size_t(std::clamp(SheetRowCount, 0, MaxSheetRows)) + 1,
+                                                    {-2, -2});
+  for (UsedSheetRecord& sheet : sheets) {
+    if (sheet.SheetRow < 1 || size_t(sheet.SheetRow) >= rowSizes.size()) {
+      sheet.SheetRow = 0;
+      continue;
+    }
+    std::pair<int32_t, int32_t>& size = rowSizes[size_t(sheet.SheetRow)];
+    if (size.first == -2)
+      size = {CellLength(TableList, 1, sheet.SheetRow, DimStyle),
+              CellLength(TableList, 2, sheet.SheetRow, DimStyle)};
+    if (size.first != sheet.Length || size.second != sheet.Width)
+      sheet.SheetRow = 0;
+  }
+  return sheets;
 }

@@ -134,6 +134,15 @@ void TMainForm::TableMinusClick() {
       }
     }
   SheetRowCount = int(texts.size());
+  // The result's sheets follow their rows up; those of a removed row have
+  // none left, so no label, saw job or report takes another row for them.
+  std::vector<int32_t> movedTo(size_t(oldCount) + 1, 0);
+  for (int i = 0; i < int(s.Kept.size()); ++i)
+    movedTo[size_t(s.Kept[size_t(i)]) + 1] = i + 1;
+  for (int32_t i = 0; i < qBound(0, UsedSheetCount, MaxUsedSheets); ++i) {
+    int32_t& row = UsedSheets[i].SheetRow;
+    row = row >= 1 && row <= oldCount ? movedTo[size_t(row)] : 0;
+  }
   int64_t sum = 0;
   for (int k : s.Kept)
     sum += s.Quantities[size_t(k)];
@@ -141,6 +150,10 @@ void TMainForm::TableMinusClick() {
     SheetListTotal = int32_t(sum);
     UpdateSheetCaption();
   }
-  SheetsSubtractedFor = result;
+  // The layout is the same, its sheets only linked anew.
+  const uint64_t relinked = CurrentResult(*this);
+  if (SurplusAppliedFor == result)
+    SurplusAppliedFor = relinked;
+  SheetsSubtractedFor = relinked;
   TableMinus->setEnabled(false);
 }

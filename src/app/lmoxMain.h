@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 struct OptimizerInput;
 class QAction;
@@ -328,6 +329,11 @@ class TMainForm : public QMainWindow {
   PlacedPartRecord PlacedParts[MaxPlacedParts] = {};
   OffcutRecord Offcuts[MaxOffcuts] = {};
   UsedSheetRecord UsedSheets[MaxUsedSheets] = {};
+  // The used sheets of the result, each linked to its sheet list row only
+  // while that row still holds a sheet of its size (SheetRow 0 otherwise):
+  // taking used sheets off the stock, deleting or editing a row leaves the
+  // result cut from sheets the list no longer shows.
+  std::vector<UsedSheetRecord> ResultSheets() const;
   PartTypeRecord PartTypes[MaxPartRows] = {};
   int32_t PlacedPartCount = 0;
   int32_t OffcutCount = 0;

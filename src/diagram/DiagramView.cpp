@@ -42,7 +42,9 @@ void TMainForm::HatchOffcut(TCanvas& canvas, int32_t Left, int32_t Top, int32_t 
 }
 
 void TMainForm::Image5Paint() {
-  if (SheetRowCount == 0 || !Image5Canvas)
+  // A result keeps the sheets it was cut from when they have all been
+  // taken off the list.
+  if ((SheetRowCount == 0 && UsedSheetCount <= 0) || !Image5Canvas)
     return;
   TCanvas& canvas = *Image5Canvas;
   const int boxWidth = Image5->width(), boxHeight = Image5->height();

@@ -12,6 +12,8 @@
 #include <QButtonGroup>
 #include <QScrollBar>
 #include <QTextEdit>
+#include <algorithm>
+#include <vector>
 
 namespace {
 const QString NothingToPrint = QStringLiteral("Nothing to print!");
@@ -48,8 +50,15 @@ PrintJobData TMainForm::MakePrintJobData() const {
   data.PartCell = [parts](int col, int row) {
     return parts && row >= 1 && row <= MaxPartRows ? parts->Cells(col, row) : QString();
   };
-  data.SheetCell = [sheets](int col, int row) {
-    return sheets && row >= 1 && row <= MaxSheetRows ? sheets->Cells(col, row) : QString();
+  // Only the rows the result's sheets still come from: a row that has moved
+  // or changed since the calculation describes another sheet.
+  std::vector<char> held(size_t(std::clamp(SheetRowCount, 0, MaxSheetRows)) + 1, 0);
+  for (const UsedSheetRecord& sheet : ResultSheets())
+    if (sheet.SheetRow >= 1)
+      held[size_t(sheet.SheetRow)] = 1;
+  data.SheetCell = [sheets, held = std::move(held)](int col, int row) {
+    return sheets && row >= 1 && size_t(row) < held.size() && held[size_t(row)] ? sheets->Cells(col, row)
+                                                                                : QString();
   };
   const QString* texts = LanguageTexts;
   data.Text = [texts](int n) { return n >= 0 && n < LanguageTextCount ? texts[n] : QString(); };

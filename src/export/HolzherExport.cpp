@@ -5,6 +5,7 @@
 // partial file behind.
 #include "export/HolzherExport.h"
 
+#include "app/Dimension_tools.h"
 #include "app/GivenLength.h"
 #include "app/lmoxMain.h"
 #include "export/HolzherCounter.h"
@@ -234,20 +235,27 @@ bool TMainForm::ExportHolzher() {
   QStringList jobLines = HolzherJobLines(HolzherJobNumber(*counter), parts, ClientName, ClientSurname);
 
   GroupLayouts();
+  // The sizes of the sheets the layouts were cut from, as the diagrams show
+  // them; the quantity and the description of their rows while the list
+  // still holds them (taking the used sheets off the stock may have removed
+  // or moved a row).
+  const std::vector<UsedSheetRecord> usedSheets = ResultSheets();
   std::vector<HolzherSheetRow> sheets;
   for (int32_t g = 0; g < std::clamp(LayoutGroupCount, 0, MaxLayoutGroups); ++g) {
     const int32_t sheetNo = LayoutGroups[g].SheetNo;
-    const int32_t row = sheetNo >= 1 && sheetNo <= std::min(UsedSheetCount, MaxUsedSheets)
-                            ? UsedSheets[sheetNo - 1].SheetRow
-                            : 0;
     HolzherSheetRow sheet;
-    if (row >= 1) {
-      sheet.LengthText = TableList->Cells(1, row);
-      sheet.WidthText = TableList->Cells(2, row);
-      sheet.Length = CellLength(TableList, 1, row, DimStyle);
-      sheet.Width = CellLength(TableList, 2, row, DimStyle);
-      sheet.Quantity = TableList->Cells(3, row);
-      sheet.Description = TableList->Cells(4, row);
+    if (sheetNo >= 1 && size_t(sheetNo) <= usedSheets.size()) {
+      const UsedSheetRecord& used = usedSheets[size_t(sheetNo) - 1];
+      sheet.Length = used.Length;
+      sheet.Width = used.Width;
+      sheet.LengthText = lmoxunittostr(used.Length, DimStyle, 2);
+      sheet.WidthText = lmoxunittostr(used.Width, DimStyle, 2);
+      if (used.SheetRow >= 1) {
+        sheet.Quantity = TableList->Cells(3, used.SheetRow);
+        sheet.Description = TableList->Cells(4, used.SheetRow);
+      } else {
+        sheet.Quantity = QString::number(used.RowQuantity);
+      }
     }
     sheets.push_back(sheet);
   }

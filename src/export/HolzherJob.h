@@ -29,11 +29,13 @@ struct HolzherPartRow {
   int32_t Bands[4] = {0, 0, 0, 0};
 };
 
-// The cells of the stock sheet row a layout is cut from.
+// The stock sheet a layout is cut from: its size, and the quantity and the
+// description of its row (the row's own quantity and no description once
+// the list no longer holds the row).
 struct HolzherSheetRow {
-  QString LengthText;   // column 1 as shown
-  QString WidthText;    // column 2 as shown
-  int32_t Length = -1;  // their exact lengths; -1 when a cell does not read
+  QString LengthText;   // the length as shown
+  QString WidthText;    // the width as shown
+  int32_t Length = -1;  // the exact lengths; -1 when they do not read
   int32_t Width = -1;
   QString Quantity;     // column 3
   QString Description;  // column 4

@@ -433,7 +433,9 @@ DxfJob TExportDXF::CurrentDxfJob() {
   job.LayoutGroups.assign(m.LayoutGroups, m.LayoutGroups + count(m.LayoutGroupCount, MaxLayoutGroups));
   job.PlacedParts.assign(m.PlacedParts, m.PlacedParts + count(m.PlacedPartCount, MaxPlacedParts));
   job.Offcuts.assign(m.Offcuts, m.Offcuts + count(m.OffcutCount, MaxOffcuts));
-  job.UsedSheets.assign(m.UsedSheets, m.UsedSheets + count(m.UsedSheetCount, MaxUsedSheets));
+  // A sheet whose row has left the list since the calculation has no
+  // description.
+  job.UsedSheets = m.ResultSheets();
   for (const UsedSheetRecord& sheet : job.UsedSheets)
     if (sheet.SheetRow >= 1 && !job.SheetDescriptions.count(sheet.SheetRow))
       job.SheetDescriptions[sheet.SheetRow] = m.TableList->Cells(4, sheet.SheetRow);

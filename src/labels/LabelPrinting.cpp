@@ -30,10 +30,15 @@ const UsedSheetRecord* SheetOf(const LabelPrintJob& job, int32_t sheetNo) {
   return &job.UsedSheets[size_t(sheetNo) - 1];
 }
 
-const LabelSheetRow* StockRowOf(const LabelPrintJob& job, int32_t group) {
+// The first sheet of a layout group.
+const UsedSheetRecord* GroupSheet(const LabelPrintJob& job, int32_t group) {
   if (group < 0 || size_t(group) >= job.Groups.size())
     return nullptr;
-  const UsedSheetRecord* sheet = SheetOf(job, job.Groups[size_t(group)].SheetNo);
+  return SheetOf(job, job.Groups[size_t(group)].SheetNo);
+}
+
+const LabelSheetRow* StockRowOf(const LabelPrintJob& job, int32_t group) {
+  const UsedSheetRecord* sheet = GroupSheet(job, group);
   if (!sheet || sheet->SheetRow < 1 || size_t(sheet->SheetRow) > job.SheetRows.size())
     return nullptr;
   return &job.SheetRows[size_t(sheet->SheetRow) - 1];
@@ -116,6 +121,11 @@ std::vector<LabelLine> LabelLines(const PlannedLabel& label, const LabelPrintJob
       if (stock) {
         size = stock->Length + QStringLiteral(" x ") + stock->Width;
         name = stock->Description;
+      } else if (const UsedSheetRecord* sheet = GroupSheet(job, label.Entry)) {
+        // The row has left the list since the calculation: the sheet's
+        // own size, as the diagrams show it.
+        size = lmoxunittostr(sheet->Length, job.DimStyle, 2) + QStringLiteral(" x ") +
+               lmoxunittostr(sheet->Width, job.DimStyle, 2);
       }
       break;
     case LabelKind::Offcut:

@@ -35,7 +35,9 @@ struct LabelPrintJob {
   std::vector<LabelPartRow> PartRows;    // PartList rows 1 to PartRowCount
   std::vector<LabelSheetRow> SheetRows;  // TableList rows from 1
   std::vector<LayoutGroupRecord> Groups;
-  std::vector<UsedSheetRecord> UsedSheets;  // record i: the sheet with serial i + 1
+  // Record i: the sheet with serial i + 1; SheetRow 0 when the list no
+  // longer holds its row (the label then shows the sheet's own size).
+  std::vector<UsedSheetRecord> UsedSheets;
   std::vector<OffcutRecord> Offcuts;
   int32_t BladeWith = 0;
   int32_t UsableOffcutMinLength = 0;

@@ -169,15 +169,11 @@ LabelPrintJob TfrmLabelPrint::MakeLabelPrintJob() const {
       row.Bands[e] = m.PartList->Cells(6 + e, r);
     job.PartRows.push_back(row);
   }
-  const int usedSheets = Bounded(m.UsedSheetCount, MaxUsedSheets);
-  job.UsedSheets.assign(m.UsedSheets, m.UsedSheets + usedSheets);
+  job.UsedSheets = m.ResultSheets();
   job.Groups.assign(m.LayoutGroups, m.LayoutGroups + Bounded(m.LayoutGroupCount, MaxLayoutGroups));
   job.Offcuts.assign(m.Offcuts, m.Offcuts + Bounded(m.OffcutCount, MaxOffcuts));
-  // The stock rows the used sheets come from, also when the list was
-  // shortened since the calculation.
-  int sheetRows = Bounded(m.SheetRowCount, MaxSheetRows);
-  for (const UsedSheetRecord& s : job.UsedSheets)
-    sheetRows = std::max(sheetRows, Bounded(s.SheetRow, MaxSheetRows));
+  // The stock rows the used sheets still come from.
+  const int sheetRows = Bounded(m.SheetRowCount, MaxSheetRows);
   job.SheetRows.reserve(size_t(sheetRows));
   for (int r = 1; r <= sheetRows; ++r)
     job.SheetRows.push_back({m.TableList->Cells(1, r), m.TableList->Cells(2, r), m.TableList->Cells(4, r)});

@@ -260,8 +260,10 @@ bool TMainForm::OpenProject(bool append, int mode) {
   PartListTotal = QuantityTotal(PartList, PartRowCount);
   UpdatePartCaption();
 
-  if (!append && kind == FileKind::Project && SheetRowCount > 0 && PartRowCount > 0 && PlacedPartCount > 0 &&
-      !LoadSema) {
+  // A result stored with its own sheets shows also when they have all been
+  // taken off the list.
+  if (!append && kind == FileKind::Project && (SheetRowCount > 0 || UsedSheetCount > 0) && PartRowCount > 0 &&
+      PlacedPartCount > 0 && !LoadSema) {
     PageControl1->setTabVisible(PageControl1->indexOf(pag3), true);
     ScrollBar2Change();
     ShowResults();

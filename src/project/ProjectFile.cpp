@@ -8,6 +8,7 @@
 #include "project/lmoxv13.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -50,6 +51,66 @@ QString RegionalThickness(QString text, QChar separator) {
 void CheckTotal(int64_t total, const char* what) {
   if (total > std::numeric_limits<int32_t>::max() || total < std::numeric_limits<int32_t>::min())
     throw ReadFailure{QStringLiteral("the %1 total is beyond the 32-bit range").arg(QLatin1String(what))};
+}
+
+// The used sheets a reader rebuilds from the sheet rows of a file: one per
+// sheet of each row's quantity, in row order, as many as the table holds.
+// A stock of more sheets than one calculation takes is still a job the
+// program saved: the first MaxUsedSheets cover every sheet a stored result
+// can name.
+std::vector<UsedSheetRecord> ExpandSheetRows(const std::vector<SheetRowCells>& rows, int32_t measure) {
+  std::vector<UsedSheetRecord> sheets;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const SheetRowCells& row = rows[r];
+    const int32_t quantity = ReadInt(row[3], "a sheet quantity");
+    for (int32_t i = 0; i < quantity && sheets.size() < size_t(MaxUsedSheets); ++i) {
+      UsedSheetRecord u;
+      u.Length = FileDimensionTextToInternal(measure, row[1]);
+      u.Width = FileDimensionTextToInternal(measure, row[2]);
+      u.RowQuantity = quantity;
+      u.Serial = int32_t(sheets.size()) + 1;
+      u.SheetRow = int32_t(r) + 1;
+      sheets.push_back(u);
+    }
+  }
+  return sheets;
+}
+
+// Whether the result's sheets must be written with it: the sheets it names
+// are not the ones its rows expand to.
+bool KeepsOwnSheets(const ProjectJob& job) {
+  if (job.UsedSheets.empty())
+    return false;
+  size_t named = 0;
+  for (const PlacedPartRecord& p : job.PlacedParts)
+    named = std::max(named, size_t(std::max(0, p.SheetNo)));
+  for (const OffcutRecord& o : job.Offcuts)
+    named = std::max(named, size_t(std::max(0, o.SheetNo)));
+  named = std::min(named, job.UsedSheets.size());
+  try {
+    const std::vector<UsedSheetRecord> rebuilt = ExpandSheetRows(job.Sheets, job.Measure);
+    if (rebuilt.size() < named)
+      return true;
+    for (size_t i = 0; i < named; ++i) {
+      const UsedSheetRecord& a = rebuilt[i];
+      const UsedSheetRecord& b = job.UsedSheets[i];
+      if (a.Length != b.Length || a.Width != b.Width || a.SheetRow != b.SheetRow)
+        return true;
+    }
+    return false;
+  } catch (const ReadFailure&) {
+    return true;  // a quantity that does not read rebuilds nothing
+  }
+}
+
+// The result's own sheets under diagrams: `cut_sheets` with a `count`,
+// one `sheet` each with `len`, `wid` (in the file's unit), `qty` (its
+// row's quantity) and `row` (0 when the list no longer holds it).
+constexpr const char* OwnSheetsTag = "cut_sheets";
+
+pugi::xml_node ElementOf(const std::shared_ptr<IXMLdiagrams>& node) {
+  const auto bound = std::dynamic_pointer_cast<TXMLNode>(node);
+  return bound ? bound->Element() : pugi::xml_node();
 }
 }  // namespace
 
@@ -161,6 +222,22 @@ void FillProjectDocument(TXMLDocument& document, const ProjectJob& job, const QS
     o->Set_y(Int(r.Y));
     o->Set_x1(Int(r.X1));
     o->Set_y1(Int(r.Y1));
+  }
+
+  // Filling a file that had them: they go unless this result needs them.
+  if (pugi::xml_node element = ElementOf(diagrams))
+    while (element.remove_child(OwnSheetsTag)) {
+    }
+  if (KeepsOwnSheets(job)) {
+    const std::shared_ptr<IXMLNode> own = diagrams->AddChild(OwnSheetsTag);
+    own->SetAttribute("count", Int(int32_t(job.UsedSheets.size())));
+    for (const UsedSheetRecord& u : job.UsedSheets) {
+      const std::shared_ptr<IXMLNode> sheet = own->AddChild("sheet");
+      sheet->AddChild("len")->SetText(ExactLengthText(u.Length, job.Measure));
+      sheet->AddChild("wid")->SetText(ExactLengthText(u.Width, job.Measure));
+      sheet->AddChild("qty")->SetText(Int(u.RowQuantity));
+      sheet->AddChild("row")->SetText(Int(u.SheetRow));
+    }
   }
 }
 
@@ -282,26 +359,35 @@ void ReadInto(TXMLDocument& document, const ProjectReadLimits& limits, QChar sep
     r.Y1 = ReadInt(o->Get_y1(), "y1");
   }
 
-  // One used sheet per physical sheet of the rows read, in the file's unit.
-  // A stock of more sheets than one calculation takes is still a job the
-  // program saved: the table holds the first MaxUsedSheets, which cover
-  // every sheet a stored result can name.
-  int64_t sheetsNeeded = 0;
-  for (const SheetRowCells& row : job.Sheets)
-    sheetsNeeded += qMax(0, ReadInt(row[3], "a sheet quantity"));
-  out.UsedSheets.reserve(size_t(qMin<int64_t>(sheetsNeeded, MaxUsedSheets)));
-  for (size_t r = 0; r < job.Sheets.size(); ++r) {
-    const SheetRowCells& row = job.Sheets[r];
-    const int32_t quantity = ReadInt(row[3], "a sheet quantity");
-    for (int32_t i = 0; i < quantity && out.UsedSheets.size() < size_t(MaxUsedSheets); ++i) {
-      UsedSheetRecord u;
-      u.Length = FileDimensionTextToInternal(job.Measure, row[1]);
-      u.Width = FileDimensionTextToInternal(job.Measure, row[2]);
-      u.RowQuantity = quantity;
-      u.Serial = int32_t(out.UsedSheets.size()) + 1;
-      u.SheetRow = int32_t(r) + 1;
-      out.UsedSheets.push_back(u);
-    }
+  // One used sheet per physical sheet of the rows read, in the file's unit,
+  // unless the result came with the sheets it was cut from.
+  const std::vector<UsedSheetRecord> rebuilt = ExpandSheetRows(job.Sheets, job.Measure);
+  const pugi::xml_node ownElement = ElementOf(diagrams).child(OwnSheetsTag);
+  if (!ownElement) {
+    out.UsedSheets = rebuilt;
+    return;
+  }
+  TXMLNodeCollection own(document.Data(), ownElement, "sheet");
+  const int32_t ownCount = ReadCount(own.Attribute("count"), "the used sheet count", MaxUsedSheets);
+  if (ownCount > own.Count())
+    throw ReadFailure{
+        QStringLiteral("the used sheet count %1 is larger than its %2 items").arg(ownCount).arg(own.Count())};
+  out.UsedSheets.resize(size_t(ownCount));
+  for (int32_t k = 0; k < ownCount; ++k) {
+    const std::shared_ptr<IXMLNode> item = own.Node(k);
+    UsedSheetRecord& u = out.UsedSheets[size_t(k)];
+    u.Length = FileDimensionTextToInternal(job.Measure, item->ChildNode("len")->Text());
+    u.Width = FileDimensionTextToInternal(job.Measure, item->ChildNode("wid")->Text());
+    if (u.Length <= 0 || u.Width <= 0)
+      throw ReadFailure{QStringLiteral("used sheet %1 has no valid size").arg(k + 1)};
+    u.RowQuantity = ReadInt(item->ChildNode("qty")->Text(), "a used sheet quantity");
+    u.Serial = k + 1;
+    // Its row only while the rows read still hold a sheet of its size.
+    const int32_t row = ReadInt(item->ChildNode("row")->Text(), "a used sheet row");
+    const bool held = row >= 1 && size_t(row) <= job.Sheets.size() &&
+                      FileDimensionTextToInternal(job.Measure, job.Sheets[size_t(row) - 1][1]) == u.Length &&
+                      FileDimensionTextToInternal(job.Measure, job.Sheets[size_t(row) - 1][2]) == u.Width;
+    u.SheetRow = held ? row : 0;
   }
 }
 }  // namespace

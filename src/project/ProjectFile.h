@@ -48,6 +48,11 @@ struct ProjectJob {
   uint32_t PartCellMask = 0x3FFFE;  // columns 1 to 17
   std::vector<PlacedPartRecord> PlacedParts;
   std::vector<OffcutRecord> Offcuts;
+  // The sheets the result was cut from (SheetRow 0 for a sheet whose row
+  // the list no longer holds); empty without a result. Written only when
+  // the sheet rows no longer expand to them, as after the used sheets were
+  // taken off the stock: a reader rebuilds the used sheets from the rows.
+  std::vector<UsedSheetRecord> UsedSheets;
 };
 
 // The word written into `type`; nothing reads it.

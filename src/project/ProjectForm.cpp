@@ -60,6 +60,8 @@ ProjectJob TMainForm::ProjectSnapshot() const {
                                                   : PartList->Cells(c, int(r) + 1);
   job.PlacedParts.assign(PlacedParts, PlacedParts + std::clamp(PlacedPartCount, 0, MaxPlacedParts));
   job.Offcuts.assign(Offcuts, Offcuts + std::clamp(OffcutCount, 0, MaxOffcuts));
+  if (!job.PlacedParts.empty() || !job.Offcuts.empty())
+    job.UsedSheets = ResultSheets();
   return job;
 }
 

@@ -197,7 +197,7 @@ void TakeReportInput(const TMainForm& form, ReportInput& input) {
   ahead = RowsAhead();
   const LayoutGroupRecord* groups = form.LayoutGroups;
   input.LayoutGroups.assign(groups, groups + Bounded(form.LayoutGroupCount, MaxLayoutGroups));
-  input.UsedSheets.assign(form.UsedSheets, form.UsedSheets + Bounded(form.UsedSheetCount, MaxUsedSheets));
+  input.UsedSheets = form.ResultSheets();  // no description for a row that has left the list
   input.PlacedParts.assign(form.PlacedParts,
                            form.PlacedParts + Bounded(form.PlacedPartCount, MaxPlacedParts));
   input.Offcuts.assign(form.Offcuts, form.Offcuts + Bounded(form.OffcutCount, MaxOffcuts));

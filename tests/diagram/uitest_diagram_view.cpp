@@ -105,14 +105,16 @@ TEST_F(DiagramViewTest, TheScrollBarChoosesTheLayoutAndFollowsANewResult) {
   EXPECT_EQ(TextOps(), QStringList({"111,1 600", "1,80 400", "120,80 A"}));
 }
 
-TEST_F(DiagramViewTest, WithoutSheetRowsOrWithoutAResultNothingChanges) {
+TEST_F(DiagramViewTest, WithoutSheetsOrWithoutAResultNothingChanges) {
   MakeLayout();
   f->SelectedOffcut = 5;
   f->SheetRowCount = 0;
+  f->UsedSheetCount = 0;
   f->Image5Paint();
   EXPECT_TRUE(canvas.Ops.empty());
 
   f->SheetRowCount = 1;
+  f->UsedSheetCount = 2;
   f->PlacedPartCount = 0;  // no layout groups
   f->Image5Paint();
   EXPECT_TRUE(canvas.Ops.empty());
@@ -120,6 +122,16 @@ TEST_F(DiagramViewTest, WithoutSheetRowsOrWithoutAResultNothingChanges) {
   EXPECT_EQ(f->Label39->text(), "");
   EXPECT_EQ(f->SelectedOffcut, 5);
   EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+TEST_F(DiagramViewTest, AResultWhoseSheetsAllLeftTheListIsStillShown) {
+  // Taking the used sheets off the stock can empty the list: the result
+  // keeps the sheets it was cut from.
+  MakeLayout();
+  f->SheetRowCount = 0;
+  f->Image5Paint();
+  EXPECT_FALSE(canvas.Ops.empty());
+  EXPECT_EQ(f->Label7->text(), "Sheet 2500mm x 1000mm P=" + AreaToText(250000000, 2, true) + " (x1)");
 }
 
 TEST_F(DiagramViewTest, APartThatCannotBeDrawnStopsThePartsButNotTheOffcuts) {

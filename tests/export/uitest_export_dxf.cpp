@@ -79,6 +79,9 @@ class ExportDxfTest : public UiFixture {
     m.AreaStyle = 2;
     m.BladeWith = 4;
     m.SheetRowCount = 1;
+    m.TableList->SetCell(1, 1, "2800");
+    m.TableList->SetCell(2, 1, "2070");
+    m.TableList->SetCell(3, 1, "1");
     m.TableList->SetCell(4, 1, "Oak");
     m.PartRowCount = 1;
     const QStringList cells = {"1", "600", "400", "1", "AB", "0", "-", "-", "-",

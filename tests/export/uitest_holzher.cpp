@@ -358,6 +358,33 @@ TEST_F(HolzherTest, ExportWritesTheSameFilesInEveryUnit) {
   }
 }
 
+// Once the used sheets are off the stock and new boards are entered, each
+// layout still goes to the saw with the sheet it was cut from: the ply
+// sheet's row is gone (its own quantity, no description), and the new row
+// in its place is not taken for it.
+TEST_F(HolzherTest, TheSawGetsTheSheetsTheLayoutsWereCutFromAfterAStockUpdate) {
+  MakeJob();
+  TMainForm& m = *MainForm;
+  m.TableList->SetCell(3, 1, "3");  // one oak sheet stays
+  m.TableMinus->click();
+  ASSERT_EQ(m.SheetRowCount, 1);
+  ASSERT_EQ(m.TableList->Cells(3, 1), "1");
+  m.SheetRowCount = 2;
+  const QStringList birch = {"2500", "1250", "4", "Birch"};
+  for (int c = 1; c <= 4; ++c)
+    m.TableList->SetCell(c, 2, birch[c - 1]);
+  TakeMessages();
+
+  ASSERT_TRUE(ExportThroughMenu());
+  EXPECT_EQ(TakeMessages(),
+            QStringList({"Holzher files created in " + JobFolder("01000002"), "frmExpHolzher"}));
+  const QList<QByteArray> lines = Bytes(JobFolder("01000002") + "01000002.HHM").split('\n');
+  ASSERT_GE(lines.size(), 4);
+  const QList<QByteArray> expected = Bytes(Expected + "01000002.HHM").split('\n');
+  EXPECT_EQ(lines[2], QByteArray(expected[2]).replace(" 2 0 100", " 1 0 100"));  // the oak row, now of 1
+  EXPECT_EQ(lines[3].trimmed(), "M0 \"\" 2440,0 1220,0 1 0 100 15,0 15,0 15,0 15,0 -1 0 0 0");
+}
+
 // One number per export, also for a run that fails; a number whose job
 // folder is there already (a counter set back) is passed over; the entry
 // follows the result shown.

@@ -2,6 +2,7 @@
 // and a print of real labels to a PDF file.
 #include "labels/LabelFixture.h"
 #include "labels/dlgLabelItemSetup.h"
+#include "labels/LabelPrinting.h"
 #include "labels/dlgLabelPrint.h"
 #include "diagram/lmoxprnsetup.h"
 #include "labels/lmoxlabelsv1.h"
@@ -287,6 +288,26 @@ TEST_F(LabelPrintTest, NothingToPrintAndACancelledPrintDialogClose) {
 // Prints parts, used sheets and offcuts of a small job to a PDF of two
 // pages; the test leaves the file in its working folder (the tests folder
 // of the build) to be looked at: labels.pdf.
+TEST_F(LabelPrintTest, AUsedSheetWhoseRowLeftTheListKeepsItsOwnSize) {
+  // The oak row edited into another board after the calculation: the
+  // label shows the sheet the layout was cut from, without the new name.
+  MakeJob();
+  LabelKindContent size;
+  size.Fields[int(LabelField::Size)] = {true, 10, false, ""};
+  size.Fields[int(LabelField::Name)] = {true, 10, false, ""};
+  const auto lines = [&] {
+    QStringList out;
+    for (const LabelLine& l : LabelLines({LabelKind::UsedTable, 0}, p->MakeLabelPrintJob(), size))
+      out << l.Text;
+    return out;
+  };
+  EXPECT_EQ(lines(), QStringList({"2800 x 2070", "Oak 19"}));
+  MainForm->TableList->SetCell(1, 1, "2500");
+  MainForm->TableList->SetCell(2, 1, "1250");
+  MainForm->TableList->SetCell(4, 1, "Birch");
+  EXPECT_EQ(lines(), QStringList({"2800 x 2070", ""}));
+}
+
 TEST_F(LabelPrintTest, LabelsPrintToAPdfFile) {
   MakeJob();
   QByteArray file = LabelFile();

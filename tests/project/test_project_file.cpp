@@ -1,15 +1,18 @@
 // The project document: its binding, the writer's mapping of a job and the
 // reader's checks.
+#include "app/Dimension_tools.h"
 #include "platform/FormatSettings.h"
 #include "platform/Xml.h"
 #include "project/ProjectFile.h"
 #include "project/lmoxv13.h"
+#include "support/RegionalFormat.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cstring>
 
 namespace {
 QByteArray Template() {
@@ -395,4 +398,123 @@ TEST(ProjectReader, ReadsFilesOfEitherDecimalSeparator) {
       EXPECT_EQ(read.UsedSheets[0].Width, 20700);
     }
   }
+}
+
+namespace {
+// A job after the used sheets were taken off the stock: the 1234.5 x 601.1
+// row that gave sheet 1 is gone, the 2800 x 2070 row of sheets 2 and 3
+// keeps one sheet.
+ProjectJob SubtractedJob(int32_t unit) {
+  ProjectJob job = SampleJob();
+  job.Measure = unit;
+  job.Sheets = {Sheet(ExactLengthText(28000, unit), ExactLengthText(20700, unit), "1", "oak")};
+  job.PlacedParts = {{1, 0, 0, 604, 404, 0, 1, 0, 0}, {2, 10, 20, 30, 40, 1, 2, 0, 0}};
+  job.Offcuts = {{3, 0, 0, 28000, 20700}};
+  job.UsedSheets = {{12345, 6011, 1, 1, 0}, {28000, 20700, 2, 2, 1}, {28000, 20700, 2, 3, 1}};
+  return job;
+}
+}  // namespace
+
+TEST(ProjectFile, AResultKeepsTheSheetsItWasCutFromInEveryUnitAndRegion) {
+  for (int32_t unit = 0; unit <= 5; ++unit)
+    for (const QChar written : {QChar('.'), QChar(',')}) {
+      SCOPED_TRACE(QString("unit %1, written with '%2'").arg(unit).arg(written).toStdString());
+      QByteArray xml;
+      {
+        RegionalFormat region(written);
+        xml = Fill(SubtractedJob(unit), "now", written);
+      }
+      EXPECT_TRUE(xml.contains("<cut_sheets count=\"3\">"));
+      const QChar other = written == '.' ? ',' : '.';
+      RegionalFormat region(other);
+      const ProjectRead read = Read(xml, {}, other);
+      ASSERT_TRUE(read.Ok) << read.Error.toStdString();
+      ASSERT_EQ(read.UsedSheets.size(), 3u);
+      const std::vector<UsedSheetRecord> want = SubtractedJob(unit).UsedSheets;
+      for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_EQ(std::memcmp(&read.UsedSheets[i], &want[i], sizeof(UsedSheetRecord)), 0) << i;
+    }
+}
+
+TEST(ProjectFile, RowsThatStillExpandToTheResultsSheetsWriteTheFormatAsBefore) {
+  // Rows as the calculation left them: the file holds no sheets of its own,
+  // and a document that held some from an earlier save loses them.
+  ProjectJob job = SubtractedJob(1);
+  const QByteArray withOwn = Fill(job);
+  job.Sheets = {Sheet(ExactLengthText(12345, 1), ExactLengthText(6011, 1), "1", "birch"),
+                Sheet(ExactLengthText(28000, 1), ExactLengthText(20700, 1), "2", "oak")};
+  job.UsedSheets = {{12345, 6011, 1, 1, 1}, {28000, 20700, 2, 2, 2}, {28000, 20700, 2, 3, 2}};
+  EXPECT_FALSE(Fill(job).contains("cut_sheets"));
+  TXMLDocument doc;
+  doc.LoadFromXML(withOwn);
+  FillProjectDocument(doc, job, "now", Format(','));
+  EXPECT_FALSE(doc.SaveToXML().contains("cut_sheets"));
+  const ProjectRead read = Read(doc.SaveToXML());
+  ASSERT_TRUE(read.Ok) << read.Error.toStdString();
+  ASSERT_EQ(read.UsedSheets.size(), 3u);
+  EXPECT_EQ(read.UsedSheets[2].SheetRow, 2);
+  EXPECT_EQ(read.UsedSheets[2].Length, 28000);
+}
+
+TEST(ProjectReader, ASheetsRowLinkHoldsOnlyWhileItsRowHoldsItsSize) {
+  const QByteArray xml = Fill(SubtractedJob(0));
+  const QByteArray birch = "<len>" + ExactLengthText(12345, 0).toUtf8() + "</len><wid>" +
+                           ExactLengthText(6011, 0).toUtf8() + "</wid><qty>1</qty><row>0</row>";
+  const QByteArray oak = "<len>2800</len><wid>2070</wid><qty>1</qty>";
+  struct Case {
+    const char* name;
+    QByteArray from;
+    QByteArray to;
+    int32_t firstRow;
+  } cases[] = {
+      {"as written", birch, birch, 0},
+      {"a row of another size", "<row>0</row>", "<row>1</row>", 0},
+      {"a row past the list", "<row>0</row>", "<row>7</row>", 0},
+      {"its row's size, not linked", birch, oak + "<row>0</row>", 0},
+      {"its row's size, linked", birch, oak + "<row>1</row>", 1},
+  };
+  for (const Case& c : cases) {
+    QByteArray changed = xml;
+    ASSERT_TRUE(changed.contains(c.from)) << c.name;
+    changed.replace(c.from, c.to);
+    const ProjectRead read = Read(changed);
+    ASSERT_TRUE(read.Ok) << c.name << ": " << read.Error.toStdString();
+    ASSERT_EQ(read.UsedSheets.size(), 3u) << c.name;
+    EXPECT_EQ(read.UsedSheets[0].SheetRow, c.firstRow) << c.name;
+    EXPECT_EQ(read.UsedSheets[1].SheetRow, 1) << c.name;
+  }
+}
+
+TEST(ProjectReader, RefusesTheResultsSheetsWithBadNumbersOrCounts) {
+  const QByteArray good = Fill(SubtractedJob(0));
+  ASSERT_TRUE(Read(good).Ok);
+  const struct {
+    const char* name;
+    const char* from;
+    const char* to;
+  } cases[] = {
+      {"more sheets than items", "<cut_sheets count=\"3\">", "<cut_sheets count=\"4\">"},
+      {"beyond the table", "<cut_sheets count=\"3\">", "<cut_sheets count=\"5001\">"},
+      {"negative count", "<cut_sheets count=\"3\">", "<cut_sheets count=\"-1\">"},
+      {"count not a number", "<cut_sheets count=\"3\">", "<cut_sheets count=\"\">"},
+      {"no length", "<len>1234.5</len>", "<len></len>"},
+      {"zero width", "<wid>601.1</wid>", "<wid>0</wid>"},
+      {"length not a length", "<len>1234.5</len>", "<len>long</len>"},
+      {"quantity not a number", "<qty>1</qty><row>0</row>", "<qty>one</qty><row>0</row>"},
+      {"row not a number", "<row>0</row>", "<row>first</row>"},
+  };
+  for (const auto& c : cases) {
+    QByteArray xml = good;
+    ASSERT_TRUE(xml.contains(c.from)) << c.name;
+    xml.replace(c.from, c.to);
+    const ProjectRead read = Read(xml);
+    EXPECT_FALSE(read.Ok) << c.name;
+    EXPECT_FALSE(read.Error.isEmpty()) << c.name;
+    EXPECT_TRUE(read.UsedSheets.empty()) << c.name;
+  }
+  // Read as an added project, the result and its sheets are left out.
+  ProjectReadLimits adding;
+  adding.Result = false;
+  QByteArray bad = good;
+  EXPECT_TRUE(Read(bad.replace("<row>0</row>", "<row>first</row>"), adding).Ok);
 }

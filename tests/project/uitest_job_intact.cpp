@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -259,6 +260,79 @@ TEST_F(JobIntactTest, StockUpdatesApplyOnceToEveryResultReadOrMade) {
   const int32_t total = f->SheetListTotal;
   f->TableMinus->click();
   EXPECT_EQ(f->SheetListTotal, total);
+}
+
+TEST_F(JobIntactTest, AResultKeepsTheSheetsItWasCutFromOnceTheyAreOffTheStock) {
+  // Birch 2500 x 1250 (one sheet) and Oak 2800 x 2070 (two); a result on
+  // the birch sheet and on one oak sheet.
+  AddSheet("Birch", "2500", "1250", "1");
+  AddSheet("Oak", "2800", "2070", "2");
+  AddPart("A", "600", "400", "2");
+  f->UsedSheets[0] = {25000, 12500, 1, 1, 1};
+  f->UsedSheets[1] = {28000, 20700, 2, 2, 2};
+  f->UsedSheets[2] = {28000, 20700, 2, 3, 2};
+  f->UsedSheetCount = 3;
+  f->PlacedParts[0] = {1, 0, 0, 6004, 4004, 0, 1, 0, 0};
+  f->PlacedParts[1] = {2, 0, 0, 6004, 4004, 0, 1, 0, 0};
+  f->PlacedPartCount = 2;
+  f->Offcuts[0] = {1, 6004, 0, 25000, 12500};
+  f->OffcutCount = 1;
+  f->PartsToPlace = 2;
+  f->ShowResults();
+  ASSERT_TRUE(f->TableMinus->isEnabled());
+  const QString before = Project("before.lmj");
+  SaveAs(before);
+  EXPECT_FALSE(Bytes(before).contains("cut_sheets"));  // the rows still expand to the result's sheets
+
+  // The birch row goes, the oak row moves up with one sheet left: the
+  // birch sheet has no row any more, the oak sheets follow theirs.
+  f->TableMinus->click();
+  ASSERT_EQ(f->SheetRowCount, 1);
+  ASSERT_EQ(f->TableList->Cells(4, 1), "Oak");
+  std::vector<UsedSheetRecord> sheets = f->ResultSheets();
+  ASSERT_EQ(sheets.size(), 3u);
+  EXPECT_EQ(sheets[0].SheetRow, 0);
+  EXPECT_EQ(sheets[1].SheetRow, 1);
+  f->GroupLayouts();
+  EXPECT_EQ(f->SheetRowUseCount[1], 1);  // the oak sheet only
+  EXPECT_FALSE(f->TableMinus->isEnabled());
+  f->ShowResults();
+  EXPECT_FALSE(f->TableMinus->isEnabled());  // the same layout: not taken off twice
+  TakeMessages();
+
+  // Saved and opened again, the layouts stand on the sheets they were cut
+  // from, not on the sheets the list now expands to.
+  const QString after = Project("after.lmj");
+  SaveAs(after);
+  EXPECT_TRUE(Bytes(after).contains("<cut_sheets count=\"3\">"));
+  NewJob();
+  Open(after);
+  EXPECT_TRUE(ShownMessages().isEmpty());
+  ASSERT_EQ(f->UsedSheetCount, 3);
+  EXPECT_EQ(f->UsedSheets[0].Length, 25000);
+  EXPECT_EQ(f->UsedSheets[0].Width, 12500);
+  EXPECT_EQ(f->UsedSheets[0].SheetRow, 0);
+  EXPECT_EQ(f->UsedSheets[1].Length, 28000);
+  EXPECT_EQ(f->UsedSheets[1].SheetRow, 1);
+  EXPECT_TRUE(TabVisible(f->pag3));
+  f->ScrollBar2->setValue(0);
+  f->Image5Paint();
+  EXPECT_TRUE(f->Label7->text().startsWith("Sheet 2500mm x 1250mm")) << f->Label7->text().toStdString();
+
+  // Taking the last oak sheet off empties the list: the result still opens
+  // with its sheets.
+  f->TableMinus->click();
+  ASSERT_EQ(f->SheetRowCount, 0);
+  SaveAs(after);
+  NewJob();
+  Open(after);
+  EXPECT_EQ(f->SheetRowCount, 0);
+  EXPECT_EQ(f->UsedSheetCount, 3);
+  EXPECT_EQ(f->PlacedPartCount, 2);
+  EXPECT_TRUE(TabVisible(f->pag3));
+  f->ScrollBar2->setValue(1);
+  f->Image5Paint();
+  EXPECT_TRUE(f->Label7->text().startsWith("Sheet 2800mm x 2070mm")) << f->Label7->text().toStdString();
 }
 
 TEST_F(JobIntactTest, ClosingWithUnsavedChangesAsks) {
