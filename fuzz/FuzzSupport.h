@@ -22,8 +22,14 @@ inline QByteArray Bytes(const uint8_t* data, size_t size) {
 }
 
 // The input as a file would give it: BOM detection, Windows-1252 otherwise.
+// A text the decoder refuses (marked UTF-8, holding UTF-8 letters and bytes
+// that are not) reaches no reader, as in the program: no lines.
 inline QStringList Lines(const uint8_t* data, size_t size) {
-  return TextFile::SplitLines(TextFile::Decode(Bytes(data, size)));
+  try {
+    return TextFile::SplitLines(TextFile::Decode(Bytes(data, size)));
+  } catch (const EFileError&) {
+    return {};
+  }
 }
 
 // One private folder per run, for the readers that take a file name.
