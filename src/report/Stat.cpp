@@ -138,6 +138,27 @@ void ReportWriter::WriteHeader() {
     lengthColumn.Measure(rows.back().length);
     widthColumn.Measure(rows.back().width);
   }
+  // Sheets whose rows have left the list since the calculation (taken off
+  // the stock, say): one line per size, without a description.
+  std::vector<std::pair<int32_t, int32_t>> rowlessSizes;
+  const size_t firstRowless = rows.size();
+  for (size_t i = 0; i < input.UsedSheets.size(); ++i) {
+    const UsedSheetRecord& sheet = input.UsedSheets[i];
+    const auto parts = PartsOn(int32_t(i) + 1);
+    if (sheet.SheetRow >= 1 || parts.first == parts.second)
+      continue;
+    const std::pair<int32_t, int32_t> size{sheet.Length, sheet.Width};
+    const auto seen = std::find(rowlessSizes.begin(), rowlessSizes.end(), size);
+    if (seen != rowlessSizes.end()) {
+      ++rows[firstRowless + size_t(seen - rowlessSizes.begin())].useCount;
+      continue;
+    }
+    rowlessSizes.push_back(size);
+    rows.push_back({lmoxunittostr(sheet.Length, input.DimStyle, 2),
+                    lmoxunittostr(sheet.Width, input.DimStyle, 2), QString(), 1});
+    lengthColumn.Measure(rows.back().length);
+    widthColumn.Measure(rows.back().width);
+  }
   LengthColumnWidth = lengthColumn.width + lengthColumn.decimals + 1;
   WidthColumnWidth = widthColumn.width + widthColumn.decimals + 1;
 

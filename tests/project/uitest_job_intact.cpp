@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QToolButton>
@@ -299,6 +300,11 @@ TEST_F(JobIntactTest, AResultKeepsTheSheetsItWasCutFromOnceTheyAreOffTheStock) {
   f->ShowResults();
   EXPECT_FALSE(f->TableMinus->isEnabled());  // the same layout: not taken off twice
   TakeMessages();
+  // The report lists both sheets: the birch one by its own size.
+  const QString report = f->RichEdit1->toPlainText();
+  EXPECT_TRUE(report.contains(QRegularExpression("2800 x +2070 mm \\(x1\\) +'Oak'"))) << report.toStdString();
+  EXPECT_TRUE(report.contains(QRegularExpression("2500 x +1250 mm \\(x1\\) *\n"))) << report.toStdString();
+  EXPECT_FALSE(report.contains("Birch"));
 
   // Saved and opened again, the layouts stand on the sheets they were cut
   // from, not on the sheets the list now expands to.
