@@ -16,25 +16,23 @@
 #include <QPushButton>
 #include <limits>
 
-namespace {
 // The layout an update applies to: its pieces and sheets. Cutting two
 // offcuts anew keeps it, so the sheets already taken off the list and the
 // offcuts already in it are not offered again.
-uint64_t CurrentResult(const TMainForm& f) {
-  return ResultFingerprint(f.PlacedParts, qBound(0, f.PlacedPartCount, MaxPlacedParts), nullptr, 0,
-                           f.UsedSheets, qBound(0, f.UsedSheetCount, MaxUsedSheets));
+uint64_t TMainForm::CurrentResultFingerprint() const {
+  return ResultFingerprint(PlacedParts, qBound(0, PlacedPartCount, MaxPlacedParts), nullptr, 0, UsedSheets,
+                           qBound(0, UsedSheetCount, MaxUsedSheets));
 }
-}  // namespace
 
 void TMainForm::EnableStockUpdates() {
   // A fingerprint is never 0: a result nothing was applied for needs none.
-  const uint64_t result = SurplusAppliedFor == 0 && SheetsSubtractedFor == 0 ? 1 : CurrentResult(*this);
+  const uint64_t result = SurplusAppliedFor == 0 && SheetsSubtractedFor == 0 ? 1 : CurrentResultFingerprint();
   BAddSurplus->setEnabled(result != SurplusAppliedFor);
   TableMinus->setEnabled(result != SheetsSubtractedFor);
 }
 
 void TMainForm::BAddSurplusClick() {
-  const uint64_t result = CurrentResult(*this);
+  const uint64_t result = CurrentResultFingerprint();
   if (result == SurplusAppliedFor) {
     BAddSurplus->setEnabled(false);
     Dialogs::ShowMessage(
@@ -80,7 +78,7 @@ void TMainForm::BAddSurplusClick() {
 }
 
 void TMainForm::TableMinusClick() {
-  const uint64_t result = CurrentResult(*this);
+  const uint64_t result = CurrentResultFingerprint();
   if (result == SheetsSubtractedFor) {
     TableMinus->setEnabled(false);
     Dialogs::ShowMessage(LanguageText(
@@ -151,7 +149,7 @@ void TMainForm::TableMinusClick() {
     UpdateSheetCaption();
   }
   // The layout is the same, its sheets only linked anew.
-  const uint64_t relinked = CurrentResult(*this);
+  const uint64_t relinked = CurrentResultFingerprint();
   if (SurplusAppliedFor == result)
     SurplusAppliedFor = relinked;
   SheetsSubtractedFor = relinked;

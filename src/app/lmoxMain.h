@@ -489,6 +489,7 @@ class TMainForm : public QMainWindow {
   // so a result shown again cannot be applied twice.
   uint64_t SurplusAppliedFor = 0;
   uint64_t SheetsSubtractedFor = 0;
+  uint64_t CurrentResultFingerprint() const;
 
   // --- Automatic calculation and results display (optimizer) ---
   // Reads and checks the lists, then hands the input to the job (below).

@@ -107,6 +107,17 @@ bool KeepsOwnSheets(const ProjectJob& job) {
 // one `sheet` each with `len`, `wid` (in the file's unit), `qty` (its
 // row's quantity) and `row` (0 when the list no longer holds it).
 constexpr const char* OwnSheetsTag = "cut_sheets";
+// The stock updates applied to the result: `stock_updates` with
+// `sheets_taken_off` and `offcuts_added`, each "1" or "0".
+constexpr const char* StockUpdatesTag = "stock_updates";
+
+// A flag of the file: "0" or "1".
+bool ReadFlag(const QString& text, const char* what) {
+  const int32_t value = ReadInt(text, what);
+  if (value != 0 && value != 1)
+    throw ReadFailure{QStringLiteral("%1 is %2, not 0 or 1").arg(QLatin1String(what)).arg(value)};
+  return value == 1;
+}
 
 pugi::xml_node ElementOf(const std::shared_ptr<IXMLdiagrams>& node) {
   const auto bound = std::dynamic_pointer_cast<TXMLNode>(node);
@@ -226,8 +237,14 @@ void FillProjectDocument(TXMLDocument& document, const ProjectJob& job, const QS
 
   // Filling a file that had them: they go unless this result needs them.
   if (pugi::xml_node element = ElementOf(diagrams))
-    while (element.remove_child(OwnSheetsTag)) {
-    }
+    for (const char* tag : {OwnSheetsTag, StockUpdatesTag})
+      while (element.remove_child(tag)) {
+      }
+  if (job.SheetsTakenOff || job.OffcutsAdded) {
+    const std::shared_ptr<IXMLNode> updates = diagrams->AddChild(StockUpdatesTag);
+    updates->SetAttribute("sheets_taken_off", Int(job.SheetsTakenOff ? 1 : 0));
+    updates->SetAttribute("offcuts_added", Int(job.OffcutsAdded ? 1 : 0));
+  }
   if (KeepsOwnSheets(job)) {
     const std::shared_ptr<IXMLNode> own = diagrams->AddChild(OwnSheetsTag);
     own->SetAttribute("count", Int(int32_t(job.UsedSheets.size())));
@@ -357,6 +374,13 @@ void ReadInto(TXMLDocument& document, const ProjectReadLimits& limits, QChar sep
     r.Y = ReadInt(o->Get_y(), "y");
     r.X1 = ReadInt(o->Get_x1(), "x1");
     r.Y1 = ReadInt(o->Get_y1(), "y1");
+  }
+
+  if (const pugi::xml_node updates = ElementOf(diagrams).child(StockUpdatesTag)) {
+    job.SheetsTakenOff =
+        ReadFlag(QString::fromUtf8(updates.attribute("sheets_taken_off").value()), "sheets_taken_off");
+    job.OffcutsAdded =
+        ReadFlag(QString::fromUtf8(updates.attribute("offcuts_added").value()), "offcuts_added");
   }
 
   // One used sheet per physical sheet of the rows read, in the file's unit,

@@ -53,6 +53,10 @@ struct ProjectJob {
   // the sheet rows no longer expand to them, as after the used sheets were
   // taken off the stock: a reader rebuilds the used sheets from the rows.
   std::vector<UsedSheetRecord> UsedSheets;
+  // The stock updates already applied to the result, so that opening the
+  // job again does not offer them a second time; written only when set.
+  bool SheetsTakenOff = false;
+  bool OffcutsAdded = false;
 };
 
 // The word written into `type`; nothing reads it.

@@ -60,8 +60,12 @@ ProjectJob TMainForm::ProjectSnapshot() const {
                                                   : PartList->Cells(c, int(r) + 1);
   job.PlacedParts.assign(PlacedParts, PlacedParts + std::clamp(PlacedPartCount, 0, MaxPlacedParts));
   job.Offcuts.assign(Offcuts, Offcuts + std::clamp(OffcutCount, 0, MaxOffcuts));
-  if (!job.PlacedParts.empty() || !job.Offcuts.empty())
+  if (!job.PlacedParts.empty() || !job.Offcuts.empty()) {
     job.UsedSheets = ResultSheets();
+    const uint64_t result = CurrentResultFingerprint();
+    job.SheetsTakenOff = SheetsSubtractedFor == result;
+    job.OffcutsAdded = SurplusAppliedFor == result;
+  }
   return job;
 }
 
@@ -163,10 +167,11 @@ int TMainForm::TakeProjectRead(bool append, const ProjectRead& read) {
     std::copy_n(job.Offcuts.begin(), OffcutCount, Offcuts);
     UsedSheetCount = int32_t(std::min<size_t>(read.UsedSheets.size(), MaxUsedSheets));
     std::copy_n(read.UsedSheets.begin(), UsedSheetCount, UsedSheets);
-    // A result read is a new result: its stock updates may be applied once,
-    // even when the same result was applied before it was saved.
-    SurplusAppliedFor = 0;
-    SheetsSubtractedFor = 0;
+    // A result read may have its stock updates applied once, unless the
+    // file says they were applied before it was saved.
+    const uint64_t result = CurrentResultFingerprint();
+    SurplusAppliedFor = job.OffcutsAdded ? result : 0;
+    SheetsSubtractedFor = job.SheetsTakenOff ? result : 0;
   }
   if (read.ClearsReport)
     RichEdit1.Clear();

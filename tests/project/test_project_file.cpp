@@ -518,3 +518,34 @@ TEST(ProjectReader, RefusesTheResultsSheetsWithBadNumbersOrCounts) {
   QByteArray bad = good;
   EXPECT_TRUE(Read(bad.replace("<row>0</row>", "<row>first</row>"), adding).Ok);
 }
+
+TEST(ProjectFile, TheStockUpdatesAppliedToTheResultAreKept) {
+  for (const auto& [taken, added] : {std::pair{true, false}, {false, true}, {true, true}}) {
+    ProjectJob job = SampleJob();
+    job.SheetsTakenOff = taken;
+    job.OffcutsAdded = added;
+    const ProjectRead read = Read(Fill(job));
+    ASSERT_TRUE(read.Ok) << read.Error.toStdString();
+    EXPECT_EQ(read.Job.SheetsTakenOff, taken);
+    EXPECT_EQ(read.Job.OffcutsAdded, added);
+  }
+  // None applied: the format as before, and a document that recorded some
+  // loses the record.
+  ProjectJob job = SampleJob();
+  job.SheetsTakenOff = true;
+  TXMLDocument doc;
+  doc.LoadFromXML(Fill(job));
+  job.SheetsTakenOff = false;
+  FillProjectDocument(doc, job, "01/02/2024 10:11:12", Format(','));
+  EXPECT_EQ(doc.SaveToXML(), Fill(SampleJob()));
+
+  job.SheetsTakenOff = true;
+  const QByteArray good = Fill(job);
+  for (const char* bad : {"\"2\"", "\"\"", "\"yes\""}) {
+    QByteArray xml = good;
+    xml.replace("sheets_taken_off=\"1\"", QByteArray("sheets_taken_off=") + bad);
+    const ProjectRead read = Read(xml);
+    EXPECT_FALSE(read.Ok) << bad;
+    EXPECT_FALSE(read.Error.isEmpty()) << bad;
+  }
+}

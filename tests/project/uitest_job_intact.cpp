@@ -246,7 +246,21 @@ TEST_F(JobIntactTest, StockUpdatesApplyOnceToEveryResultReadOrMade) {
   f->BAddSurplus->click();
   ASSERT_GT(f->SheetRowCount, 0);
 
-  // The saved project opened again: both apply once more.
+  // Saved with the updates applied and opened again, neither is offered.
+  const QString applied = Project("applied.lmj");
+  SaveAs(applied);
+  const int32_t appliedRows = f->SheetRowCount;
+  NewJob();
+  Open(applied);
+  EXPECT_FALSE(f->TableMinus->isEnabled());
+  EXPECT_FALSE(f->BAddSurplus->isEnabled());
+  TakeMessages();
+  f->TableMinusClick();
+  f->BAddSurplusClick();
+  EXPECT_EQ(ShownMessages().size(), 2u);  // both say they were applied
+  EXPECT_EQ(f->SheetRowCount, appliedRows);
+
+  // The project saved before them opened again: both apply once more.
   Open(path);
   ASSERT_EQ(f->SheetListTotal, sheets);
   ASSERT_EQ(f->SheetRowCount, rows);
@@ -325,10 +339,10 @@ TEST_F(JobIntactTest, AResultKeepsTheSheetsItWasCutFromOnceTheyAreOffTheStock) {
   f->Image5Paint();
   EXPECT_TRUE(f->Label7->text().startsWith("Sheet 2500mm x 1250mm")) << f->Label7->text().toStdString();
 
-  // Taking the last oak sheet off empties the list: the result still opens
-  // with its sheets.
-  f->TableMinus->click();
-  ASSERT_EQ(f->SheetRowCount, 0);
+  EXPECT_FALSE(f->TableMinus->isEnabled());  // taken off before the save
+
+  // With the list emptied the result still opens with its sheets.
+  f->ClearSheetList();
   SaveAs(after);
   NewJob();
   Open(after);
