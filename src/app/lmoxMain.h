@@ -503,7 +503,9 @@ class TMainForm : public QMainWindow {
   // calls it while its trials run); calling it again does nothing.
   void TakeOptimizerInput(OptimizerInput& input, std::function<void()>* reorder);
   void BStartAutoCalculationClick();
-  void ShowResults();
+  // Shows the result on its pages; false when it is not shown, because it
+  // places fewer pieces than the job holds (a message says so).
+  bool ShowResults();
   // Shows or hides a page's tab; an unchanged tab is left alone, since each
   // change lays the page control out again.
   void ShowPage(QWidget* page, bool visible);

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <algorithm>
 #include <exception>
 #include <functional>
@@ -206,23 +207,31 @@ void TMainForm::BStartAutoCalculationClick() {
   struct AheadUsed {
     ~AheadUsed() { DropReportRowsAhead(); }
   } aheadUsed;
-  optimizer->SetProgress([this, &sinceRepaint, &started, &takeInput, &reorder, &blocker](int32_t position) {
-    wndProgress->Bar1->setValue(position);
-    if (!started) {
-      started = true;
-      takeInput();
-      reorder();
-      ReadReportRowsAhead(*this);
-    }
-    if (sinceRepaint.elapsed() >= 20) {
-      if (!wndProgress->isVisible()) {
-        wndProgress->setWindowTitle(LanguageTexts[17]);
-        wndProgress->show();
-      }
-      blocker.Repaint();
-      sinceRepaint.restart();
-    }
-  });
+  // The result's two pages come up then as well (each tab shown lays the
+  // page control out again); a result that is not shown puts them back.
+  std::optional<std::pair<bool, bool>> pagesBefore;
+  optimizer->SetProgress(
+      [this, &sinceRepaint, &started, &takeInput, &reorder, &blocker, &pagesBefore](int32_t position) {
+        wndProgress->Bar1->setValue(position);
+        if (!started) {
+          started = true;
+          takeInput();
+          reorder();
+          ReadReportRowsAhead(*this);
+          pagesBefore.emplace(PageControl1->isTabVisible(PageControl1->indexOf(TabMain)),
+                              PageControl1->isTabVisible(PageControl1->indexOf(pag3)));
+          ShowPage(TabMain, true);
+          ShowPage(pag3, true);
+        }
+        if (sinceRepaint.elapsed() >= 20) {
+          if (!wndProgress->isVisible()) {
+            wndProgress->setWindowTitle(LanguageTexts[17]);
+            wndProgress->show();
+          }
+          blocker.Repaint();
+          sinceRepaint.restart();
+        }
+      });
   const int32_t trials = AutoTrialCount(autoparam);
 
   // The progress window goes before a box, so that the box is never behind
@@ -291,7 +300,10 @@ void TMainForm::BStartAutoCalculationClick() {
   optimizer.reset();
   CalculationRunning = false;
   ScrollBar2->setValue(0);
-  ShowResults();
+  if (!ShowResults() && pagesBefore) {
+    ShowPage(TabMain, pagesBefore->first);
+    ShowPage(pag3, pagesBefore->second);
+  }
 }
 
 void TMainForm::ConnectCalculationCommands() {

@@ -14,7 +14,7 @@ void TMainForm::ShowPage(QWidget* page, bool visible) {
     PageControl1->setTabVisible(index, visible);
 }
 
-void TMainForm::ShowResults() {
+bool TMainForm::ShowResults() {
   // The numbers and the captions now; the report and the bill when
   // somebody looks at them or prints them.
   MainFormReport report(*this);
@@ -29,7 +29,7 @@ void TMainForm::ShowResults() {
   report.WriteTextLater(writer.TakeInput());
   if (int64_t(PartsToPlace) > int64_t(writer.PlacedCount)) {
     Dialogs::ShowMessage(LanguageTexts[20]);
-    return;
+    return false;
   }
   ShowPage(TabMain, true);
   ShowPage(pag3, true);
@@ -38,4 +38,5 @@ void TMainForm::ShowResults() {
   EnableStockUpdates();
   Print1->setEnabled(true);
   ToolButton8->setEnabled(true);
+  return true;
 }
