@@ -93,6 +93,11 @@ QString CellFileText(const TStringGrid* grid, int col, int row, int32_t unit) {
   return value >= 0 ? ExactLengthText(value, unit) : grid->Cells(col, row);
 }
 
+QString PartCellExact(const TStringGrid* grid, int col, int row, int32_t unit) {
+  const bool length = col == 1 || col == 2 || (col >= 10 && col <= 13);
+  return length ? CellFileText(grid, col, row, unit) : grid->Cells(col, row);
+}
+
 void CopyCell(TStringGrid* grid, int fromCol, int fromRow, int toCol, int toRow) {
   const QVariant tag = grid->CellTag(fromCol, fromRow);
   grid->SetCell(toCol, toRow, grid->Cells(fromCol, fromRow));

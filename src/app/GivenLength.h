@@ -45,6 +45,11 @@ void SetCellLength(TStringGrid* grid, int col, int row, int32_t value, int32_t u
 // The text of a cell as a file stores it in `unit`: its exact length, or
 // the text as it stands when it holds none.
 QString CellFileText(const TStringGrid* grid, int col, int row, int32_t unit);
+// A part list cell for what is worked out from it: the lengths (columns 1
+// and 2, the band thicknesses 10 to 13) as CellFileText gives them, so that
+// a size less its bands is not worked out from rounded texts; any other
+// cell as it stands.
+QString PartCellExact(const TStringGrid* grid, int col, int row, int32_t unit);
 
 // The same for an entry field that holds a length.
 int32_t EditLength(const QLineEdit* edit, int32_t unit);

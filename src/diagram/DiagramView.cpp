@@ -2,6 +2,7 @@
 // sizes and title. It keeps no picture of its own and draws everything anew
 // from the result tables on every paint.
 #include "app/Dimension_tools.h"
+#include "app/GivenLength.h"
 #include "app/lmoxMain.h"
 #include "diagram/DiagramGeometry.h"
 #include "platform/Canvas.h"
@@ -99,8 +100,9 @@ void TMainForm::Image5Paint() {
       // before rows were deleted expects; an id no row can have is refused.
       if (part.PartId < 1 || part.PartId > MaxPartRows)
         throw std::out_of_range("part row");
-      const PartLabelTexts texts = MakePartLabelTexts(
-          [&](int col) { return PartList->Cells(col, part.PartId); }, part.Rotated != 0, DimStyle, false);
+      const PartLabelTexts texts =
+          MakePartLabelTexts([&](int col) { return PartCellExact(PartList, col, part.PartId, DimStyle); },
+                             part.Rotated != 0, DimStyle, false);
       canvas.TextOut(r.Left + (r.Width() - canvas.TextWidth(texts.Top)) / 2, r.Top + 1, texts.Top);
       canvas.TextOut(r.Left + 1, r.Top + r.Height() / 2, texts.Side);
       canvas.TextOut(SheetToPixel(int64_t(part.X) + part.X1, scale, 2),

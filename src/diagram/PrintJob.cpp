@@ -1,6 +1,7 @@
 // The print command and the print job: one dialog with the options panel in
 // it, then the cover page, the report and the diagrams of the chosen
 // layouts, each a document of its own on fresh pages of one print job.
+#include "app/GivenLength.h"
 #include "app/lmoxMain.h"
 #include "diagram/PrintDialogEx.h"
 #include "diagram/PrintedDiagram.h"
@@ -47,8 +48,8 @@ PrintJobData TMainForm::MakePrintJobData() const {
   data.OffcutCount = OffcutCount;
   const TStringGrid* parts = PartList;
   const TStringGrid* sheets = TableList;
-  data.PartCell = [parts](int col, int row) {
-    return parts && row >= 1 && row <= MaxPartRows ? parts->Cells(col, row) : QString();
+  data.PartCell = [parts, unit = DimStyle](int col, int row) {
+    return parts && row >= 1 && row <= MaxPartRows ? PartCellExact(parts, col, row, unit) : QString();
   };
   // Only the rows the result's sheets still come from: a row that has moved
   // or changed since the calculation describes another sheet.

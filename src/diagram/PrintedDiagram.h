@@ -25,8 +25,9 @@ struct PrintJobData {
   int32_t PlacedPartCount = 0;
   const OffcutRecord* Offcuts = nullptr;
   int32_t OffcutCount = 0;
-  // Cell texts of PartList and TableList by (column, row); a sheet row the
-  // result's sheets no longer come from reads empty.
+  // Cell texts of PartList and TableList by (column, row); a part's
+  // lengths read back exactly (as PartCellExact gives them); a sheet row
+  // the result's sheets no longer come from reads empty.
   std::function<QString(int, int)> PartCell;
   std::function<QString(int, int)> SheetCell;
   // LanguageTexts by number.

@@ -47,17 +47,15 @@ ProjectJob TMainForm::ProjectSnapshot() const {
                Label30->text(), Label29->text(), Label41->text(), Label55->text()};
   // Lengths go out as texts that read back to the exact lengths the cells
   // keep (a fractional inch holds 720 mm only as a fraction of 254ths).
-  const auto isLength = [](int c, bool part) { return c == 1 || c == 2 || (part && c >= 10 && c <= 13); };
   job.Sheets.resize(size_t(std::max(0, SheetRowCount)));
   for (size_t r = 0; r < job.Sheets.size(); ++r)
     for (int c = 0; c < SheetColumns; ++c)
-      job.Sheets[r][size_t(c)] = isLength(c, false) ? CellFileText(TableList, c, int(r) + 1, DimStyle)
-                                                    : TableList->Cells(c, int(r) + 1);
+      job.Sheets[r][size_t(c)] = c == 1 || c == 2 ? CellFileText(TableList, c, int(r) + 1, DimStyle)
+                                                  : TableList->Cells(c, int(r) + 1);
   job.Parts.resize(size_t(std::max(0, PartRowCount)));
   for (size_t r = 0; r < job.Parts.size(); ++r)
     for (int c = 0; c < PartColumns; ++c)
-      job.Parts[r][size_t(c)] = isLength(c, true) ? CellFileText(PartList, c, int(r) + 1, DimStyle)
-                                                  : PartList->Cells(c, int(r) + 1);
+      job.Parts[r][size_t(c)] = PartCellExact(PartList, c, int(r) + 1, DimStyle);
   job.PlacedParts.assign(PlacedParts, PlacedParts + std::clamp(PlacedPartCount, 0, MaxPlacedParts));
   job.Offcuts.assign(Offcuts, Offcuts + std::clamp(OffcutCount, 0, MaxOffcuts));
   if (!job.PlacedParts.empty() || !job.Offcuts.empty()) {

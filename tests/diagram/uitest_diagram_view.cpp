@@ -2,6 +2,8 @@
 // the layout selector and the guards.
 #include "DiagramFixture.h"
 #include "app/Dimension_tools.h"
+#include "app/GivenLength.h"
+#include "diagram/PrintedDiagram.h"
 
 #include <QPixmap>
 
@@ -132,6 +134,35 @@ TEST_F(DiagramViewTest, AResultWhoseSheetsAllLeftTheListIsStillShown) {
   f->Image5Paint();
   EXPECT_FALSE(canvas.Ops.empty());
   EXPECT_EQ(f->Label7->text(), "Sheet 2500mm x 1000mm P=" + AreaToText(250000000, 2, true) + " (x1)");
+}
+
+TEST_F(DiagramViewTest, AFinishedSizeComesFromTheExactLengthsNotFromTheRoundedTexts) {
+  // 720 x 560 mm with 0.4 mm bands on both length edges, shown in
+  // fractional inches: each cell shows its length rounded, and the finished
+  // width 559.2 mm must not be worked out from those rounded texts.
+  f->DimStyle = 4;
+  AddSheet(28000, 20700);
+  const int row = AddPartRow("", "", "Side");
+  for (const auto& [col, length] : {std::pair{1, 7200}, {2, 5600}, {10, 4}, {11, 4}})
+    SetCellLength(f->PartList, col, row, length, 4);
+  AddPart(1, 0, 0, 7204, 5604, row);
+  const QString rounded = lmoxunittostr(DimensionTextToInternal(4, f->PartList->Cells(2, row)) -
+                                            2 * DimensionTextToInternal(4, f->PartList->Cells(10, row)),
+                                        4, 2);
+  const QString exact = lmoxunittostr(5592, 4, 2);
+  ASSERT_NE(rounded, exact);  // the rounded texts would give another size
+
+  f->Image5Paint();
+  const QStringList texts = TextOps();
+  ASSERT_EQ(texts.size(), 3);
+  EXPECT_TRUE(texts[0].endsWith(" " + lmoxunittostr(7200, 4, 2))) << texts[0].toStdString();
+  EXPECT_TRUE(texts[1].endsWith(" " + exact)) << texts[1].toStdString();
+
+  // The print job reads the same cells: its lengths read back exactly.
+  const PrintJobData data = f->MakePrintJobData();
+  EXPECT_EQ(DimensionTextToInternal(4, data.PartCell(2, row)), 5600);
+  EXPECT_EQ(DimensionTextToInternal(4, data.PartCell(10, row)), 4);
+  EXPECT_EQ(data.PartCell(4, row), "Side");
 }
 
 TEST_F(DiagramViewTest, APartThatCannotBeDrawnStopsThePartsButNotTheOffcuts) {
