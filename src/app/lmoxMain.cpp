@@ -236,6 +236,15 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // A manual run going on stops: the program ends with its main window.
+  if (NovaSolver && NovaSolver->IsRunning())
+    StopRequested = true;
   FormClose();
   QMainWindow::closeEvent(event);
+  // So that it does end, no other window of its stays up, such as the
+  // progress window of that run: Qt ends the program when its last window
+  // closes, and would take this one for just another.
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window != this && window->isVisible())
+      window->hide();
 }

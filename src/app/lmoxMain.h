@@ -537,8 +537,9 @@ class TMainForm : public QMainWindow {
   // run is going on.
   bool EndManualCalculation();
   // The current sheet is too large for the manual optimiser: says so and
-  // makes the next sheet that can be laid out current, when there is one.
-  void OfferNextManualSheet();
+  // makes the next sheet that can be laid out current, when there is one;
+  // false when there is none.
+  bool OfferNextManualSheet();
   void ConnectManualPage();
   void SetStatusPanel(int index, const QString& text);
   // Image3's own surface, and the canvas the preview draws on (tests put a

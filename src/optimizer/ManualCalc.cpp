@@ -165,22 +165,6 @@ class RunLock {
   std::vector<std::pair<QPointer<QWidget>, bool>> widgets;
 };
 
-// Closing the window during a run stops the run, so the program does not
-// go on calculating with no window to show it.
-class CloseStopsRun : public QObject {
- public:
-  explicit CloseStopsRun(TMainForm* form) : QObject(form), form(form) { form->installEventFilter(this); }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == form && event->type() == QEvent::Close && NovaSolver->IsRunning())
-      form->StopRequested = true;
-    return false;
-  }
-
- private:
-  TMainForm* form;
-};
 }  // namespace
 
 namespace {
@@ -246,7 +230,6 @@ void TMainForm::ConnectManualPage() {
     if (wndProgress)
       wndProgress->setWindowTitle(caption);
   };
-  new CloseStopsRun(this);
 
   connect(BtGototManualCalculation, &QPushButton::clicked, this, [this] {
     if (EndListEdits())
@@ -322,7 +305,11 @@ void TMainForm::BtMnCalcStartClick() {
   StopRequested = false;
   // Positions inside a candidate are 16-bit: say so rather than fail.
   if (ManualSheetLength > NovaOptimizer::MaxSheetSide || ManualSheetWidth > NovaOptimizer::MaxSheetSide) {
-    OfferNextManualSheet();
+    BtMnCalcStop->setEnabled(false);
+    // With no later sheet to lay out, the layout ends with the sheets done
+    // so far, as when no later sheet takes a part.
+    if (!OfferNextManualSheet())
+      FinishManualCalculation(*this);
     return;
   }
   if (ManualRunning)
@@ -592,6 +579,10 @@ void TMainForm::PrekiniClick() {
   BtMnCalcAccept->setEnabled(false);
   Print1->setEnabled(false);
   ToolButton8->setEnabled(false);
+  // Nor are the sheets and offcuts of a layout left unfinished offered to
+  // the stock, whatever result was on view before.
+  BAddSurplus->setEnabled(false);
+  TableMinus->setEnabled(false);
   RichEdit1.Clear();
   RichEdit2.Clear();
   ShowPage(TabMain, true);

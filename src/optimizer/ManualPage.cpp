@@ -228,7 +228,7 @@ bool TMainForm::EndManualCalculation() {
   return true;
 }
 
-void TMainForm::OfferNextManualSheet() {
+bool TMainForm::OfferNextManualSheet() {
   QString text = LanguageTexts[147]
                      .arg(lmoxunittostr(ManualSheetLength, DimStyle, 2))
                      .arg(lmoxunittostr(ManualSheetWidth, DimStyle, 2))
@@ -269,4 +269,5 @@ void TMainForm::OfferNextManualSheet() {
   }
   Dialogs::ShowMessage(text);
   BtMnCalcStart->setFocus();
+  return next >= 0;
 }

@@ -324,6 +324,10 @@ TEST_F(ManualPageTest, PrekiniKeepsTheAcceptedSheetsAndLeavesNothingToAccept) {
   f->RichEdit1->setPlainText("report");
   f->RichEdit2->setPlainText("bill");
   f->Print1->setEnabled(true);
+  // As the previous result left them: the partial layout is not offered to
+  // the stock.
+  f->BAddSurplus->setEnabled(true);
+  f->TableMinus->setEnabled(true);
 
   f->Prekini->click();
   EXPECT_FALSE(PageOpen());
@@ -335,6 +339,8 @@ TEST_F(ManualPageTest, PrekiniKeepsTheAcceptedSheetsAndLeavesNothingToAccept) {
   EXPECT_TRUE(f->RichEdit2->toPlainText().isEmpty());
   EXPECT_FALSE(f->Print1->isEnabled());
   EXPECT_FALSE(f->ToolButton8->isEnabled());
+  EXPECT_FALSE(f->BAddSurplus->isEnabled());
+  EXPECT_FALSE(f->TableMinus->isEnabled());
   EXPECT_EQ(NovaSolver->PoolSize(), 0u);
 
   // Opened again, O.K. waits for a run on the new input.
@@ -466,22 +472,35 @@ TEST_F(ManualPageTest, ASheetBeyondTheCandidatePositionsIsNamedAndTheNextSheetOf
   EXPECT_FALSE(PageOpen());  // every part placed: the results
 }
 
-TEST_F(ManualPageTest, ASheetBeyondTheCandidatePositionsWithNoOtherSheetLeavesNothingToAccept) {
+TEST_F(ManualPageTest, ASheetBeyondTheCandidatePositionsWithNoOtherSheetEndsTheLayoutWithTheSheetsDone) {
+  // As when no later sheet takes a part: the sheets laid out so far are
+  // the result, not lost behind a page that only Cancel leaves.
+  AddSheet("1000", "1000", "1");
   AddSheet("7000", "1000", "1");
-  AddPart("300", "300", "2");
+  AddPart("300", "300", "20");  // more than the first sheet takes
   f->BtGototManualCalculation->click();
   ASSERT_TRUE(PageOpen());
   f->BtMnCalcStart->click();
-  EXPECT_EQ(TakeMessages(), QStringList{f->LanguageTexts[147]
-                                            .arg(lmoxunittostr(70000, 0, 2))
-                                            .arg(lmoxunittostr(10000, 0, 2))
-                                            .arg(lmoxunittostr(65535, 0, 2))});
-  EXPECT_EQ(f->Label37->text(), "1");
-  EXPECT_FALSE(f->BtMnCalcAccept->isEnabled());
-  EXPECT_TRUE(f->BtMnCalcStop->isEnabled());
+  ASSERT_TRUE(f->BtMnCalcAccept->isEnabled());
+  f->BtMnCalcAccept->click();
+  ASSERT_EQ(f->Label37->text(), "2");
+  const int32_t placed = f->PlacedPartCount;
+  ASSERT_GT(placed, 0);
+  TakeMessages();
+
+  f->BtMnCalcStart->click();
+  EXPECT_EQ(TakeMessages(), QStringList({f->LanguageTexts[147]
+                                             .arg(lmoxunittostr(70000, 0, 2))
+                                             .arg(lmoxunittostr(10000, 0, 2))
+                                             .arg(lmoxunittostr(65535, 0, 2)),
+                                         f->LanguageTexts[20]}));
+  EXPECT_FALSE(PageOpen());
+  EXPECT_TRUE(TabShown(f->pag3));
+  EXPECT_EQ(f->PlacedPartCount, placed);
+  for (int32_t i = 0; i < placed; ++i)
+    EXPECT_EQ(f->PlacedParts[i].SheetNo, 1);
+  EXPECT_FALSE(f->BtMnCalcStop->isEnabled());
   EXPECT_FALSE(wndProgress->isVisible());
-  f->BtMnCalcAcceptClick();
-  EXPECT_EQ(f->PlacedPartCount, 0);
 }
 
 TEST_F(ManualPageTest, AFullResultRefusesTheLayoutBeforeWritingIt) {
@@ -567,6 +586,54 @@ TEST_F(ManualRunTest, WhileARunGoesOnOnlyStopActs) {
   const Accepted a = Expect(NovaSolver->PoolAt(0), 1);
   f->BtMnCalcAccept->click();
   EXPECT_EQ(f->PlacedPartCount, int(a.parts.size()));
+}
+
+TEST_F(ManualRunTest, ClosingTheWindowDuringARunEndsTheProgram) {
+  // The window manager's close while the run goes on, answered No to the
+  // save question: the run stops, and the program ends with its main window
+  // though the run's progress window was up when it closed.
+  answer = [](const Dialogs::Request& r) {
+    Dialogs::Response response;
+    response.result = r.kind == Dialogs::Kind::Confirmation ? Dialogs::mrNo : Dialogs::mrOk;
+    return response;
+  };
+  f->show();
+  bool sawRun = false, closed = false, timedOut = false;
+  QTimer::singleShot(0, f, [&] { f->BtMnCalcStart->click(); });
+  QTimer::singleShot(0, f, [&] {
+    sawRun = NovaSolver->IsRunning() && wndProgress->isVisible();
+    closed = f->close();
+  });
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [&] {
+    timedOut = true;
+    QCoreApplication::exit(1);
+  });
+  watchdog.start(30000);
+  QApplication::exec();
+  ASSERT_TRUE(sawRun);
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(timedOut) << "the program went on without a window";
+  EXPECT_EQ(NovaSolver->GetResult(), NovaOptimizer::ResultManualStop);
+  EXPECT_FALSE(wndProgress->isVisible());
+  EXPECT_FALSE(f->isVisible());
+}
+
+TEST_F(ManualRunTest, CancellingTheCloseLetsTheRunGoOn) {
+  answer = [](const Dialogs::Request& r) {
+    Dialogs::Response response;
+    response.result = r.kind == Dialogs::Kind::Confirmation ? Dialogs::mrCancel : Dialogs::mrOk;
+    return response;
+  };
+  f->show();
+  bool closed = true;
+  QTimer::singleShot(0, f, [&] { closed = f->close(); });
+  f->BtMnCalcStart->click();
+  EXPECT_FALSE(closed);
+  EXPECT_NE(NovaSolver->GetResult(), NovaOptimizer::ResultManualStop);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_TRUE(f->BtMnCalcAccept->isEnabled());
 }
 
 TEST_F(ManualRunTest, RunningOutOfMemoryEndsTheRunAndSaysSo) {
