@@ -277,6 +277,34 @@ TEST_F(JobIntactTest, StockUpdatesApplyOnceToEveryResultReadOrMade) {
   EXPECT_EQ(f->SheetListTotal, total);
 }
 
+TEST_F(JobIntactTest, DeletingASheetRowTakesTheResultsSheetsUpWithTheRowsBelowIt) {
+  AddSheet("Birch", "2500", "1250", "1");
+  AddSheet("Oak", "2800", "2070", "2");
+  AddPart("A", "600", "400", "2");
+  f->UsedSheets[0] = {25000, 12500, 1, 1, 1};
+  f->UsedSheets[1] = {28000, 20700, 2, 2, 2};
+  f->UsedSheets[2] = {28000, 20700, 2, 3, 2};
+  f->UsedSheetCount = 3;
+  f->PlacedParts[0] = {1, 0, 0, 6004, 4004, 0, 1, 0, 0};
+  f->PlacedParts[1] = {2, 0, 0, 6004, 4004, 0, 1, 0, 0};
+  f->PlacedPartCount = 2;
+  f->PartsToPlace = 2;
+  f->ShowResults();
+  f->SheetsSubtractedFor = f->CurrentResultFingerprint();  // taken off once already
+
+  f->SheetMenuRow = 1;
+  f->Deleterow2->trigger();
+  ASSERT_EQ(f->SheetRowCount, 1);
+  const std::vector<UsedSheetRecord> sheets = f->ResultSheets();
+  ASSERT_EQ(sheets.size(), 3u);
+  EXPECT_EQ(sheets[0].SheetRow, 0);  // the birch row is gone
+  EXPECT_EQ(sheets[1].SheetRow, 1);  // the oak sheets are still described as oak
+  EXPECT_EQ(sheets[2].SheetRow, 1);
+  f->ShowResults();
+  EXPECT_FALSE(f->TableMinus->isEnabled());  // still the layout that was taken off
+  EXPECT_TRUE(f->BAddSurplus->isEnabled());
+}
+
 TEST_F(JobIntactTest, AResultKeepsTheSheetsItWasCutFromOnceTheyAreOffTheStock) {
   // Birch 2500 x 1250 (one sheet) and Oak 2800 x 2070 (two); a result on
   // the birch sheet and on one oak sheet.
