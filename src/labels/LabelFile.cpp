@@ -63,9 +63,17 @@ int LabelStyleInteger(const QString& text, const char* element, const QString& s
   return value;
 }
 
+QString LabelStyleNumberText(const QString& text) {
+  double value = 0;
+  if (TryStrToFloat(text, value) || !TryFileStrToFloat(text, value))
+    return text;
+  return FloatToStr(value);
+}
+
 namespace {
 // A length of the style in millimetres.
-float ReadLength(const QString& text, int unit, const char* element, const QString& styleName) {
+float ReadLength(const QString& fileText, int unit, const char* element, const QString& styleName) {
+  const QString text = LabelStyleNumberText(fileText);
   double value = 0;
   if (!TryStrToFloat(text, value))
     throw ELabelFileError(QStringLiteral("%1 of the label style \"%2\" is not a number (\"%3\").")

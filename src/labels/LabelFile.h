@@ -48,6 +48,11 @@ int LabelStyleCount(IXMLlmox_label_Labels& labels);
 int LabelActiveIndex(IXMLlmox_label_Labels& labels, int count);
 // A style's unit code or row/column count as stored (any whole number).
 int LabelStyleInteger(const QString& text, const char* element, const QString& styleName);
+// A length of a style as the region writes it. The file holds its numbers
+// in the format of the region that wrote it, so a style written where the
+// other decimal separator is used still reads; a text that reads in
+// neither stays as it is.
+QString LabelStyleNumberText(const QString& text);
 
 // A style as the print uses it: every length converted to millimetres, then
 // checked: label size above 0, margins and gutters not negative, units 0 to

@@ -4,6 +4,7 @@
 #include "labels/LabelFile.h"
 #include "labels/LabelPrinting.h"
 #include "platform/FormatSettings.h"
+#include "support/RegionalFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -315,13 +316,32 @@ TEST(LabelPrinting, StylesAreConvertedToMillimetresAndChecked) {
   const Bad bad[] = {{"LayoutRows", "0"},       {"LayoutColumns", "201"}, {"LayoutRows", "x"},
                      {"SizeWidth", "0"},        {"SizeLength", "-3"},     {"SizeUnit", "3"},
                      {"MarginUnit", "1.5"},     {"MarginLeft", "abc"},    {"MarginTop", "-1"},
-                     {"GutterVertical", "1,5"}, {"GutterHorizontal", ""}, {"SizeWidth", "1e39"}};
+                     {"GutterVertical", "1;5"}, {"GutterHorizontal", ""}, {"SizeWidth", "1e39"}};
   for (const Bad& b : bad) {
     TXMLDocument d;
     d.LoadFromXML(TwoStyles());
     auto style = GetLabelTemplate(d)->Get_Labels()->Get_Label(0);
     style->ChildNode(b.element)->SetText(b.value);
     EXPECT_THROW(ReadPrintStyle(*style), ELabelFileError) << b.element << "=" << b.value;
+  }
+}
+
+TEST(LabelPrinting, AStyleReadsWhicheverDecimalSeparatorTheRegionThatWroteItUses) {
+  // The file holds the numbers of the region that wrote it: a style made
+  // where the decimal separator is "," prints and edits where it is ".",
+  // and the other way round.
+  for (const QChar decimal : {QChar('.'), QChar(',')}) {
+    RegionalFormat region(decimal);
+    const QString shown = QStringLiteral("2") + decimal + QStringLiteral("625");
+    for (const QString written : {QStringLiteral("2.625"), QStringLiteral("2,625")}) {
+      EXPECT_EQ(LabelStyleNumberText(written), shown) << written.toStdString();
+      TXMLDocument d;
+      d.LoadFromXML(TwoStyles());
+      auto style = GetLabelTemplate(d)->Get_Labels()->Get_Label(1);  // sizes in cm
+      style->ChildNode("SizeLength")->SetText(written);
+      EXPECT_FLOAT_EQ(ReadPrintStyle(*style).SizeLength, 26.25f) << written.toStdString();
+    }
+    EXPECT_EQ(LabelStyleNumberText("1;5"), "1;5");  // refused later, as written
   }
 }
 
