@@ -327,6 +327,12 @@ void TFSettings::LengthEditEnter(QLineEdit* edit) {
 
 void TFSettings::LengthEditExit(QLineEdit* edit) {
   TMainForm& m = *MainForm;
+  // A length left as it was shown keeps its exact value: a fractional
+  // unit shows it rounded (a 4 mm kerf as 3/16", which reads as 4.8 mm).
+  const int32_t* field = LengthField(edit);
+  const int32_t stored = edit == testera ? int32_t(m.BladeWith) : field ? *field : -1;
+  if (stored >= 0 && edit->text() == EditTextOnEnter && edit->text() == lmoxunittostr(stored, m.DimStyle, 2))
+    return;
   QString normalised;
   const int32_t code = NormalizeDimensionText(edit->text(), normalised, m.DimStyle, 2);
   if (code > 0) {

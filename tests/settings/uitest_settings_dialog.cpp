@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -190,6 +191,32 @@ TEST_F(SettingsDialogTest, LengthEditsStoreWhatTheyReadAndRefuseTheRest) {
   Type(d.testera, "700");
   EXPECT_EQ(TakeMessages(), QStringList({Text(296)}));
   EXPECT_EQ(m.BladeWith, 30);
+}
+
+TEST_F(SettingsDialogTest, ALengthLeftAsItWasShownKeepsItsExactValue) {
+  // In fractional inches a 4 mm kerf shows as 3/16" (4.76 mm) and 2800 mm
+  // as 110 1/4": passing through the edits must not store those.
+  TFSettings& d = *FSettings;
+  TMainForm& m = *MainForm;
+  m.DimStyle = 4;
+  m.BladeWith = 40;
+  m.DefSheetWidth = 28000;
+  Open();
+  ASSERT_NE(DimensionTextToInternal(4, d.testera->text()), 40);
+  ASSERT_NE(DimensionTextToInternal(4, d.defwidth->text()), 28000);
+  for (QLineEdit* edit : {d.testera, d.defwidth}) {
+    Focus(edit, QEvent::FocusIn);
+    Focus(edit, QEvent::FocusOut);
+    Focus(edit, QEvent::FocusIn);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QCoreApplication::sendEvent(edit, &enter);
+  }
+  EXPECT_EQ(m.BladeWith, 40);
+  EXPECT_EQ(m.DefSheetWidth, 28000);
+  // A length typed, even the one shown, is what the text reads.
+  Type(d.testera, "1/8\"");
+  EXPECT_EQ(m.BladeWith, DimensionTextToInternal(4, "1/8\""));
+  EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
 TEST_F(SettingsDialogTest, MessagesOfTheDialogAppearAtItsFixedPlace) {
