@@ -183,6 +183,11 @@ void TMainForm::LoadSettings() {
   };
   const SettingsLoadResult result = LoadSettingsValues(*SettingsIni, registry, programDir, values, afterKey);
   ValuesToForm(values, *this);
+  // A display unit the program does not have (a hand-edited file) would
+  // show every length empty, and a save would write them so: millimetres
+  // stand in for it.
+  if (DimStyle < 0 || DimStyle > 5)
+    DimStyle = 0;
   if (created)
     BandFileToDisplayUnit(*this, result.WriteError.isEmpty());
 

@@ -146,6 +146,15 @@ TEST_F(SettingsFileTest, MissingAndUnreadableValuesTakeTheirDefaults) {
   EXPECT_TRUE(f.Edit17->isEnabled());
 }
 
+TEST_F(SettingsFileTest, ADisplayUnitTheProgramDoesNotHaveShowsMillimetres) {
+  // Otherwise every length would show empty and a save would write it so.
+  WriteFile("Config/lmox_settings.ini", "[General]\nDimStyle=9\n");
+  StartProgram();
+  ASSERT_NE(MainForm, nullptr);
+  EXPECT_EQ(MainForm->DimStyle, 0);
+  EXPECT_EQ(lmoxunittostr(28000, MainForm->DimStyle, 2), "2800");
+}
+
 TEST_F(SettingsFileTest, ValuesSurviveAStartAChangeInTheDialogAndAClose) {
   StartProgram();
   ASSERT_NE(MainForm, nullptr);
