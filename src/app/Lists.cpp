@@ -42,6 +42,7 @@ void TMainForm::ClearSheetList() {
 }
 
 void TMainForm::ClearPartList() {
+  ComboBox1->hide();  // the band editor stood over a row that goes
   for (int r = 1; r <= PartRowCount; ++r)
     for (int c = 1; c <= 17; ++c)
       PartList->SetCell(c, r, QString());

@@ -14,6 +14,7 @@
 #include "project/ProjectFile.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
@@ -205,6 +206,8 @@ bool TMainForm::OpenProject(bool append, int mode) {
   }
 
   if (!append) {
+    // The band editor stood over a row of the job that goes.
+    ComboBox1->hide();
     for (int r = 1; r <= SheetRowCount; ++r)
       for (int c = 0; c <= 4; ++c)
         TableList->SetCell(c, r, QStringLiteral(" "));

@@ -8,6 +8,7 @@
 #include "platform/TextFile.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -275,6 +276,23 @@ TEST_F(JobIntactTest, StockUpdatesApplyOnceToEveryResultReadOrMade) {
   const int32_t total = f->SheetListTotal;
   f->TableMinus->click();
   EXPECT_EQ(f->SheetListTotal, total);
+}
+
+TEST_F(JobIntactTest, TheBandEditorGoesWithTheJobItStoodOver) {
+  // Left standing over row 1, it would write its band into the next job's
+  // row 1 at the next choice.
+  AddSheet("Oak", "2800", "2070", "1");
+  AddPart("A", "600", "400", "2");
+  const QString saved = Project("band-editor.lmj");
+  SaveAs(saved);
+  for (const bool open : {true, false}) {
+    f->ComboBox1->show();
+    if (open)
+      Open(saved);
+    else
+      NewJob();
+    EXPECT_TRUE(f->ComboBox1->isHidden()) << (open ? "open" : "new");
+  }
 }
 
 TEST_F(JobIntactTest, DeletingASheetRowTakesTheResultsSheetsUpWithTheRowsBelowIt) {
