@@ -530,6 +530,15 @@ TEST_F(ManualPageTest, AFullResultRefusesTheLayoutBeforeWritingIt) {
 // A run long enough to be stopped: many rows, a target it never reaches.
 class ManualRunTest : public ManualFixture {
  protected:
+  // The main window on screen, its save question answered with `reply`.
+  void CloseWithTheSaveQuestionAnswered(int reply) {
+    answer = [reply](const Dialogs::Request& r) {
+      Dialogs::Response response;
+      response.result = r.kind == Dialogs::Kind::Confirmation ? reply : Dialogs::mrOk;
+      return response;
+    };
+    f->show();
+  }
   void SetUp() override {
     ManualFixture::SetUp();
     AddSheet("2800", "2070", "2");
@@ -592,12 +601,7 @@ TEST_F(ManualRunTest, ClosingTheWindowDuringARunEndsTheProgram) {
   // The window manager's close while the run goes on, answered No to the
   // save question: the run stops, and the program ends with its main window
   // though the run's progress window was up when it closed.
-  answer = [](const Dialogs::Request& r) {
-    Dialogs::Response response;
-    response.result = r.kind == Dialogs::Kind::Confirmation ? Dialogs::mrNo : Dialogs::mrOk;
-    return response;
-  };
-  f->show();
+  CloseWithTheSaveQuestionAnswered(Dialogs::mrNo);
   bool sawRun = false, closed = false, timedOut = false;
   QTimer::singleShot(0, f, [&] { f->BtMnCalcStart->click(); });
   QTimer::singleShot(0, f, [&] {
@@ -621,12 +625,7 @@ TEST_F(ManualRunTest, ClosingTheWindowDuringARunEndsTheProgram) {
 }
 
 TEST_F(ManualRunTest, CancellingTheCloseLetsTheRunGoOn) {
-  answer = [](const Dialogs::Request& r) {
-    Dialogs::Response response;
-    response.result = r.kind == Dialogs::Kind::Confirmation ? Dialogs::mrCancel : Dialogs::mrOk;
-    return response;
-  };
-  f->show();
+  CloseWithTheSaveQuestionAnswered(Dialogs::mrCancel);
   bool closed = true;
   QTimer::singleShot(0, f, [&] { closed = f->close(); });
   f->BtMnCalcStart->click();

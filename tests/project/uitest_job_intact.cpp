@@ -15,7 +15,27 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-using JobIntactTest = ProjectFixture;
+class JobIntactTest : public ProjectFixture {
+ protected:
+  // Birch 2500 x 1250 (one sheet) and Oak 2800 x 2070 (two); a result on
+  // the birch sheet and on one oak sheet, shown.
+  void ShowBirchAndOakResult() {
+    AddSheet("Birch", "2500", "1250", "1");
+    AddSheet("Oak", "2800", "2070", "2");
+    AddPart("A", "600", "400", "2");
+    f->UsedSheets[0] = {25000, 12500, 1, 1, 1};
+    f->UsedSheets[1] = {28000, 20700, 2, 2, 2};
+    f->UsedSheets[2] = {28000, 20700, 2, 3, 2};
+    f->UsedSheetCount = 3;
+    f->PlacedParts[0] = {1, 0, 0, 6004, 4004, 0, 1, 0, 0};
+    f->PlacedParts[1] = {2, 0, 0, 6004, 4004, 0, 1, 0, 0};
+    f->PlacedPartCount = 2;
+    f->Offcuts[0] = {1, 6004, 0, 25000, 12500};
+    f->OffcutCount = 1;
+    f->PartsToPlace = 2;
+    f->ShowResults();
+  }
+};
 
 namespace {
 QByteArray CrLfLines(const QStringList& lines) {
@@ -296,18 +316,7 @@ TEST_F(JobIntactTest, TheBandEditorGoesWithTheJobItStoodOver) {
 }
 
 TEST_F(JobIntactTest, DeletingASheetRowTakesTheResultsSheetsUpWithTheRowsBelowIt) {
-  AddSheet("Birch", "2500", "1250", "1");
-  AddSheet("Oak", "2800", "2070", "2");
-  AddPart("A", "600", "400", "2");
-  f->UsedSheets[0] = {25000, 12500, 1, 1, 1};
-  f->UsedSheets[1] = {28000, 20700, 2, 2, 2};
-  f->UsedSheets[2] = {28000, 20700, 2, 3, 2};
-  f->UsedSheetCount = 3;
-  f->PlacedParts[0] = {1, 0, 0, 6004, 4004, 0, 1, 0, 0};
-  f->PlacedParts[1] = {2, 0, 0, 6004, 4004, 0, 1, 0, 0};
-  f->PlacedPartCount = 2;
-  f->PartsToPlace = 2;
-  f->ShowResults();
+  ShowBirchAndOakResult();
   f->SheetsSubtractedFor = f->CurrentResultFingerprint();  // taken off once already
 
   f->SheetMenuRow = 1;
@@ -324,22 +333,7 @@ TEST_F(JobIntactTest, DeletingASheetRowTakesTheResultsSheetsUpWithTheRowsBelowIt
 }
 
 TEST_F(JobIntactTest, AResultKeepsTheSheetsItWasCutFromOnceTheyAreOffTheStock) {
-  // Birch 2500 x 1250 (one sheet) and Oak 2800 x 2070 (two); a result on
-  // the birch sheet and on one oak sheet.
-  AddSheet("Birch", "2500", "1250", "1");
-  AddSheet("Oak", "2800", "2070", "2");
-  AddPart("A", "600", "400", "2");
-  f->UsedSheets[0] = {25000, 12500, 1, 1, 1};
-  f->UsedSheets[1] = {28000, 20700, 2, 2, 2};
-  f->UsedSheets[2] = {28000, 20700, 2, 3, 2};
-  f->UsedSheetCount = 3;
-  f->PlacedParts[0] = {1, 0, 0, 6004, 4004, 0, 1, 0, 0};
-  f->PlacedParts[1] = {2, 0, 0, 6004, 4004, 0, 1, 0, 0};
-  f->PlacedPartCount = 2;
-  f->Offcuts[0] = {1, 6004, 0, 25000, 12500};
-  f->OffcutCount = 1;
-  f->PartsToPlace = 2;
-  f->ShowResults();
+  ShowBirchAndOakResult();
   ASSERT_TRUE(f->TableMinus->isEnabled());
   const QString before = Project("before.lmj");
   SaveAs(before);
