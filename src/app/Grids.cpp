@@ -248,22 +248,11 @@ void TMainForm::Deleterow2Click() {
     return;
   TableList->SetEditorMode(false);
   RemoveRow(TableList, r, SheetRowCount, 1, 4);
-  // The result's sheets follow their rows up; those of the removed row have
-  // none left, so no label, saw job or report takes another row for them.
-  // The layout is the same: what was applied to the stock stays applied.
-  const uint64_t result = CurrentResultFingerprint();
-  for (int32_t i = 0; i < qBound(0, UsedSheetCount, MaxUsedSheets); ++i) {
-    int32_t& sheetRow = UsedSheets[i].SheetRow;
-    if (sheetRow == r)
-      sheetRow = 0;
-    else if (sheetRow > r && sheetRow <= SheetRowCount)
-      --sheetRow;
-  }
-  const uint64_t relinked = CurrentResultFingerprint();
-  if (SurplusAppliedFor == result)
-    SurplusAppliedFor = relinked;
-  if (SheetsSubtractedFor == result)
-    SheetsSubtractedFor = relinked;
+  // The result's sheets go up with the rows below.
+  std::vector<int32_t> movedTo(size_t(SheetRowCount) + 1, 0);
+  for (int row = 1; row <= SheetRowCount; ++row)
+    movedTo[size_t(row)] = row < r ? row : row == r ? 0 : row - 1;
+  MoveResultSheetRows(movedTo);
   --SheetRowCount;
   int64_t sum = 0;
   if (SumQuantities(TableList, SheetRowCount, sum) && sum <= std::numeric_limits<int32_t>::max() &&

@@ -132,15 +132,10 @@ void TMainForm::TableMinusClick() {
       }
     }
   SheetRowCount = int(texts.size());
-  // The result's sheets follow their rows up; those of a removed row have
-  // none left, so no label, saw job or report takes another row for them.
   std::vector<int32_t> movedTo(size_t(oldCount) + 1, 0);
   for (int i = 0; i < int(s.Kept.size()); ++i)
     movedTo[size_t(s.Kept[size_t(i)]) + 1] = i + 1;
-  for (int32_t i = 0; i < qBound(0, UsedSheetCount, MaxUsedSheets); ++i) {
-    int32_t& row = UsedSheets[i].SheetRow;
-    row = row >= 1 && row <= oldCount ? movedTo[size_t(row)] : 0;
-  }
+  MoveResultSheetRows(movedTo);
   int64_t sum = 0;
   for (int k : s.Kept)
     sum += s.Quantities[size_t(k)];
@@ -148,10 +143,21 @@ void TMainForm::TableMinusClick() {
     SheetListTotal = int32_t(sum);
     UpdateSheetCaption();
   }
-  // The layout is the same, its sheets only linked anew.
-  const uint64_t relinked = CurrentResultFingerprint();
-  if (SurplusAppliedFor == result)
-    SurplusAppliedFor = relinked;
-  SheetsSubtractedFor = relinked;
+  SheetsSubtractedFor = CurrentResultFingerprint();
   TableMinus->setEnabled(false);
+}
+
+void TMainForm::MoveResultSheetRows(const std::vector<int32_t>& movedTo) {
+  // Those of a removed row have none left, so no label, saw job or report
+  // takes another row for them.
+  const uint64_t before = CurrentResultFingerprint();
+  for (int32_t i = 0; i < qBound(0, UsedSheetCount, MaxUsedSheets); ++i) {
+    int32_t& row = UsedSheets[i].SheetRow;
+    row = row >= 1 && size_t(row) < movedTo.size() ? movedTo[size_t(row)] : 0;
+  }
+  const uint64_t after = CurrentResultFingerprint();
+  if (SurplusAppliedFor == before)
+    SurplusAppliedFor = after;
+  if (SheetsSubtractedFor == before)
+    SheetsSubtractedFor = after;
 }

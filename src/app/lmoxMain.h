@@ -490,6 +490,10 @@ class TMainForm : public QMainWindow {
   uint64_t SurplusAppliedFor = 0;
   uint64_t SheetsSubtractedFor = 0;
   uint64_t CurrentResultFingerprint() const;
+  // The sheet rows moved: row r of the list before is row movedTo[r] now
+  // (0: gone). The result's sheets follow their rows, and what was applied
+  // to the stock stays applied, since the layout is the same.
+  void MoveResultSheetRows(const std::vector<int32_t>& movedTo);
 
   // --- Automatic calculation and results display (optimizer) ---
   // Reads and checks the lists, then hands the input to the job (below).
