@@ -241,11 +241,7 @@ bool TFSettings::ConvertShownLengths(int oldUnit, int newUnit) {
     return false;
   }
 
-  testera->setText(lmoxunittostr(m.BladeWith, newUnit, 2));
-  minviska->setText(lmoxunittostr(m.UsableOffcutMinLength, newUnit, 2));
-  minviska2->setText(lmoxunittostr(m.UsableOffcutMinWidth, newUnit, 2));
-  defwidth->setText(lmoxunittostr(m.DefSheetWidth, newUnit, 2));
-  defheight->setText(lmoxunittostr(m.DefSheetHeight, newUnit, 2));
+  ShowLengths(newUnit);
   // The default sheet goes to the sheet entry as its exact length.
   SetEditLength(m.Edit2, m.DefSheetWidth, newUnit);
   SetEditLength(m.Edit3, m.DefSheetHeight, newUnit);
@@ -321,6 +317,15 @@ int32_t* TFSettings::LengthField(QLineEdit* edit) {
   return nullptr;
 }
 
+void TFSettings::ShowLengths(int unit) {
+  const TMainForm& m = *MainForm;
+  SetEditLength(testera, m.BladeWith, unit);
+  SetEditLength(minviska, m.UsableOffcutMinLength, unit);
+  SetEditLength(minviska2, m.UsableOffcutMinWidth, unit);
+  SetEditLength(defwidth, m.DefSheetWidth, unit);
+  SetEditLength(defheight, m.DefSheetHeight, unit);
+}
+
 void TFSettings::LengthEditEnter(QLineEdit* edit) {
   EditTextOnEnter = edit->text();
 }
@@ -329,9 +334,7 @@ void TFSettings::LengthEditExit(QLineEdit* edit) {
   TMainForm& m = *MainForm;
   // A length left as it was shown keeps its exact value: a fractional
   // unit shows it rounded (a 4 mm kerf as 3/16", which reads as 4.8 mm).
-  const int32_t* field = LengthField(edit);
-  const int32_t stored = edit == testera ? int32_t(m.BladeWith) : field ? *field : -1;
-  if (stored >= 0 && edit->text() == EditTextOnEnter && edit->text() == lmoxunittostr(stored, m.DimStyle, 2))
+  if (EditKeepsLength(edit))
     return;
   QString normalised;
   const int32_t code = NormalizeDimensionText(edit->text(), normalised, m.DimStyle, 2);

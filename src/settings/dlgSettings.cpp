@@ -469,11 +469,7 @@ void TFSettings::FormActivate() {
   areastyle_combo->setCurrentIndex(m.AreaStyle >= 0 && m.AreaStyle < areastyle_combo->count() ? m.AreaStyle
                                                                                               : -1);
 
-  testera->setText(lmoxunittostr(m.BladeWith, m.DimStyle, 2));
-  minviska->setText(lmoxunittostr(m.UsableOffcutMinLength, m.DimStyle, 2));
-  minviska2->setText(lmoxunittostr(m.UsableOffcutMinWidth, m.DimStyle, 2));
-  defwidth->setText(lmoxunittostr(m.DefSheetWidth, m.DimStyle, 2));
-  defheight->setText(lmoxunittostr(m.DefSheetHeight, m.DimStyle, 2));
+  ShowLengths(m.DimStyle);
 
   zvuk->setChecked(m.NotificationSound);
   cena1->setText(FloatToStrF(m.Price1, TFloatFormat::General, 6, 2));

@@ -163,6 +163,8 @@ class TFSettings : public QDialog {
   void areastyle_comboChange();
   void LengthEditEnter(QLineEdit* edit);
   void LengthEditExit(QLineEdit* edit);
+  // Shows the five lengths of the dialog in `unit`, each kept exactly.
+  void ShowLengths(int unit);
   void kantiranjeClick();
   void CheckBox1Click();
   void LanguageSelectChange();
