@@ -1,6 +1,7 @@
 #include "app/lmoxMain.h"
 
 #include "app/Dimension_tools.h"
+#include "app/GivenLength.h"
 #include "app/LanguageFile.h"
 #include "optimizer/Nova.h"
 #include "platform/Application.h"
@@ -140,9 +141,10 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
     OpenProject(false, 1);
   MarkJobSaved();
 
-  // 17. Default sheet size in the display unit.
-  Edit2->setText(lmoxunittostr(DefSheetWidth, DimStyle, 2));
-  Edit3->setText(lmoxunittostr(DefSheetHeight, DimStyle, 2));
+  // 17. Default sheet size in the display unit. The fields keep the exact
+  // size: a sheet added with it is the default sheet, not its rounded text.
+  SetEditLength(Edit2, DefSheetWidth, DimStyle);
+  SetEditLength(Edit3, DefSheetHeight, DimStyle);
 
   // 18. Menus and grid layouts.
   RefreshRecentMenu();

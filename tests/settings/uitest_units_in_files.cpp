@@ -296,3 +296,26 @@ TEST_F(UnitsInFilesTest, ABandLengthTypedInTheDialogKeepsItsValue) {
   MainForm->SetPartBandCells(6, 1, 1);
   EXPECT_EQ(CellLength(MainForm->PartList, 10, 1, 4), 8);
 }
+
+// The default sheet size shown at start is the stored size: a sheet added
+// with it is 2800 x 2070 mm in every unit, not its rounded text (110 1/4"
+// is 2800.35 mm).
+TEST_F(UnitsInFilesTest, ASheetAddedWithTheDefaultSizeIsTheDefaultSheetInEveryUnit) {
+  for (int unit = 0; unit <= 5; ++unit) {
+    WriteFile("Config/lmox_settings.ini", QStringLiteral("[General]\r\nDimStyle=%1\r\n[Calculation]\r\n"
+                                                         "DefSheetWidth=28000\r\nDefSheetHeight=20700\r\n")
+                                              .arg(unit)
+                                              .toLatin1());
+    StartProgram();
+    ASSERT_NE(MainForm, nullptr);
+    TMainForm& m = *MainForm;
+    EXPECT_EQ(m.Edit2->text(), lmoxunittostr(28000, unit, 2)) << unit;
+    m.Edit4->setText("1");
+    m.Edit4KeyPress(13);  // Enter
+    ASSERT_EQ(m.SheetRowCount, 1) << unit;
+    EXPECT_EQ(CellLength(m.TableList, 1, 1, unit), 28000) << unit;
+    EXPECT_EQ(CellLength(m.TableList, 2, 1, unit), 20700) << unit;
+    EXPECT_TRUE(TakeMessages().isEmpty()) << unit;
+    StopProgram();
+  }
+}
