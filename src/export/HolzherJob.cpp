@@ -29,14 +29,13 @@ QString PartLine(int row, const HolzherPartRow& cells, const QString& job, const
   for (int e = 0; e < 4; ++e)
     band[e] = Checked(cells.Bands[e], Cell(cells, 10 + e));
   // The bands of the short edges shorten the length, those of the long
-  // edges the width, as every other output of the job has it. Rounded
-  // once, from the exact cut size.
-  const int64_t length = HolzherMillimetres(Checked(cells.Length, Cell(cells, 1)) - band[2] - band[3]);
-  const int64_t width = HolzherMillimetres(Checked(cells.Width, Cell(cells, 2)) - band[0] - band[1]);
+  // edges the width, as every other output of the job has it.
+  const int64_t length = Checked(cells.Length, Cell(cells, 1)) - band[2] - band[3];
+  const int64_t width = Checked(cells.Width, Cell(cells, 2)) - band[0] - band[1];
   const QString a = length > width ? "d" : "k";
   const QString b = length > width ? "k" : "d";
-  const QString l = QString::number(length) + ".0";
-  const QString w = QString::number(width) + ".0";
+  const QString l = HolzherLengthText(length, '.');
+  const QString w = HolzherLengthText(width, '.');
   const QString turn = Cell(cells, 5) == "0" ? "-1" : "0";
   return "E" + QString::number(row) + " 4 " + Quoted(QString::number(row)) + " " +
          Quoted(Cell(cells, 4) + " " + a + Cell(cells, 6) + Cell(cells, 7) + " " + b + Cell(cells, 8) +
@@ -54,8 +53,10 @@ QString HolzherJobNumber(int32_t counter) {
   return "01" + QStringLiteral("%1").arg(counter, 6, 10, QLatin1Char('0'));
 }
 
-int64_t HolzherMillimetres(int64_t tenths) {
-  return tenths >= 0 ? (tenths + 5) / 10 : -((5 - tenths) / 10);
+QString HolzherLengthText(int64_t tenths, QChar point) {
+  const uint64_t magnitude = tenths < 0 ? 0 - uint64_t(tenths) : uint64_t(tenths);
+  return (tenths < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 10) + point +
+         QString::number(magnitude % 10);
 }
 
 QStringList HolzherJobLines(const QString& job, const std::vector<HolzherPartRow>& parts,
@@ -83,8 +84,8 @@ QStringList HolzherMaterialLines(const std::vector<HolzherSheetRow>& layoutSheet
   };
   for (const HolzherSheetRow& sheet : layoutSheets)
     lines << "M0 " + Quoted(sheet.Description) + " " +
-                 QString::number(HolzherMillimetres(Checked(sheet.Length, sheet.LengthText))) + ",0 " +
-                 QString::number(HolzherMillimetres(Checked(sheet.Width, sheet.WidthText))) + ",0 " +
-                 sheet.Quantity + " 0 100 15,0 15,0 15,0 15,0 -1 0 0 0";
+                 HolzherLengthText(Checked(sheet.Length, sheet.LengthText), ',') + " " +
+                 HolzherLengthText(Checked(sheet.Width, sheet.WidthText), ',') + " " + sheet.Quantity +
+                 " 0 100 15,0 15,0 15,0 15,0 -1 0 0 0";
   return lines;
 }

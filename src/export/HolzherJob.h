@@ -11,9 +11,10 @@
 // "01" followed by the counter, at least six digits.
 QString HolzherJobNumber(int32_t counter);
 
-// The saw software reads whole millimetres: a length in tenths of a
-// millimetre to the nearest one, halves away from zero.
-int64_t HolzherMillimetres(int64_t tenths);
+// A length in tenths of a millimetre as the saw software reads it:
+// millimetres with one decimal after `point` ("720.0", "719.2", "-1.5"), so
+// that the saw cuts the size every other output of the job gives.
+QString HolzherLengthText(int64_t tenths, QChar point);
 
 // One part list row. The texts are copied into the file as they are; the
 // lengths are the exact ones the cells keep (tenths of a millimetre), so

@@ -7,6 +7,9 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+#include <tuple>
+
 namespace {
 // A part row: sizes and band thicknesses in tenths of a millimetre (-1: an
 // empty band cell), then quantity, initials, grain flag and band codes. The
@@ -34,12 +37,13 @@ const QString End =
     " v\"\" \"\" 0 0.0 0.0 0.0 h\"\" \"\" 0 0.0 0.0 0.0 l\"\" \"\" 0 0.0 0.0 0.0 r\"\" \"\" 0 0.0 0.0 0.0"
     " W0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0 0 0 0";
 
-// The net length and width a part line gives the saw.
+// The net length and width a part line gives the saw, in tenths of a
+// millimetre.
 std::pair<int64_t, int64_t> NetSizes(const QString& line) {
-  static const QRegularExpression sizes("\"01000002\" \\S* (-?\\d+)\\.0 (-?\\d+)\\.0 ");
+  static const QRegularExpression sizes("\"01000002\" \\S* (-?\\d+\\.\\d) (-?\\d+\\.\\d) ");
   const QRegularExpressionMatch m = sizes.match(line);
   EXPECT_TRUE(m.hasMatch()) << line.toStdString();
-  return {m.captured(1).toLongLong(), m.captured(2).toLongLong()};
+  return {std::llround(m.captured(1).toDouble() * 10), std::llround(m.captured(2).toDouble() * 10)};
 }
 }  // namespace
 
@@ -80,11 +84,11 @@ TEST(HolzherJob, JobFileHasHeaderPartLinesAndTrailer) {
   EXPECT_TRUE(HolzherJobLines("01000002", {parts[0]}, "", "")[4].contains(" \" \" v\"\""));
   // Bands wider than the part: the size is written with its sign.
   EXPECT_EQ(NetSizes(HolzherJobLines("01000002", {Row(30, 400, "1", "", "", {}, {0, 0, 20, 25})}, "", "")[4]),
-            std::make_pair(int64_t(-2), int64_t(40)));
+            std::make_pair(int64_t(-15), int64_t(400)));
 }
 
 // The saw cuts each part to the size the optimiser placed: the net sizes
-// are the cut sizes of the optimiser's input, to the nearest millimetre.
+// are the cut sizes of the optimiser's input, to the tenth of a millimetre.
 TEST(HolzherJob, NetSizesAreTheCutSizesOfTheResult) {
   const uint16_t blade = 32;
   struct Case {
@@ -114,20 +118,22 @@ TEST(HolzherJob, NetSizesAreTheCutSizesOfTheResult) {
     const size_t given = size_t(input.PartOrder[i]);
     SCOPED_TRACE(cases[given].name);
     const auto [length, width] = NetSizes(lines[4 + int(given)]);
-    EXPECT_EQ(length, HolzherMillimetres(input.PartRows[i].Length - blade));
-    EXPECT_EQ(width, HolzherMillimetres(input.PartRows[i].Width - blade));
+    EXPECT_EQ(length, input.PartRows[i].Length - blade);
+    EXPECT_EQ(width, input.PartRows[i].Width - blade);
   }
-  // Whole millimetres of band: exactly the cut size.
-  EXPECT_EQ(NetSizes(lines[4]), std::make_pair(int64_t(720), int64_t(559)));
-  EXPECT_EQ(NetSizes(lines[5]), std::make_pair(int64_t(718), int64_t(560)));
-  EXPECT_EQ(NetSizes(lines[6]), std::make_pair(int64_t(717), int64_t(557)));
+  EXPECT_EQ(NetSizes(lines[4]), std::make_pair(int64_t(7200), int64_t(5590)));
+  EXPECT_EQ(NetSizes(lines[5]), std::make_pair(int64_t(7180), int64_t(5600)));
+  EXPECT_EQ(NetSizes(lines[6]), std::make_pair(int64_t(7170), int64_t(5570)));
+  // Thin tape: 560 - 2 x 0.4 mm is cut 559.2, not 559.
+  EXPECT_TRUE(lines[7].contains(" 720.0 559.2 ")) << lines[7].toStdString();
 }
 
-TEST(HolzherJob, MillimetresAreRoundedHalfAwayFromZero) {
-  const std::pair<int64_t, int64_t> cases[] = {{6010, 601}, {6005, 601}, {6004, 600}, {0, 0},
-                                               {4, 0},      {-44, -4},   {-45, -5}};
-  for (const auto& [tenths, mm] : cases)
-    EXPECT_EQ(HolzherMillimetres(tenths), mm) << tenths;
+TEST(HolzherJob, LengthsAreMillimetresWithTheirTenth) {
+  const std::tuple<int64_t, QChar, const char*> cases[] = {
+      {6010, '.', "601.0"}, {6005, '.', "600.5"}, {6004, ',', "600,4"}, {0, '.', "0.0"},
+      {4, ',', "0,4"},      {-44, '.', "-4.4"},   {-40, ',', "-4,0"},   {28000, ',', "2800,0"}};
+  for (const auto& [tenths, point, text] : cases)
+    EXPECT_EQ(HolzherLengthText(tenths, point), text) << tenths;
 }
 
 TEST(HolzherJob, ACellThatIsNotALengthStopsTheJob) {
@@ -168,5 +174,5 @@ TEST(HolzherJob, MaterialFileHasOneLinePerLayout) {
   ASSERT_EQ(lines.size(), 5);
   EXPECT_EQ(lines[2], "M0 \"Board\" 2800,0 2070,0 5 0 100 15,0 15,0 15,0 15,0 -1 0 0 0");
   EXPECT_EQ(lines[3], lines[2]);
-  EXPECT_EQ(lines[4], "M0 \"\" 2441,0 1220,0  0 100 15,0 15,0 15,0 15,0 -1 0 0 0");
+  EXPECT_EQ(lines[4], "M0 \"\" 2440,5 1220,0  0 100 15,0 15,0 15,0 15,0 -1 0 0 0");
 }

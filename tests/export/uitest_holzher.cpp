@@ -322,7 +322,7 @@ class Program {
 }  // namespace
 
 // The same job in every display unit, with either decimal separator, gives
-// the same saw files: the exact lengths in whole millimetres, the bands
+// the same saw files: the exact lengths in millimetres and tenths, the bands
 // taken off the sides every other output takes them off.
 TEST_F(HolzherTest, ExportWritesTheSameFilesInEveryUnit) {
   for (const QChar separator : {QChar('.'), QChar(',')}) {
