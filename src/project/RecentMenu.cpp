@@ -11,6 +11,12 @@
 #include <QToolButton>
 
 void TMainForm::AddRecentFile(const QString& path) {
+  // A command left without a file (a new job's cancelled save or open) has
+  // nothing to remember: an entry for the projects folder, or an empty one,
+  // would only push a real file off the list.
+  const QFileInfo file(path);
+  if (path.trimmed().isEmpty() || path.endsWith('/') || file.isDir())
+    return;
   if (PushRecentFile(RecentFiles, RecentFileCount, path))
     RefreshRecentMenu();
 }
@@ -27,7 +33,9 @@ void TMainForm::RefreshRecentMenu() {
     const bool shown = !RecentFiles[k].isEmpty();
     items[k]->setVisible(shown);
     if (shown)
-      items[k]->setText(QStringLiteral("&%1 ").arg(k + 1) + RecentCaption(RecentFiles[k]));
+      // A "&" of the path is shown, not taken for a shortcut mark.
+      items[k]->setText(QStringLiteral("&%1 ").arg(k + 1) +
+                        RecentCaption(RecentFiles[k]).replace('&', QStringLiteral("&&")));
   }
   N6->setVisible(recent0->isVisible());
 }

@@ -39,15 +39,24 @@ TEST_F(RecentMenuTest, SavesAndOpensPutTheirFileOnTop) {
   EXPECT_EQ(f->windowTitle(), "Lumora - d");
   EXPECT_EQ(Recent(), QStringList({p + "c.lmj", p + "f.lmj", p + "e.lmj", p + "d.lmj", p + "b.lmj"}));
 
-  // A cancelled open after New puts an empty entry on top: the first item
-  // and the separator go, the others keep their numbers.
+  // A cancelled open or save of a new job names no file: the list keeps
+  // its files, and no entry for the projects folder comes on top.
+  const QStringList kept = Recent();
   NewJob();
   f->Ucitaj1Click();
-  EXPECT_EQ(Recent().front(), "");
-  EXPECT_EQ(Captions(f),
-            QStringList({"-", "&2 " + p + "c", "&3 " + p + "f", "&4 " + p + "e", "&5 " + p + "d"}));
-  EXPECT_FALSE(f->N6->isVisible());
   EXPECT_TRUE(f->Print1->isEnabled());  // Open enables printing whatever it did
+  MakeJob();
+  f->ProjectPath = p;  // a first start's projects folder
+  f->Sacuvaj1Click();  // its dialog cancelled
+  EXPECT_EQ(Recent(), kept);
+  EXPECT_EQ(Captions(f).front(), "&1 " + p + "c");
+  EXPECT_TRUE(f->N6->isVisible());
+}
+
+TEST_F(RecentMenuTest, AnAmpersandOfThePathIsShown) {
+  f->RecentFiles[0] = "/jobs/R&D/Smith & Sons.lmj";
+  f->RefreshRecentMenu();
+  EXPECT_EQ(f->recent0->text(), "&1 /jobs/R&&D/Smith && Sons");
 }
 
 TEST_F(RecentMenuTest, AMissingFileIsReportedAndKept) {
