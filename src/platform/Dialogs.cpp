@@ -220,6 +220,7 @@ bool SaveFile(const FileDialogOptions& options, QString& fileName) {
   req.initialDir = options.initialDir;
   req.defaultExt = options.defaultExt;
   req.fileName = options.fileName;
+  req.askBeforeReplace = options.askBeforeReplace;
   Response r = Ask(req);
   if (r.result != mrNone) {
     if (r.result != mrOk || r.fileName.isEmpty())
@@ -229,6 +230,7 @@ bool SaveFile(const FileDialogOptions& options, QString& fileName) {
   }
   QFileDialog dlg(QApplication::activeWindow(), options.title, options.initialDir, ToQtFilter(options.filter));
   dlg.setAcceptMode(QFileDialog::AcceptSave);
+  dlg.setOption(QFileDialog::DontConfirmOverwrite, !options.askBeforeReplace);
   if (!options.defaultExt.isEmpty())
     dlg.setDefaultSuffix(options.defaultExt);
   if (!options.fileName.isEmpty())

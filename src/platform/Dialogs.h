@@ -44,6 +44,7 @@ struct Request {
   QString initialDir;  // file dialogs
   QString defaultExt;  // file dialogs
   QString fileName;    // file dialogs: proposed name
+  bool askBeforeReplace = true;  // save dialogs: their own question for an existing file
 };
 
 struct Response {
@@ -84,6 +85,9 @@ struct FileDialogOptions {
   QString initialDir;
   QString defaultExt;
   QString fileName;
+  // Save dialogs: the dialog asks before an existing file is chosen. Off
+  // where the caller asks its own question.
+  bool askBeforeReplace = true;
 };
 // Returns false when cancelled.
 // The platform filter "Name|*.a;*.b|Other|*.c" as Qt's file dialogs take it.

@@ -285,6 +285,9 @@ TMainForm::SaveOutcome TMainForm::SaveProject(bool saveAs, bool asXml) {
   SaveDialog1.defaultExt = ext;
   SaveDialog1.filter =
       asXml ? QStringLiteral("Lumora XML (*.xml)|*.xml") : QStringLiteral("Lumora (*.lmj)|*.lmj");
+  // The question before a file is replaced is this command's own, about the
+  // file with its extension forced; the dialog does not ask it first.
+  SaveDialog1.askBeforeReplace = false;
 
   if (SheetRowCount == 0 && PartRowCount == 0) {
     Dialogs::ShowMessage(LanguageTexts[29]);
@@ -305,7 +308,8 @@ TMainForm::SaveOutcome TMainForm::SaveProject(bool saveAs, bool asXml) {
         Dialogs::MessageDlg(target + " " + LanguageTexts[27], Dialogs::Kind::Confirmation,
                             Dialogs::mbYes | Dialogs::mbNo) != Dialogs::mrYes)
       return SaveOutcome::Cancelled;
-    chosenName = QFileInfo(chosen).fileName();
+    // The caption names the file written: "job.txt" is saved as job.lmj.
+    chosenName = QFileInfo(target).fileName();
   } else {
     if (!HasFileName(ProjectPath)) {
       Dialogs::ShowMessage(LanguageTexts[29]);

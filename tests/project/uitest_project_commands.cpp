@@ -162,6 +162,10 @@ TEST_F(ProjectCommandsTest, TheReplaceQuestion) {
     TakeMessages();
     yes = c.answer;
     SaveAs(Project(c.chosen));
+    // One question, the program's: the save dialog does not ask first.
+    ASSERT_FALSE(Dialogs::History().empty()) << c.name;
+    EXPECT_EQ(Dialogs::History().front().kind, Dialogs::Kind::SaveFile) << c.name;
+    EXPECT_FALSE(Dialogs::History().front().askBeforeReplace) << c.name;
     const Dialogs::Request* question = Question();
     EXPECT_EQ(question != nullptr, c.asked) << c.name;
     if (question) {
@@ -172,6 +176,7 @@ TEST_F(ProjectCommandsTest, TheReplaceQuestion) {
     if (c.written[0]) {
       EXPECT_TRUE(WithoutDate(Bytes(Project(c.written))).contains("<tab_parts count=\"2\">")) << c.name;
       EXPECT_EQ(f->ProjectPath, Project(c.written)) << c.name;
+      EXPECT_EQ(f->windowTitle(), "Lumora - " + QString(c.written)) << c.name;  // the file written
     }
     if (!existing.isEmpty() && (!c.written[0] || existing != Project(c.written))) {
       EXPECT_EQ(Bytes(existing), old) << c.name;

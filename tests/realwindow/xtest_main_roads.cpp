@@ -86,3 +86,40 @@ TEST(RealWindowMainRoads, CalculateSavePrintAFailedOpenAndAnOpen) {
   EXPECT_FALSE(opened.CellRect("PartList", 0, 1).isEmpty());
   EXPECT_TRUE(x.ProgramRunning());
 }
+
+// Save As over an existing file: the program's own question, once (the file
+// dialog does not ask first), answered with Return, and the file replaced.
+TEST(RealWindowMainRoads, SaveAsOverAnExistingFileAsksOnce) {
+  XvfbSession x;
+  ASSERT_TRUE(x.WriteFile("Projects/job.lmj", Data("banded.lmj")));
+  ASSERT_TRUE(x.WriteFile("Projects/other.lmj", Data("unplaceable.lmj")));
+  ASSERT_TRUE(x.StartProgram({x.ProgramDir() + "/Projects/job.lmj"}, "C.UTF-8"));
+  const QString main = x.WaitForWindow("^Lumora");
+  ASSERT_FALSE(main.isEmpty()) << x.ProgramOutput().toStdString();
+
+  const auto saveAs = x.WaitForWidget("ToolButton5");
+  ASSERT_TRUE(saveAs.has_value());
+  ASSERT_TRUE(x.ClickWidget(*saveAs));
+  const QString dialog = x.WaitForDialog();
+  ASSERT_FALSE(dialog.isEmpty());
+  ASSERT_TRUE(x.WaitForWidget("fileNameEdit").has_value());
+  const QString path = x.ProgramDir() + "/Projects/other.lmj";
+  ASSERT_TRUE(x.Key(dialog, "ctrl+a"));
+  ASSERT_TRUE(x.Type(dialog, path));
+  ASSERT_TRUE(x.WaitForWidgets([&](const WidgetSnapshot& s) {
+                 const SeenWidget* edit = s.Find("fileNameEdit");
+                 return edit && edit->text == path;
+               }).Find("fileNameEdit"));
+  ASSERT_TRUE(x.Key(dialog, "Return"));
+  ASSERT_TRUE(x.WaitForMessage(path + " already exists. Replace it?").has_value());
+  ASSERT_TRUE(x.WaitForWindowGone(dialog));
+  const QString question = x.WaitForDialog();
+  ASSERT_FALSE(question.isEmpty());
+  ASSERT_TRUE(x.Key(question, "Return"));
+  EXPECT_TRUE(x.WaitForWindowGone(question));
+  x.WaitForWidgets(
+      [&](const WidgetSnapshot&) { return x.ReadFile("Projects/other.lmj") != Data("unplaceable.lmj"); });
+  EXPECT_NE(x.ReadFile("Projects/other.lmj"), Data("unplaceable.lmj"));
+  EXPECT_EQ(x.ShownMessages().size(), 1) << x.ShownMessages().join('|').toStdString();
+  EXPECT_TRUE(x.WaitForNoDialog());
+}
