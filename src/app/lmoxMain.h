@@ -510,6 +510,8 @@ class TMainForm : public QMainWindow {
   // Shows the result on its pages; false when it is not shown, because it
   // places fewer pieces than the job holds (a message says so).
   bool ShowResults();
+  // Empties the statistics captions of a result that is no longer there.
+  void ClearStatistics();
   // Shows or hides a page's tab; an unchanged tab is left alone, since each
   // change lays the page control out again.
   void ShowPage(QWidget* page, bool visible);

@@ -4,9 +4,15 @@
 #include "report/StatMainForm.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+
+void TMainForm::ClearStatistics() {
+  for (QLabel* label : {Label34, Label33, Label32, Label31, Label30, Label29, Label41, Label55})
+    label->clear();
+}
 
 void TMainForm::ShowPage(QWidget* page, bool visible) {
   const int index = PageControl1->indexOf(page);

@@ -237,8 +237,7 @@ bool TMainForm::OpenProject(bool append, int mode) {
       SurplusAppliedFor = 0;
       SheetsSubtractedFor = 0;
       if (!read.HasDetails)
-        for (QLabel* label : {Label34, Label33, Label32, Label31, Label30, Label29, Label41, Label55})
-          label->clear();
+        ClearStatistics();
     }
     // The pages of the previous result go; the one stored with this job
     // comes back below when it is to be shown.
@@ -405,8 +404,7 @@ void TMainForm::Pocninovo1Click() {
   PlacedPartCount = 0;
   OffcutCount = 0;
   PageControl1->setTabVisible(PageControl1->indexOf(pag3), false);
-  for (QLabel* label : {Label34, Label33, Label32, Label31, Label30, Label29, Label41, Label55})
-    label->clear();
+  ClearStatistics();
   SetProjectCaption(LanguageTexts[248]);
   ProjectPath.clear();
   Print1->setEnabled(false);

@@ -143,3 +143,25 @@ TEST_F(ManualJobCommandsTest, AShownPageThatAResultClosedLeavesNoCandidateBehind
   ExpectInputPageAndNoManualState();
   EXPECT_FALSE(TabVisible(f->pag3));
 }
+
+// A manual calculation takes the result off the tables, and its statistics
+// with it: a save while the page is up, or after Cancel, stores no figures
+// of a layout the file does not hold, and the file opens without them.
+TEST_F(ManualJobCommandsTest, TheOldResultsStatisticsGoWithTheOldResult) {
+  MakeJob();
+  f->BtGototManualCalculation->click();
+  ASSERT_TRUE(TabVisible(f->TabManualCalc));
+  SaveAs(Project("during.lmj"));
+  f->Prekini->click();
+  EXPECT_EQ(f->Label33->text(), "");
+  SaveAs(Project("cancelled.lmj"));
+  for (const char* name : {"during.lmj", "cancelled.lmj"}) {
+    const QByteArray file = Bytes(Project(name));
+    EXPECT_TRUE(file.contains("<elements count=\"0\"")) << name;
+    EXPECT_TRUE(file.contains("<used_parts></used_parts>")) << name;
+    EXPECT_TRUE(file.contains("<used_sheets></used_sheets>")) << name;
+  }
+  Open(Project("cancelled.lmj"));
+  EXPECT_EQ(f->Label33->text(), "");
+  EXPECT_EQ(f->Label32->text(), "");
+}
