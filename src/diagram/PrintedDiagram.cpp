@@ -48,6 +48,53 @@ QString DateTimeText(const PrintJobData& data) {
   return FormatDateTime(data.DateFormat + " ' - ' hh:mm ", data.Now);
 }
 
+// The longest start of `text` that is at most `width` wide, with "..." when
+// something is left out.
+QString Shortened(TCanvas& canvas, const QString& text, int width) {
+  if (canvas.TextWidth(text) <= width)
+    return text;
+  const QString dots = QStringLiteral("...");
+  int fits = 0;
+  for (int hi = int(text.size()); fits < hi;) {
+    const int mid = (fits + hi + 1) / 2;
+    if (canvas.TextWidth(text.left(mid) + dots) <= width)
+      fits = mid;
+    else
+      hi = mid - 1;
+  }
+  return text.left(fits) + dots;
+}
+
+// `text` in lines at most `width` wide, broken at blanks; a word wider than
+// a line is broken where it must be. At most `maxLines` lines: the last
+// one shortened when more text would follow.
+QStringList WrappedLines(TCanvas& canvas, const QString& text, int width, int maxLines) {
+  QStringList lines;
+  QString rest = text;
+  while (!rest.isEmpty() && int(lines.size()) < maxLines) {
+    if (canvas.TextWidth(rest) <= width || int(lines.size()) == maxLines - 1) {
+      lines << Shortened(canvas, rest, width);
+      break;
+    }
+    // The longest start that fits, then back to its last blank.
+    int fits = 1;
+    for (int hi = int(rest.size()); fits < hi;) {
+      const int mid = (fits + hi + 1) / 2;
+      if (canvas.TextWidth(rest.left(mid)) <= width)
+        fits = mid;
+      else
+        hi = mid - 1;
+    }
+    const int blank = int(rest.lastIndexOf(QLatin1Char(' '), fits));
+    const int cut = blank > 0 ? blank : fits;
+    lines << rest.left(cut);
+    rest = rest.mid(cut);
+    while (rest.startsWith(QLatin1Char(' ')))
+      rest.remove(0, 1);
+  }
+  return lines.isEmpty() ? QStringList{QString()} : lines;
+}
+
 const UsedSheetRecord* GroupSheet(const PrintJobData& data, int32_t j) {
   const UsedSheetRecord* sheet =
       data.LayoutGroups && data.UsedSheets
@@ -188,10 +235,12 @@ bool DrawPrintedLayout(TCanvas& canvas, const PrintJobData& data, int32_t j, int
   const int P = page.P;
   OpaqueWhiteText(canvas);
   canvas.Font.Size = 12;
-  canvas.TextOut(0, 8 * P,
-                 PrintJobId(data.PrnCounter) + " " + data.Details.ClientName + " " + data.Details.ClientSurname + " " +
-                     data.CompanyName + " " + data.CompanyDetails + QString::number(pageNumber) + " -" +
-                     ProjectFileName(data.ProjectPath));
+  // Long names are shortened to the frame; the page number and the file
+  // stay whole.
+  const QString pageAndFile = QString::number(pageNumber) + " -" + ProjectFileName(data.ProjectPath);
+  const QString names = PrintJobId(data.PrnCounter) + " " + data.Details.ClientName + " " +
+                        data.Details.ClientSurname + " " + data.CompanyName + " " + data.CompanyDetails;
+  canvas.TextOut(0, 8 * P, Shortened(canvas, names, page.UW - canvas.TextWidth(pageAndFile)) + pageAndFile);
   canvas.Font.Size = 8;
   canvas.TextOut(P, 20 * P, " " + TextOf(data, 189) + " " + DateTimeText(data));
   canvas.TextOut(page.PW - 160 * P, page.PH - 20 * P, QStringLiteral(" Lumora "));
@@ -253,20 +302,35 @@ void PrintCoverPage(TPrintSurface& surface, const PrintJobData& data) {
   const int ppi = canvas.PixelsPerInch();
   OpaqueWhiteText(canvas);
 
+  // Texts stay within a right margin as wide as the left one: a long one
+  // goes on in further lines (at most three; the title's block keeps clear
+  // of the author's at three quarters of the page).
+  const int right = W - labelX;
   double y = H / 4;
   canvas.Font.Size = 18;
   canvas.Font.Style = FontStyle::Bold;
   int h = 18 * ppi / 72;
-  canvas.TextOut(labelX, int(y), data.Details.CoverTitle);
+  for (const QString& text : WrappedLines(canvas, data.Details.CoverTitle, right - labelX, 3)) {
+    canvas.TextOut(labelX, int(y), text);
+    y += h;
+  }
+  y -= h;
 
   canvas.Font.Size = 12;
   canvas.Font.Style = 0;
   y = int(y + 3 * h);
   h = 12 * ppi / 72;
+  const double lastY = double(H) * 3 / 4 - 2 * h;
   const auto line = [&](const QString& label, const QString& value) {
     if (!label.isEmpty())
       canvas.TextOut(labelX, int(y), label);
-    canvas.TextOut(valueX, int(y), value);
+    const int room = std::clamp(int((lastY - y) / (1.2 * h)) + 1, 1, 3);
+    const QStringList lines = WrappedLines(canvas, value, right - valueX, y < lastY ? room : 1);
+    for (int i = 0; i < lines.size(); ++i) {
+      if (i > 0)
+        y = int(y + 1.2 * h);
+      canvas.TextOut(valueX, int(y), lines[i]);
+    }
   };
   const auto step = [&](double lines) { y = int(y + lines * h); };
   line(TextOf(data, 264) + ":", data.Details.ClientName + " " + data.Details.ClientSurname);

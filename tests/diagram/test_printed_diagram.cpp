@@ -323,6 +323,54 @@ TEST_F(PrintedDiagram, CoverPagePrintsEveryLabelAlsoWithoutDetails) {
   EXPECT_EQ(ops[1].font.Style, 0);
 }
 
+// Details longer than the page is wide go on in further lines inside the
+// margins, nothing lost; a word wider than a line is broken; the page
+// header of a diagram is shortened to its frame, its page number and file
+// kept.
+TEST_F(PrintedDiagram, LongDetailsStayOnThePage) {
+  surface.Width = 1000;
+  surface.Height = 1400;
+  data.Details.CoverTitle = QString("Kitchen ").repeated(20).trimmed();
+  data.Details.ClientNote = QString("ring ").repeated(30).trimmed();
+  data.Details.ClientAddress1 = QString("x").repeated(150);
+  PrintCoverPage(surface, Data());
+  const int right = 1000 - 1000 / 7;
+  QString title, note, address;
+  for (const TCanvasOp& op : surface.canvas.OfKind(TCanvasOp::Text)) {
+    EXPECT_LE(op.rect.Left + surface.canvas.TextWidth(op.text), right) << op.text.toStdString();
+    if (op.text.startsWith("Kitchen"))
+      title += (title.isEmpty() ? "" : " ") + op.text;
+    else if (op.text.startsWith("ring"))
+      note += (note.isEmpty() ? "" : " ") + op.text;
+    else if (op.text.startsWith("x"))
+      address += op.text;
+  }
+  EXPECT_EQ(title.toStdString(), data.Details.CoverTitle.toStdString());
+  EXPECT_EQ(note.toStdString(), data.Details.ClientNote.toStdString());
+  EXPECT_EQ(address.toStdString(), data.Details.ClientAddress1.toStdString());
+
+  // A note longer than three lines: the third ends with "...".
+  surface = RecordingPrintSurface();
+  surface.Width = 1000;
+  surface.Height = 1400;
+  data.Details.ClientNote = QString("ring ").repeated(80).trimmed();
+  PrintCoverPage(surface, Data());
+  const QStringList lines = surface.Texts(0).filter(" ring");
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_TRUE(lines.back().endsWith("...")) << lines.back().toStdString();
+
+  AddSimpleLayouts(1);
+  data.CompanyName = QString("Zelvor ").repeated(40);
+  surface = RecordingPrintSurface();
+  PrintDiagramPages(surface, Data(), 0, 0, 0, 1);
+  const QStringList header = surface.Texts(0).filter("ID-01000007");
+  ASSERT_EQ(header.size(), 1);
+  EXPECT_TRUE(header[0].endsWith("...1 -job.lmj")) << header[0].toStdString();
+  const DiagramPageGeometry page =
+      MakeDiagramPageGeometry(surface.PageWidth(), surface.PageHeight(), surface.canvas.PixelsPerInch());
+  EXPECT_LE(surface.canvas.TextWidth(header[0].section(' ', 1)), page.UW);
+}
+
 TEST(PrintedDiagramTexts, JobIdAndProjectFileName) {
   EXPECT_EQ(PrintJobId(7), "ID-01000007");
   EXPECT_EQ(PrintJobId(1234567), "ID-011234567");
