@@ -14,6 +14,11 @@
 #include <QFile>
 #include <QPushButton>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
 TfrmExpHolzher* frmExpHolzher = nullptr;
 
 namespace {
@@ -117,8 +122,13 @@ void TfrmExpHolzher::TransferHolzherFiles(const QString& drive) {
       return;
     }
     const QString jobTarget = root + QStringLiteral("/Holzher/OptAuf/") + job;
-    QDir().mkdir(jobTarget);
-    if (const QString why = Copy(source + ".HHA", jobTarget + '/' + job + ".HHA"); !why.isEmpty())
+    // A job folder that cannot be made is the reason the job file fails.
+    const int notMade = ::mkdir(QFile::encodeName(jobTarget).constData(), 0777) == 0 ? 0 : errno;
+    if (notMade != 0 && notMade != EEXIST)
+      ShowTransferFailed(
+          LanguageText(12, QStringLiteral("The file %1 could not be written: %2"))
+              .arg(QDir::toNativeSeparators(jobTarget), QString::fromLocal8Bit(std::strerror(notMade))));
+    else if (const QString why = Copy(source + ".HHA", jobTarget + '/' + job + ".HHA"); !why.isEmpty())
       ShowTransferFailed(why);
     if (const QString why = Copy(source + ".HHM", root + QStringLiteral("/Holzher/OptMat/") + job + ".HHM");
         !why.isEmpty())

@@ -682,4 +682,20 @@ TEST_F(HolzherTest, TransferCopiesTheJobOntoAMountedDriveOnly) {
                    failed(QString("%1.HHM cannot be read: %2").arg(missing, "No such file or directory"))}));
   if (saw2 != ProgramDir() + "/saw2")
     QDir(saw2).removeRecursively();
+
+  // A share mounted read-only: the job's folder cannot be made there, and
+  // the message says so (not that some file is missing).
+  if (elsewhere)
+    return;
+  MainForm->PrnCounter = 5;
+  ASSERT_TRUE(QDir(saw1 + "/Holzher/OptAuf/" + job).removeRecursively());
+  ASSERT_EQ(::mount(nullptr, QFile::encodeName(mount).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
+            0);
+  frmExpHolzher->TransferHolzherFiles("p");
+  const QStringList shown = messages();
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_EQ(shown[0],
+            failed(QString("The file %1/Holzher/OptAuf/%2 could not be written: Read-only file system")
+                       .arg(saw1, job)));
+  EXPECT_TRUE(shown[1].contains("Read-only file system")) << shown[1].toStdString();
 }
