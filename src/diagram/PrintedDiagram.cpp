@@ -48,23 +48,6 @@ QString DateTimeText(const PrintJobData& data) {
   return FormatDateTime(data.DateFormat + " ' - ' hh:mm ", data.Now);
 }
 
-// The longest start of `text` that is at most `width` wide, with "..." when
-// something is left out.
-QString Shortened(TCanvas& canvas, const QString& text, int width) {
-  if (canvas.TextWidth(text) <= width)
-    return text;
-  const QString dots = QStringLiteral("...");
-  int fits = 0;
-  for (int hi = int(text.size()); fits < hi;) {
-    const int mid = (fits + hi + 1) / 2;
-    if (canvas.TextWidth(text.left(mid) + dots) <= width)
-      fits = mid;
-    else
-      hi = mid - 1;
-  }
-  return text.left(fits) + dots;
-}
-
 // `text` in lines at most `width` wide, broken at blanks; a word wider than
 // a line is broken where it must be. At most `maxLines` lines: the last
 // one shortened when more text would follow.
@@ -73,7 +56,7 @@ QStringList WrappedLines(TCanvas& canvas, const QString& text, int width, int ma
   QString rest = text;
   while (!rest.isEmpty() && int(lines.size()) < maxLines) {
     if (canvas.TextWidth(rest) <= width || int(lines.size()) == maxLines - 1) {
-      lines << Shortened(canvas, rest, width);
+      lines << ShortenedText(canvas, rest, width);
       break;
     }
     // The longest start that fits, then back to its last blank.
@@ -240,7 +223,7 @@ bool DrawPrintedLayout(TCanvas& canvas, const PrintJobData& data, int32_t j, int
   const QString pageAndFile = QString::number(pageNumber) + " -" + ProjectFileName(data.ProjectPath);
   const QString names = PrintJobId(data.PrnCounter) + " " + data.Details.ClientName + " " +
                         data.Details.ClientSurname + " " + data.CompanyName + " " + data.CompanyDetails;
-  canvas.TextOut(0, 8 * P, Shortened(canvas, names, page.UW - canvas.TextWidth(pageAndFile)) + pageAndFile);
+  canvas.TextOut(0, 8 * P, ShortenedText(canvas, names, page.UW - canvas.TextWidth(pageAndFile)) + pageAndFile);
   canvas.Font.Size = 8;
   canvas.TextOut(P, 20 * P, " " + TextOf(data, 189) + " " + DateTimeText(data));
   canvas.TextOut(page.PW - 160 * P, page.PH - 20 * P, QStringLiteral(" Lumora "));

@@ -185,8 +185,9 @@ std::vector<LabelLine> LabelLines(const PlannedLabel& label, const LabelPrintJob
       QString band;
       if (part && !part->Initials.isEmpty())
         band += QStringLiteral("ini-") + part->Initials + QStringLiteral(" ");
+      // An empty band cell is an edge without band, as "-" is.
       for (int e = 0; part && e < 4; ++e)
-        if (part->Bands[e] != QLatin1String("-"))
+        if (!part->Bands[e].trimmed().isEmpty() && part->Bands[e] != QLatin1String("-"))
           band += job.BandNames[e] + QStringLiteral("-") + part->Bands[e] + QStringLiteral(" ");
       lines.push_back({band, 9, false, true, !band.isEmpty()});
     }
@@ -239,20 +240,28 @@ void DrawLabelPages(TCanvas& canvas, const std::function<void()>& newPage,
       canvas.Brush.Color = Colors::Black;
       canvas.FrameRect(DeviceX(x), DeviceY(y), DeviceX(x + sheet.SizeLength), DeviceY(y + sheet.SizeWidth));
     }
-    // Opaque text: black on white.
+    // Black text on the label as it is: a white box behind each line
+    // would cut off the letters of the line above that reach below it.
+    // The text stays on its label, 1 mm in from each side: a line too long
+    // is shortened, and lines below the label's bottom are left out rather
+    // than printed on the next label.
     canvas.Pen.Color = Colors::Black;
-    canvas.Brush.Style = TBrushStyle::Solid;
-    canvas.Brush.Color = Colors::White;
+    canvas.Brush.Style = TBrushStyle::Clear;
     const int textX = DeviceX(x + 1);
+    const int textRight = DeviceX(x + sheet.SizeLength - 1);
+    const int bottom = DeviceY(y + sheet.SizeWidth);
     int textY = DeviceY(y + 1);
     for (const LabelLine& line : LabelLines(label, job, kind)) {
+      const int height = FontHeight(line.FontSize, metrics.LogPixelsY);
+      if (line.Draw && textY + height > bottom)
+        break;
       canvas.Font.Size = line.FontSize;
       canvas.Font.Style = line.Bold ? FontStyle::Bold : 0;
       if (line.Draw)
-        canvas.TextOut(textX, textY, line.Text);
+        canvas.TextOut(textX, textY, ShortenedText(canvas, line.Text, textRight - textX));
       canvas.Font.Style = 0;
       if (line.MovesDown)
-        textY += FontHeight(line.FontSize, metrics.LogPixelsY);
+        textY += height;
     }
   }
 }

@@ -126,6 +126,10 @@ class TCanvas {
   int penY = 0;
 };
 
+// The longest start of `text` that is at most `width` wide in the canvas's
+// font, with "..." when something is left out.
+QString ShortenedText(TCanvas& canvas, const QString& text, int width);
+
 // One operation of a recording canvas with the state it was drawn in.
 struct TCanvasOp {
   enum Kind { Line, Rectangle, FillRect, FrameRect, Text };

@@ -27,6 +27,21 @@ void TCanvas::LineTo(int x, int y) {
   penY = y;
 }
 
+QString ShortenedText(TCanvas& canvas, const QString& text, int width) {
+  if (canvas.TextWidth(text) <= width)
+    return text;
+  const QString dots = QStringLiteral("...");
+  int fits = 0;
+  for (int hi = int(text.size()); fits < hi;) {
+    const int mid = (fits + hi + 1) / 2;
+    if (canvas.TextWidth(text.left(mid) + dots) <= width)
+      fits = mid;
+    else
+      hi = mid - 1;
+  }
+  return text.left(fits) + dots;
+}
+
 namespace {
 QString ColorText(TColor c) {
   return QStringLiteral("#%1").arg(c, 6, 16, QChar('0'));

@@ -237,6 +237,39 @@ TEST(LabelPrinting, LinesCarryTheFieldsInOrder) {
   LabelKindContent none;
   job.PartRows[0] = Part("600", "400", "1");
   EXPECT_EQ(texts(LabelLines({LabelKind::Part, 1}, job, none)), QStringList({"<stays>"}));
+  // An empty band cell is an edge without band, as "-" is.
+  job.PartRows[0].Bands[0] = "";
+  job.PartRows[0].Bands[2] = " ";
+  job.PartRows[0].Bands[3] = "102";
+  EXPECT_EQ(texts(LabelLines({LabelKind::Part, 1}, job, none)), QStringList({"W2-102 "}));
+}
+
+// More lines than the label holds, and lines wider than it: what is printed
+// stays on the label (1 mm in from its sides), never on the next one.
+TEST(LabelPrinting, TextStaysOnItsLabel) {
+  LabelPrintJob job = BaseJob();
+  job.PartRows = {Part("600", "400", "1", "A"), Part("500", "300", "1", "B")};
+  job.CompanyName = QString("Joinery and kitchens ").repeated(8);
+  LabelKindContent content;
+  for (int f = 0; f < LabelFieldCount; ++f)
+    content.Fields[f] = {true, 12, false, ""};
+  const LabelKindContent kinds[3] = {content, content, content};
+  const LabelSheetGeometry sheet{2, 1, 70, 37, 0, 0, 0, 0};  // two labels, one above the other
+  TRecordingCanvas canvas;
+  DrawLabelPages(
+      canvas, [] {}, PlanLabels(job, true, false, false), job, sheet, kinds, {254, 254, 0, 0}, "Arial");
+  const int perMm = 10;
+  int onFirst = 0;
+  for (const TCanvasOp& op : canvas.OfKind(TCanvasOp::Text)) {
+    const int label = op.rect.Top < 37 * perMm ? 0 : 1;
+    EXPECT_LE(op.rect.Top + 12 * 254 / 72, (label + 1) * 37 * perMm) << op.text.toStdString();
+    EXPECT_LE(op.rect.Left + canvas.TextWidth(op.text), 69 * perMm) << op.text.toStdString();
+    onFirst += label == 0;
+  }
+  EXPECT_GT(onFirst, 3);
+  const QStringList company = canvas.Log().filter("Joinery");
+  ASSERT_FALSE(company.isEmpty());
+  EXPECT_TRUE(company.front().contains("...")) << company.front().toStdString();
 }
 
 TEST(LabelPrinting, BordersMarginsAndFontsOnThePrinter) {
@@ -263,7 +296,7 @@ TEST(LabelPrinting, BordersMarginsAndFontsOnThePrinter) {
   EXPECT_EQ(texts[0].font.Name, "Verdana");
   EXPECT_EQ(texts[0].font.Size, 10);
   EXPECT_EQ(texts[0].font.Style, FontStyle::Bold);
-  EXPECT_EQ(texts[0].brush.Color, Colors::White);  // opaque text
+  EXPECT_EQ(texts[0].brush.Style, TBrushStyle::Clear);  // no white box over the line above
   EXPECT_EQ(texts[1].font.Style, 0);
 }
 
