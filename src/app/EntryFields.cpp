@@ -28,6 +28,13 @@ bool NextFieldKey(int key) {
   return key == Enter || key == CapsLockOrCtrlT;
 }
 
+// A field the program moves to takes what is typed next in place of its
+// text, as a field reached with Tab does.
+void FocusField(QLineEdit* field) {
+  field->setFocus();
+  field->selectAll();
+}
+
 void ErrorAt(const QString& text, const QPoint& pos) {
   Dialogs::MessageDlgPos(text, Dialogs::Kind::Error, Dialogs::mbOK, pos.x(), pos.y());
 }
@@ -48,42 +55,42 @@ const QString WidthEdgesHint = QStringLiteral(
 
 void TMainForm::Edit1KeyDown(int key) {
   if (key == Enter || key == CapsLockOrCtrlT)
-    Edit2->setFocus();
+    FocusField(Edit2);
 }
 
 void TMainForm::Edit2KeyPress(int key) {
   if (NextFieldKey(key))
-    Edit3->setFocus();
+    FocusField(Edit3);
 }
 
 void TMainForm::Edit3KeyPress(int key) {
   if (NextFieldKey(key))
-    Edit4->setFocus();
+    FocusField(Edit4);
 }
 
 void TMainForm::Edit2KeyDown(int key) {
   if (key == DownKey)
-    EditPartsIni->setFocus();
+    FocusField(EditPartsIni);
 }
 
 void TMainForm::Edit3KeyDown(int key) {
   if (key == DownKey)
-    EditPartsIni->setFocus();
+    FocusField(EditPartsIni);
 }
 
 void TMainForm::EditPartsIniKeyPress(int key) {
   if (NextFieldKey(key))
-    Edit6->setFocus();
+    FocusField(Edit6);
 }
 
 void TMainForm::Edit6KeyPress(int key) {
   if (NextFieldKey(key))
-    (EdgeBanding ? Edit16 : Edit7)->setFocus();
+    FocusField(EdgeBanding ? Edit16 : Edit7);
 }
 
 void TMainForm::Edit7KeyPress(int key) {
   if (NextFieldKey(key))
-    (EdgeBanding ? Edit17 : EPartNumber)->setFocus();
+    FocusField(EdgeBanding ? Edit17 : EPartNumber);
 }
 
 void TMainForm::Edit16KeyPress(int key) {
@@ -91,7 +98,7 @@ void TMainForm::Edit16KeyPress(int key) {
     return;
   const QString t = Edit16->text();
   if (t == "0" || t == "1" || t == "2") {
-    Edit7->setFocus();
+    FocusField(Edit7);
     return;
   }
   Dialogs::ShowMessage(LanguageTexts[18]);
@@ -103,7 +110,7 @@ void TMainForm::Edit17KeyPress(int key) {
     return;
   const QString t = Edit17->text();
   if (t == "0" || t == "1" || t == "2") {
-    EPartNumber->setFocus();
+    FocusField(EPartNumber);
     return;
   }
   Dialogs::ShowMessage(LanguageTexts[18]);
@@ -127,7 +134,7 @@ void CheckDimensionField(TMainForm& f, QLineEdit* field, const QPoint& pos) {
   }
   ErrorAt(n < LanguageTextCount ? f.LanguageTexts[n] : QString(), pos);
   field->clear();
-  field->setFocus();
+  FocusField(field);
 }
 
 QPoint BesideSheetField(const TMainForm& f, const QWidget* field) {
@@ -142,7 +149,7 @@ void CheckEdgeCount(QLineEdit* field, const QString& hint) {
     return;
   ErrorAt(hint, QCursor::pos());
   field->setText("0");
-  field->setFocus();
+  FocusField(field);
 }
 }  // namespace
 
@@ -196,7 +203,7 @@ void TMainForm::Edit4KeyPress(int key) {
   TableList->SetCell(3, r, Edit4->text());
   TableList->SetCell(4, r, Edit1->text());
   Edit4->setText("1");
-  Edit2->setFocus();
+  FocusField(Edit2);
   PageControl1->setTabVisible(PageControl1->indexOf(pag3), false);
   if (SheetRowCount > 1)
     TableList->SetRowCount(TableList->RowCount() + 1);
@@ -253,7 +260,7 @@ void TMainForm::EPartNumberKeyPress(int key) {
   SetPartBandCells(8, widthEdges >= 1 ? s : 0, r);
   SetPartBandCells(9, widthEdges == 2 ? s : 0, r);
   EPartNumber->setText("1");
-  Edit6->setFocus();
+  FocusField(Edit6);
   if (PartRowCount > 1)
     PartList->SetRowCount(PartList->RowCount() + 1);
   if (PartList->RowCount() <= r + 1)

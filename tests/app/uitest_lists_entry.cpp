@@ -85,6 +85,33 @@ TEST_F(ListsEntryTest, PartRowIsAppendedInTheDisplayUnit) {
   EXPECT_EQ(f->PartList->RowCount(), 102);
 }
 
+// Enter moves on to a field whose text is selected, also back to the first
+// length once a row is added: what is typed next replaces the text there,
+// as after Tab, and is never added to it (2070 and 600 typed are 600, not
+// 2070600).
+TEST_F(ListsEntryTest, TypingAfterEnterReplacesTheNextFieldsText) {
+  f->DimStyle = 0;
+  const auto typeHere = [&](const QString& text) {
+    QWidget* field = QApplication::focusWidget();
+    ASSERT_NE(field, nullptr);
+    KeyClicks(field, text);
+    KeyClick(field, Qt::Key_Return);
+  };
+  f->Edit2->setText("2800");
+  f->Edit3->setText("2070");
+  TypeInto(f->Edit1, "Oak");
+  for (const char* typed : {"1250.5", "600", "2", "900", "450", "3"})
+    typeHere(typed);
+  TypeInto(f->EditPartsIni, "A");
+  for (const char* typed : {"500", "300", "4", "640", "320", "1"})
+    typeHere(typed);
+  EXPECT_EQ(Row(f->TableList, 1, 1, 3), QStringList({"1250.5", "600", "2"}));
+  EXPECT_EQ(Row(f->TableList, 2, 1, 3), QStringList({"900", "450", "3"}));
+  EXPECT_EQ(Row(f->PartList, 1, 1, 3), QStringList({"500", "300", "4"}));
+  EXPECT_EQ(Row(f->PartList, 2, 1, 3), QStringList({"640", "320", "1"}));
+  EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
 // What is shown is the canonical text; what the row keeps is the length
 // typed, to the tenth of a millimetre.
 TEST_F(ListsEntryTest, TypedLengthsKeepTheirExactValue) {
