@@ -12,14 +12,14 @@ QByteArray Data(const char* name) {
   return ReadAll(QStringLiteral(LUMORA_TEST_DATA "/") + name);
 }
 
-// Chooses a file in the open dialog the key opened: its name typed into
-// the dialog's name field, then Return.
-void OpenByKeys(XvfbSession& x, const QString& main, const QString& path) {
-  ASSERT_TRUE(x.Key(main, "ctrl+o"));
+// Chooses a file in the file dialog that is up: its name typed into the
+// dialog's name field in place of what stands there, then Return.
+void ChooseFile(XvfbSession& x, const QString& path) {
   const QString dialog = x.WaitForDialog();
   ASSERT_FALSE(dialog.isEmpty());
   const auto name = x.WaitForWidget("fileNameEdit");
   ASSERT_TRUE(name.has_value());
+  ASSERT_TRUE(x.Key(dialog, "ctrl+a"));
   ASSERT_TRUE(x.Type(dialog, path));
   ASSERT_TRUE(x.WaitForWidgets([&](const WidgetSnapshot& s) {
                  const SeenWidget* edit = s.Find("fileNameEdit");
@@ -27,6 +27,11 @@ void OpenByKeys(XvfbSession& x, const QString& main, const QString& path) {
                }).Find("fileNameEdit"));
   ASSERT_TRUE(x.Key(dialog, "Return"));
   ASSERT_TRUE(x.WaitForWindowGone(dialog));
+}
+
+void OpenByKeys(XvfbSession& x, const QString& main, const QString& path) {
+  ASSERT_TRUE(x.Key(main, "ctrl+o"));
+  ChooseFile(x, path);
 }
 }  // namespace
 
@@ -100,19 +105,9 @@ TEST(RealWindowMainRoads, SaveAsOverAnExistingFileAsksOnce) {
   const auto saveAs = x.WaitForWidget("ToolButton5");
   ASSERT_TRUE(saveAs.has_value());
   ASSERT_TRUE(x.ClickWidget(*saveAs));
-  const QString dialog = x.WaitForDialog();
-  ASSERT_FALSE(dialog.isEmpty());
-  ASSERT_TRUE(x.WaitForWidget("fileNameEdit").has_value());
   const QString path = x.ProgramDir() + "/Projects/other.lmj";
-  ASSERT_TRUE(x.Key(dialog, "ctrl+a"));
-  ASSERT_TRUE(x.Type(dialog, path));
-  ASSERT_TRUE(x.WaitForWidgets([&](const WidgetSnapshot& s) {
-                 const SeenWidget* edit = s.Find("fileNameEdit");
-                 return edit && edit->text == path;
-               }).Find("fileNameEdit"));
-  ASSERT_TRUE(x.Key(dialog, "Return"));
+  ChooseFile(x, path);  // the dialog goes without a question of its own
   ASSERT_TRUE(x.WaitForMessage(path + " already exists. Replace it?").has_value());
-  ASSERT_TRUE(x.WaitForWindowGone(dialog));
   const QString question = x.WaitForDialog();
   ASSERT_FALSE(question.isEmpty());
   ASSERT_TRUE(x.Key(question, "Return"));
