@@ -39,7 +39,8 @@ void PrintTextBox(QTextEdit* box, int copies) {
 // the box's own font.
 void StartPrintLines(QTextEdit* memo) {
   memo->clear();
-  const QFont font = memo->currentFont();
+  // The box's own font: the current one keeps the last printout's size.
+  const QFont font = memo->font();
   const double height = font.pixelSize() > 0    ? font.pixelSize()
                         : font.pointSizeF() > 0 ? std::round(font.pointSizeF() * 96.0 / 72.0)
                                                 : 13.0;

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -469,7 +470,10 @@ TEST_F(PrintTest, ListPrintoutsWriteTheListsIntoTheScratchText) {
                                 "     1.  2800.0 x   2070.0 mm (x 5)  'Oak'",
                                 "     2.  1830.0 x   3660.5 mm (x12) "}));
   // Bold and 3 pixels taller than the box's own 10 points.
-  EXPECT_EQ(f.ArhMemo->document()->begin().begin().fragment().charFormat().fontWeight(), QFont::Bold);
+  const auto firstFormat = [&f] { return f.ArhMemo->document()->begin().begin().fragment().charFormat(); };
+  EXPECT_EQ(firstFormat().fontWeight(), QFont::Bold);
+  const double size = firstFormat().fontPointSize();
+  EXPECT_DOUBLE_EQ(size, (std::round(10 * 96.0 / 72.0) + 3) * 72.0 / 96.0);
   EXPECT_GE(PdfPages(out), 1);
 
   // The part list: its date follows DateFormat program-wide from now on.
@@ -488,6 +492,10 @@ TEST_F(PrintTest, ListPrintoutsWriteTheListsIntoTheScratchText) {
   lines = f.ArhMemo->toPlainText().split('\n');
   EXPECT_EQ(lines[0], "   Parts-Unit(mm) " + DateToStr(QDate::currentDate()));
   EXPECT_EQ(lines[2], "      1. 600 x  400.5 mm (x2)      'AB'    101|      |      |      ");
+  // Printed again and again, the lines keep their size.
+  f.BtnPrintPartsList->click();
+  f.BitBtn1->click();
+  EXPECT_DOUBLE_EQ(firstFormat().fontPointSize(), size);
   EXPECT_EQ(Shown(), "");
 }
 
