@@ -126,9 +126,14 @@ void TMainForm::TakeOptimizerInput(OptimizerInput& input, std::function<void()>*
   ManualSheetLength = 0;
   PlacedPartCount = 0;
   OffcutCount = 0;
-  // A new result may be applied to the stock once, whatever came before.
+  // The previous result's layouts go with it.
+  LayoutGroupCount = 0;
+  // A new result may be applied to the stock once, whatever came before,
+  // and only once it is shown whole: the stock commands wait for it.
   SurplusAppliedFor = 0;
   SheetsSubtractedFor = 0;
+  BAddSurplus->setEnabled(false);
+  TableMinus->setEnabled(false);
   UsedSheetCount = int32_t(input.UsedSheets.size());
   std::copy(input.UsedSheets.begin(), input.UsedSheets.end(), UsedSheets);
   for (size_t i = 0; i < input.PartRows.size(); ++i) {

@@ -586,6 +586,9 @@ void TMainForm::PrekiniClick() {
   // the stock, whatever result was on view before.
   BAddSurplus->setEnabled(false);
   TableMinus->setEnabled(false);
+  // The sheets laid out so far stay in the tables: exports and labels
+  // count their layouts, not those of the result before.
+  GroupLayouts();
   RichEdit1.Clear();
   RichEdit2.Clear();
   ShowPage(TabMain, true);

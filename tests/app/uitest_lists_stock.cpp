@@ -1,6 +1,8 @@
 // The stock updates against a hand-made result: usable offcuts become sheet
 // rows, used sheets come off the quantities, each once per result.
 #include "ListsFixture.h"
+
+#include <functional>
 #include "app/Dimension_tools.h"
 #include "app/GivenLength.h"
 #include "settings/dlgSettings.h"
@@ -217,4 +219,38 @@ TEST_F(ListsStockTest, AnAppliedUpdateIsNotOfferedAgainForItsResult) {
   f->BStartAutoCalculation->click();
   EXPECT_TRUE(f->BAddSurplus->isEnabled());
   EXPECT_TRUE(f->TableMinus->isEnabled());
+}
+
+// A calculation that leaves parts unplaced, automatic or by hand, offers
+// its layout to no stock update, whatever the result before it offered: the
+// stock is never changed for a layout that was not shown.
+TEST_F(ListsStockTest, AResultNotShownWholeIsNotOfferedToTheStock) {
+  const struct {
+    const char* name;
+    std::function<void()> calculate;
+  } cases[] = {
+      {"automatic", [&] { f->BStartAutoCalculation->click(); }},
+      {"manual, one sheet laid out",
+       [&] {
+         f->BtGototManualCalculation->click();
+         EXPECT_FALSE(f->BAddSurplus->isEnabled());  // already at the start
+         f->BtMnCalcStart->click();
+         f->BtMnCalcAccept->click();
+       }},
+  };
+  AddSheet("1000", "500", "1", "Board");
+  AddPart("496", "246", "4");
+  for (const auto& c : cases) {
+    f->PartList->SetCell(3, 1, "4");
+    f->BStartAutoCalculation->click();
+    ASSERT_TRUE(f->BAddSurplus->isEnabled()) << c.name;
+    ASSERT_TRUE(f->TableMinus->isEnabled()) << c.name;
+    f->PartList->SetCell(3, 1, "6");  // two more than the board holds
+    TakeMessages();
+    c.calculate();
+    EXPECT_EQ(TakeMessages().filter(f->LanguageTexts[20]).size(), 1) << c.name;
+    EXPECT_FALSE(f->BAddSurplus->isEnabled()) << c.name;
+    EXPECT_FALSE(f->TableMinus->isEnabled()) << c.name;
+    EXPECT_EQ(f->TableList->Cells(3, 1), "1") << c.name;
+  }
 }

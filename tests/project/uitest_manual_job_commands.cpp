@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QScrollBar>
 #include <functional>
+#include <set>
 
 namespace {
 struct Command {
@@ -164,4 +165,27 @@ TEST_F(ManualJobCommandsTest, TheOldResultsStatisticsGoWithTheOldResult) {
   Open(Project("cancelled.lmj"));
   EXPECT_EQ(f->Label33->text(), "");
   EXPECT_EQ(f->Label32->text(), "");
+}
+
+// After Cancel the sheets laid out stay in the tables; what counts their
+// layouts (the DXF, the labels) counts those sheets, not the layouts of
+// the result before.
+TEST_F(ManualJobCommandsTest, CancelledLayoutsAreCountedAsTheyAre) {
+  MakeJob();
+  ASSERT_GT(f->LayoutGroupCount, 0);
+  f->BtGototManualCalculation->click();
+  f->BtMnCalcStart->click();
+  ASSERT_TRUE(f->BtMnCalcAccept->isEnabled());
+  f->BtMnCalcAccept->click();
+  f->Prekini->click();
+  std::set<int32_t> sheets;
+  for (int32_t i = 0; i < f->PlacedPartCount; ++i)
+    sheets.insert(f->PlacedParts[i].SheetNo);
+  ASSERT_FALSE(sheets.empty());
+  int32_t counted = 0;
+  for (int32_t g = 0; g < f->LayoutGroupCount; ++g) {
+    EXPECT_TRUE(sheets.count(f->LayoutGroups[g].SheetNo)) << g;
+    counted += f->LayoutGroups[g].RepeatCount;
+  }
+  EXPECT_EQ(counted, int32_t(sheets.size()));
 }
