@@ -269,6 +269,11 @@ void TFSettings::MeasurementRadioGroupClick() {
     return;
   }
   m.DimStyle = newUnit;
+  // The manual page's current sheet is shown in the new unit too.
+  if (m.ManualSheetLength > 0) {
+    m.Label38->setText(lmoxunittostr(m.ManualSheetLength, newUnit, 2));
+    m.Label4->setText(lmoxunittostr(m.ManualSheetWidth, newUnit, 2));
+  }
   const int pag3Index = m.PageControl1->indexOf(m.pag3);
   const bool pag3Visible = m.PageControl1->isTabVisible(pag3Index);
   if (ResultShown())

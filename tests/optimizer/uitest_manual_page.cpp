@@ -3,6 +3,7 @@
 #include "ManualFixture.h"
 #include "app/Dimension_tools.h"
 #include "optimizer/Progress.h"
+#include "settings/dlgSettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -242,6 +243,20 @@ TEST_F(ManualPageTest, ThePageOpensOnlyOnASheetThatTakesAPartAsEntered) {
   f->BtGototManualCalculation->click();
   EXPECT_EQ(TakeMessages(), QStringList{"Empty list"});
   EXPECT_FALSE(PageOpen());
+}
+
+// A change of the display unit while the page is up shows the current
+// sheet in the new unit.
+TEST_F(ManualPageTest, TheCurrentSheetFollowsAUnitChange) {
+  AddSheet("1219.2", "609.6", "1");
+  AddPart("300", "200", "2");
+  f->BtGototManualCalculation->click();
+  ASSERT_TRUE(PageOpen());
+  ASSERT_EQ(f->Label38->text(), "1219.2");
+  FSettings->MeasurementRadioGroup->Item(4)->click();
+  ASSERT_EQ(f->DimStyle, 4);
+  EXPECT_EQ(f->Label38->text(), "48\"");
+  EXPECT_EQ(f->Label4->text(), "24\"");
 }
 
 // The small sheet takes only a part of which none are wanted: the page
