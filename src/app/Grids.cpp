@@ -230,6 +230,11 @@ void TMainForm::Deleterow1Click() {
   ComboBox1->hide();
   RemoveRow(PartList, r, PartRowCount, 1, 17);
   --PartRowCount;
+  // The result names its parts by their rows: once a row it placed has
+  // gone, or moved up, its diagrams, labels and files would name the wrong
+  // parts. It goes, and the next calculation lays out the list as it is.
+  if (PlacedPartCount > 0 && r <= OptimizerRowCount)
+    WithdrawResult();
   int64_t sum = 0;
   if (SumQuantities(PartList, PartRowCount, sum) && sum <= std::numeric_limits<int32_t>::max() &&
       sum >= std::numeric_limits<int32_t>::min())

@@ -512,6 +512,9 @@ class TMainForm : public QMainWindow {
   bool ShowResults();
   // Empties the statistics captions of a result that is no longer there.
   void ClearStatistics();
+  // Takes the result off the job (a part row it placed has gone): nothing
+  // of it is shown, printed, saved or offered to the stock any more.
+  void WithdrawResult();
   // Shows or hides a page's tab; an unchanged tab is left alone, since each
   // change lays the page control out again.
   void ShowPage(QWidget* page, bool visible);

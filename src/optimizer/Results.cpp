@@ -14,6 +14,23 @@ void TMainForm::ClearStatistics() {
     label->clear();
 }
 
+void TMainForm::WithdrawResult() {
+  PlacedPartCount = 0;
+  OffcutCount = 0;
+  UsedSheetCount = 0;
+  LayoutGroupCount = 0;
+  SurplusAppliedFor = 0;
+  SheetsSubtractedFor = 0;
+  ClearStatistics();
+  RichEdit1.Clear();
+  RichEdit2.Clear();
+  ShowPage(pag3, false);
+  BAddSurplus->setEnabled(false);
+  TableMinus->setEnabled(false);
+  Print1->setEnabled(false);
+  ToolButton8->setEnabled(false);
+}
+
 void TMainForm::ShowPage(QWidget* page, bool visible) {
   const int index = PageControl1->indexOf(page);
   if (PageControl1->isTabVisible(index) != visible)

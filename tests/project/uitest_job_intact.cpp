@@ -332,6 +332,37 @@ TEST_F(JobIntactTest, DeletingASheetRowTakesTheResultsSheetsUpWithTheRowsBelowIt
   EXPECT_TRUE(f->BAddSurplus->isEnabled());
 }
 
+// The result names its parts by their rows. Deleting a row it placed
+// would make its diagrams, labels and files name the rows that moved up in
+// its place: the result goes with the row. A row added since the
+// calculation goes on its own.
+TEST_F(JobIntactTest, DeletingAPartRowTheResultPlacedTakesTheResultWithIt) {
+  MakeJob();
+  AddPart("N", "100", "100", "1");  // typed after the calculation
+  const int rows = f->PartRowCount;
+  f->PartMenuRow = rows;
+  f->Deleterow1->trigger();
+  ASSERT_EQ(f->PartRowCount, rows - 1);
+  EXPECT_GT(f->PlacedPartCount, 0);
+  EXPECT_TRUE(f->Print1->isEnabled());
+
+  f->PartMenuRow = 1;
+  f->Deleterow1->trigger();
+  ASSERT_EQ(f->PartRowCount, rows - 2);
+  EXPECT_EQ(f->PlacedPartCount, 0);
+  EXPECT_FALSE(TabVisible(f->pag3));
+  EXPECT_FALSE(f->Print1->isEnabled());
+  EXPECT_FALSE(f->BAddSurplus->isEnabled());
+  EXPECT_FALSE(f->TableMinus->isEnabled());
+  EXPECT_EQ(f->Label33->text(), "");
+  SaveAs(Project("after_delete.lmj"));
+  EXPECT_TRUE(Bytes(Project("after_delete.lmj")).contains("<elements count=\"0\"")) << "no layout saved";
+  // The next calculation lays out the list as it stands.
+  f->BStartAutoCalculation->click();
+  EXPECT_GT(f->PlacedPartCount, 0);
+  EXPECT_TRUE(TabVisible(f->pag3));
+}
+
 TEST_F(JobIntactTest, AResultKeepsTheSheetsItWasCutFromOnceTheyAreOffTheStock) {
   ShowBirchAndOakResult();
   ASSERT_TRUE(f->TableMinus->isEnabled());
