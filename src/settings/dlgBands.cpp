@@ -216,12 +216,14 @@ bool TBands::ValidateBandCell(int col, int row) {
     message = NormalizeDimensionText(text, accepted, MainForm->DimStyle, 2);
   } else if (col == BandPrice) {
     // The bill reads the price with '.' as decimal separator; anything else
-    // would stop the bill.
+    // would stop the bill. A price typed with a decimal comma is the same
+    // price, kept with '.'.
     double value = 0;
     const TFormatSettings dotFormat =
         MainForm->DotFormatSettings ? *MainForm->DotFormatSettings : TFormatSettings();
-    if (TryStrToFloat(text, value, dotFormat))
-      accepted = text.trimmed();
+    const QString dotted = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+    if (TryStrToFloat(dotted, value, dotFormat))
+      accepted = dotted;
     else
       message = TextNotANumber;
   } else {

@@ -238,7 +238,8 @@ TEST_F(BandsTest, BadLengthOrPriceIsRejectedAndTheCellRestored) {
       {1, "abc", 3, lengthMessage("abc"), "2"},   // the cursor move checks
       {1, "abc", -1, lengthMessage("abc"), "2"},  // so does Enter
       {3, "x1", 0, lengthMessage("x1"), "20"},    // any move away, not only to a length
-      {4, "1,5", 0, t[272], "0.5"},               // the bill reads prices with '.'
+      {4, "1;5", 0, t[272], "0.5"},
+      {4, "1,5", 0, "", "1.5"},  // a decimal comma is taken, kept with '.' as the bill reads it
       {4, "", 2, t[272], "0.5"},
       {1, "1.50", 3, "", "1.5"},
       {4, " 2.25", 0, "", "2.25"},
