@@ -107,6 +107,10 @@ void TMainForm::SetProjectCaption(const QString& name) {
 QString TMainForm::ProjectStartDir() const {
   if (ProjectPath.isEmpty())
     return Shell::ProgramDir() + "/Projects";
+  // The projects folder of the settings (a first start's path) is the
+  // folder itself, not the one above it.
+  if (QFileInfo(ProjectPath).isDir())
+    return ProjectPath.endsWith('/') ? ProjectPath : ProjectPath + '/';
   return ProjectPath.left(ProjectPath.lastIndexOf('/') + 1);
 }
 

@@ -205,14 +205,14 @@ TEST_F(ProjectCommandsTest, SaveWithoutAFileNameOrLists) {
   EXPECT_EQ(ShownMessages(), QStringList({f->LanguageTexts[29]}));
   EXPECT_TRUE(QDir(ProgramDir() + "/Projects").entryList(QDir::Files).isEmpty());
   EXPECT_FALSE(QFileInfo::exists(ProgramDir() + "/Projectlmj"));
-  // Both lists filled: the folder path asks for a name, starting in the folder above.
+  // Both lists filled: the folder path asks for a name, starting in that folder.
   AddPart("", "100", "50", "1");
   TakeMessages();
   files << Project("named.lmj");
   f->Sacuvaj1Click();
   ASSERT_FALSE(Dialogs::History().empty());
   EXPECT_EQ(Dialogs::History().front().kind, Dialogs::Kind::SaveFile);
-  EXPECT_EQ(Dialogs::History().front().initialDir, ProgramDir() + "/");
+  EXPECT_EQ(Dialogs::History().front().initialDir, ProgramDir() + "/Projects/");
   EXPECT_EQ(Dialogs::History().front().defaultExt, "lmj");
   EXPECT_TRUE(QFileInfo::exists(Project("named.lmj")));
   // A plain save does not change the caption.
