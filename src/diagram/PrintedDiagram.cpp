@@ -59,15 +59,9 @@ QStringList WrappedLines(TCanvas& canvas, const QString& text, int width, int ma
       lines << ShortenedText(canvas, rest, width);
       break;
     }
-    // The longest start that fits, then back to its last blank.
-    int fits = 1;
-    for (int hi = int(rest.size()); fits < hi;) {
-      const int mid = (fits + hi + 1) / 2;
-      if (canvas.TextWidth(rest.left(mid)) <= width)
-        fits = mid;
-      else
-        hi = mid - 1;
-    }
+    // The longest start that fits (one character at least), then back to
+    // its last blank.
+    const int fits = std::max(1, FittingChars(canvas, rest, width));
     const int blank = int(rest.lastIndexOf(QLatin1Char(' '), fits));
     const int cut = blank > 0 ? blank : fits;
     lines << rest.left(cut);

@@ -126,6 +126,9 @@ class TCanvas {
   int penY = 0;
 };
 
+// How many characters of `text`, followed by `after`, are at most `width`
+// wide in the canvas's font.
+int FittingChars(TCanvas& canvas, const QString& text, int width, const QString& after = {});
 // The longest start of `text` that is at most `width` wide in the canvas's
 // font, with "..." when something is left out.
 QString ShortenedText(TCanvas& canvas, const QString& text, int width);

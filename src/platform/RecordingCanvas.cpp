@@ -27,19 +27,23 @@ void TCanvas::LineTo(int x, int y) {
   penY = y;
 }
 
-QString ShortenedText(TCanvas& canvas, const QString& text, int width) {
-  if (canvas.TextWidth(text) <= width)
-    return text;
-  const QString dots = QStringLiteral("...");
+int FittingChars(TCanvas& canvas, const QString& text, int width, const QString& after) {
   int fits = 0;
   for (int hi = int(text.size()); fits < hi;) {
     const int mid = (fits + hi + 1) / 2;
-    if (canvas.TextWidth(text.left(mid) + dots) <= width)
+    if (canvas.TextWidth(text.left(mid) + after) <= width)
       fits = mid;
     else
       hi = mid - 1;
   }
-  return text.left(fits) + dots;
+  return fits;
+}
+
+QString ShortenedText(TCanvas& canvas, const QString& text, int width) {
+  if (canvas.TextWidth(text) <= width)
+    return text;
+  const QString dots = QStringLiteral("...");
+  return text.left(FittingChars(canvas, text, width, dots)) + dots;
 }
 
 namespace {

@@ -403,16 +403,9 @@ void TMainForm::Pocninovo1Click() {
     return;
   ClearSheetList();
   ClearPartList();
-  RichEdit1.Clear();
-  RichEdit2.Clear();
-  PlacedPartCount = 0;
-  OffcutCount = 0;
-  PageControl1->setTabVisible(PageControl1->indexOf(pag3), false);
-  ClearStatistics();
+  WithdrawResult();
   SetProjectCaption(LanguageTexts[248]);
   ProjectPath.clear();
-  Print1->setEnabled(false);
-  ToolButton8->setEnabled(false);
   ShowInputPage();
   MarkJobSaved();
 }
