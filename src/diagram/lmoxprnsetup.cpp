@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -98,6 +99,18 @@ void TPrnEx::chk_print_coverClick() {
 
 void TPrnEx::chk_print_reportClick() {
   MainForm->PrintReport = chk_print_report->isChecked();
+}
+
+void TPrnEx::keyPressEvent(QKeyEvent* event) {
+  // Docked in the print dialog, the keys that answer a dialog are that
+  // dialog's: as a dialog of its own the panel would take them and do
+  // nothing (Return) or hide itself (Escape).
+  const int key = event->key();
+  if (!isWindow() && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
+    event->ignore();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TPrnEx::ApplyTexts(const QString* texts) {

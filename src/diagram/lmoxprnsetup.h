@@ -7,6 +7,7 @@ class QButtonGroup;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 
 class TPrnEx : public QDialog {
@@ -28,6 +29,9 @@ class TPrnEx : public QDialog {
   // The boxes write the main form's print choices as they change.
   void chk_print_coverClick();
   void chk_print_reportClick();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 extern TPrnEx* PrnEx;

@@ -416,6 +416,37 @@ TEST_F(PrintTest, DialogDocksThePanelAndGivesItBack) {
   EXPECT_FALSE(PrnEx->isVisible());
 }
 
+// With a box of the docked panel ticked (the focus on it), Return and
+// Escape answer the dialog that holds the panel, as from the dialog's own
+// controls; the panel keeps them for nobody. Escape on the print dialog
+// itself; Return on a dialog whose default button only counts the click
+// (the print dialog's would print).
+TEST_F(PrintTest, ReturnAndEscapeFromThePanelAnswerTheDialog) {
+  {
+    TPrintDialogEx dialog(MainForm);
+    dialog.SetExtraPanel(PrnEx);
+    dialog.show();
+    PrnEx->chk_print_cover->setFocus();
+    QTest::keyClick(PrnEx->chk_print_cover, Qt::Key_Escape);
+    EXPECT_EQ(dialog.result(), int(QDialog::Rejected));
+    EXPECT_FALSE(dialog.isVisible());
+  }
+  QDialog holder(MainForm);
+  auto* ok = new QPushButton(QStringLiteral("OK"), &holder);
+  ok->setDefault(true);
+  int clicks = 0;
+  QObject::connect(ok, &QPushButton::clicked, [&] { ++clicks; });
+  const Qt::WindowFlags flags = PrnEx->windowFlags();
+  PrnEx->setParent(&holder, (flags & ~Qt::WindowType_Mask) | Qt::Widget);
+  holder.show();
+  PrnEx->show();
+  PrnEx->chk_print_cover->setFocus();
+  QTest::keyClick(PrnEx->chk_print_cover, Qt::Key_Return);
+  EXPECT_EQ(clicks, 1);
+  PrnEx->hide();
+  PrnEx->setParent(nullptr, flags);
+}
+
 // The cover and report boxes start from the settings and write the choice
 // back as the user ticks them; the choice lasts to the next start.
 TEST_F(PrintTest, CoverAndReportBoxesFollowAndSetTheChoices) {
