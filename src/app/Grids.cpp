@@ -92,7 +92,18 @@ bool TMainForm::ValidatePartCell(int col, int row) {
   const bool ok = CheckListCell(*this, PartList, col, row, PartRowCount, PartListTotal);
   if (ok && col == 3)
     UpdatePartCaption();
+  if (ok && col >= 1 && col <= 3 && PartList->Cells(col, row) != CellTextBeforeEdit)
+    PartRowChanged(row);
   return ok;
+}
+
+void TMainForm::PartRowChanged(int row) {
+  // The result names its parts by their rows and takes their sizes, grain
+  // and bands from them: its diagrams, labels and saw job would show parts
+  // that were never laid out. It goes, and the next calculation lays out
+  // the list as it is.
+  if (PlacedPartCount > 0 && row >= 1 && row <= OptimizerRowCount)
+    WithdrawResult();
 }
 
 // --- Selecting a cell and ending an edit ---
@@ -124,6 +135,7 @@ void TMainForm::PartListSelectCell(int col, int row, bool& canSelect) {
   if (col == 5) {
     // The grain column only toggles; the cursor stays where it is.
     PartList->SetCell(5, row, PartList->Cells(5, row) == "0" ? "1" : "0");
+    PartRowChanged(row);
     canSelect = false;
     return;
   }
@@ -230,11 +242,8 @@ void TMainForm::Deleterow1Click() {
   ComboBox1->hide();
   RemoveRow(PartList, r, PartRowCount, 1, 17);
   --PartRowCount;
-  // The result names its parts by their rows: once a row it placed has
-  // gone, or moved up, its diagrams, labels and files would name the wrong
-  // parts. It goes, and the next calculation lays out the list as it is.
-  if (PlacedPartCount > 0 && r <= OptimizerRowCount)
-    WithdrawResult();
+  // The rows below move up: the result would name the wrong parts.
+  PartRowChanged(r);
   int64_t sum = 0;
   if (SumQuantities(PartList, PartRowCount, sum) && sum <= std::numeric_limits<int32_t>::max() &&
       sum >= std::numeric_limits<int32_t>::min())
@@ -281,8 +290,11 @@ void TMainForm::ComboBox1Change() {
   int band = ComboBox1->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (band >= LoadedBandTypes())
     band = -1;
+  const QString before = PartList->Cells(col, row);
   SetPartBandCells(col, band, row);
   PartList->SetCell(col, row, text);
+  if (text != before)
+    PartRowChanged(row);
 }
 
 void TMainForm::ComboBox1Exit() {

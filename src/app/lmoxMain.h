@@ -515,6 +515,10 @@ class TMainForm : public QMainWindow {
   // Takes the result off the job (a part row it placed has gone): nothing
   // of it is shown, printed, saved or offered to the stock any more.
   void WithdrawResult();
+  // A part row the result was laid out from changed in what the result
+  // takes from it (its size, count, grain or bands), or was deleted: the
+  // result is withdrawn.
+  void PartRowChanged(int row);
   // Shows or hides a page's tab; an unchanged tab is left alone, since each
   // change lays the page control out again.
   void ShowPage(QWidget* page, bool visible);

@@ -10,6 +10,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <functional>
 
 class ListsGridTest : public ListsFixture {
  protected:
@@ -363,4 +367,60 @@ TEST_F(ListsGridTest, KeysInTheCellEditorStayInIt) {
   EXPECT_FALSE(f->PartList->EditorMode());
   EXPECT_EQ(f->PartList->Cells(1, 1), "700");
   EXPECT_TRUE(Messages().isEmpty());
+}
+
+// The result takes the sizes, counts, grain and bands of the rows it was laid
+// out from. Changing one of those on such a row would leave diagrams, labels
+// and the saw job showing parts that were never laid out: the result goes.
+// Another column, the same text again, or a row typed since keep it.
+TEST_F(ListsGridTest, ChangingWhatTheResultTookFromAPartRowWithdrawsTheResult) {
+  LoadBands();
+  SetBanding(true);
+  AddSheet("2800", "2070", "2");
+  AddPart("720.5", "560", "4");
+  AddPart("600", "300", "2");
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    bool withdrawn;
+  };
+  const auto edit = [&](int col, int row, const char* text) {
+    QApplication::setActiveWindow(f);  // the progress window may have had it
+    ClickCell(f->PartList, col, row);
+    Type(text);
+    Press(Qt::Key_Return);
+  };
+  const Case cases[] = {
+      {"length", [&] { edit(1, 1, "800"); }, true},
+      {"width", [&] { edit(2, 2, "350"); }, true},
+      {"quantity", [&] { edit(3, 1, "5"); }, true},
+      {"grain", [&] { ClickCell(f->PartList, 5, 2); }, true},
+      {"band",
+       [&] {
+         ClickCell(f->PartList, 7, 1);
+         f->ComboBox1->setCurrentIndex(2);
+         emit f->ComboBox1->activated(2);
+       },
+       true},
+      {"initials", [&] { edit(4, 1, "Side"); }, false},
+      {"the same length", [&] { edit(1, 2, "600"); }, false},
+      {"a row typed since",
+       [&] {
+         AddPart("100", "100", "1");
+         edit(1, f->PartRowCount, "120");
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    f->BStartAutoCalculation->click();
+    ASSERT_GT(f->PlacedPartCount, 0);
+    ASSERT_TRUE(f->Print1->isEnabled());
+    TakeMessages();
+    c.act();
+    EXPECT_TRUE(Messages().isEmpty());
+    EXPECT_EQ(f->PlacedPartCount == 0, c.withdrawn);
+    EXPECT_EQ(f->Print1->isEnabled(), !c.withdrawn);
+    EXPECT_EQ(f->ToolButton8->isEnabled(), !c.withdrawn);
+  }
 }
