@@ -82,10 +82,12 @@ int32_t QuantityTotal(const TStringGrid* grid, int rows) {
 
 // Shows a stored length text in the display unit and the region's format,
 // keeping the exact length it stands for; a text that does not read in its
-// unit is kept as it stands.
+// unit, or reads as a length below zero (no length text stands for one:
+// in fractions of an inch it would show as a positive size), is kept as it
+// stands.
 void ConvertLength(TStringGrid* grid, int col, int row, int from, int to) {
   const int32_t length = FileDimensionTextToInternal(from, grid->Cells(col, row));
-  if (length != -1)
+  if (length >= 0)
     SetCellLength(grid, col, row, length, to);
 }
 

@@ -1,6 +1,7 @@
 // Opening the older text projects and the older program's job files through
 // the open and add commands.
 #include "ProjectFixture.h"
+#include "app/Dimension_tools.h"
 
 #include <QTextEdit>
 
@@ -134,4 +135,29 @@ TEST_F(OlderFilesTest, JobFilesAddTheirRowsInCentimetres) {
   EXPECT_EQ(f->SheetListTotal, 4);
   EXPECT_EQ(f->PartListTotal, 8);
   EXPECT_FALSE(TabVisible(f->pag3));
+}
+
+// A length below zero has no length text: it stays as the file wrote it in
+// every display unit (in fractions of an inch it would show as a small
+// positive size), and a save keeps that text, while the other lengths show
+// in the unit.
+TEST_F(OlderFilesTest, ALengthBelowZeroKeepsItsTextInEveryUnit) {
+  QByteArray file = OldProject();
+  file.replace("tab_1\r\n1\r\n280\r\n", "tab_1\r\n1\r\n-280\r\n");
+  file.replace("tab_2\r\n1\r\n60\r\n", "tab_2\r\n1\r\n-0.5\r\n");
+  ASSERT_TRUE(file.contains("-280") && file.contains("-0.5"));
+  Write(Project("negative.lmj"), file);
+  f->LoadSema = true;
+  for (int unit = 0; unit <= 5; ++unit) {
+    SCOPED_TRACE(unit);
+    f->DimStyle = unit;
+    Open(Project("negative.lmj"));
+    EXPECT_EQ(f->TableList->Cells(1, 1), "-280");
+    EXPECT_EQ(f->PartList->Cells(1, 1), "-0.5");
+    EXPECT_EQ(f->TableList->Cells(2, 1), lmoxunittostr(20700, unit, 2));  // 207 cm
+    SaveAs(Project("negative-saved.lmj"));
+    const QByteArray saved = Bytes(Project("negative-saved.lmj"));
+    EXPECT_TRUE(saved.contains(">-280<")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains(">-0.5<"));
+  }
 }
