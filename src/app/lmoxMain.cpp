@@ -205,7 +205,20 @@ void TMainForm::RestoreWindowGeometry() {
     return;
   if (frmstate != 2) {
     move(frmleft, frmtop);
-    resize(qMax(frmwidth, MinWindowWidth), qMax(frmheight, MinWindowHeight));
+    // Never larger than the work area it is centred on (a size from older
+    // settings can be any number): a window wider than the screen would
+    // open with its title bar and edges out of reach.
+    int width = qMax(frmwidth, MinWindowWidth);
+    int height = qMax(frmheight, MinWindowHeight);
+    QScreen* screen = QGuiApplication::screenAt(QPoint(frmleft, frmtop));
+    if (!screen)
+      screen = QGuiApplication::primaryScreen();
+    if (screen) {
+      const QSize area = screen->availableGeometry().size();
+      width = qMin(width, qMax(area.width(), MinWindowWidth));
+      height = qMin(height, qMax(area.height(), MinWindowHeight));
+    }
+    resize(width, height);
   }
   // A window that opens minimised or maximised is not placed when it is
   // shown; its normal place is the centre from the start.

@@ -161,10 +161,11 @@ TEST_F(StartupTest, WindowGeometryAtStart) {
     QSize size;  // below the menu bar; empty: the designed client area
     Qt::WindowStates state;
   } cases[] = {
-      {0, 0, 850, 640, {}, Qt::WindowNoState},         {1, 0, 0, 0, {795, 590}, Qt::WindowNoState},
-      {1, 0, 850, 640, {850, 640}, Qt::WindowNoState}, {1, 7, 850, 640, {850, 640}, Qt::WindowNoState},
-      {1, 2, 850, 640, {}, Qt::WindowMaximized},       {1, 1, 850, 640, {850, 640}, Qt::WindowMinimized},
+      {0, 0, 798, 640, {}, Qt::WindowNoState},         {1, 0, 0, 0, {795, 590}, Qt::WindowNoState},
+      {1, 0, 798, 640, {798, 640}, Qt::WindowNoState}, {1, 7, 798, 640, {798, 640}, Qt::WindowNoState},
+      {1, 2, 798, 640, {}, Qt::WindowMaximized},       {1, 1, 798, 640, {798, 640}, Qt::WindowMinimized},
   };
+  // (Sizes within the 800 x 800 screen of the offscreen tests.)
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   for (const Case& c : cases) {
     const QString settings = QString(
@@ -196,6 +197,17 @@ TEST_F(StartupTest, WindowGeometryAtStart) {
     EXPECT_TRUE(TakeMessages().isEmpty());
     StopProgram();
   }
+  // A stored size beyond any screen (older settings take any number) is
+  // held to the work area, so that the whole window can be reached.
+  WriteFile("Config/lmox_settings.ini",
+            "[General]\nfrmpos=1\nfrmstate=0\nfrmleft=-32767\nfrmtop=40\nfrmwidth=2147483647\n"
+            "frmheight=100000\n");
+  StartProgram();
+  ASSERT_NE(MainForm, nullptr);
+  MainForm->show();
+  EXPECT_EQ(MainForm->geometry().size(), QSize(std::max(area.width(), 795), std::max(area.height(), 590)));
+  EXPECT_TRUE(area.contains(MainForm->frameGeometry().topLeft()));
+  StopProgram();
 }
 
 // A language or band file that cannot be read is named in a message; the
