@@ -108,9 +108,12 @@ void TcstLabel::FieldChange(QLineEdit* field) {
 }
 
 void TcstLabel::LeaveFocusedField() {
+  // The field the dialog's focus is in, even while another window is
+  // active (after a message box the dialog may not be active again): its
+  // text is checked before anything is saved.
   for (QLineEdit* field : {txtSizeWidth, txtSizeLength, txtMarginLeft, txtMarginRight, txtMarginTop,
                            txtMarginBottom, txtGutterHorizontal, txtGutterVertical})
-    if (field->hasFocus())
+    if (field->hasFocus() || field == focusWidget())
       FieldExit(field);
 }
 

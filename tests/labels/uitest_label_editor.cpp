@@ -226,6 +226,24 @@ TEST_F(LabelEditorTest, FieldsAreCheckedWhenLeft) {
   });
 }
 
+// A message box (a spin step on a field that does not read) can leave the
+// editor without being the active window again: the field the focus is in
+// is still checked before O.K. saves, and never written as typed.
+TEST_F(LabelEditorTest, OkChecksTheFocusedFieldWhileTheEditorIsNotActive) {
+  e->DefaultPrinterMetrics = [](LabelPrinterMetrics&) { return false; };
+  Run(e, [&] {
+    QApplication::setActiveWindow(e);
+    e->txtSizeLength->setFocus();  // entered with 70
+    e->txtSizeLength->setText("abc1");
+    QApplication::setActiveWindow(nullptr);
+    e->Button1->click();
+    EXPECT_EQ(e->result(), QDialog::Accepted);
+  });
+  EXPECT_EQ(e->txtSizeLength->text(), "70");
+  TXMLDocument doc;
+  EXPECT_EQ(StoredStyle(doc, 0)->Get_SizeLength(), "70");
+}
+
 TEST_F(LabelEditorTest, EscapeDoesNotCloseTheEditor) {
   Run(e, [&] {
     QApplication::setActiveWindow(e);
