@@ -130,6 +130,22 @@ LabelSheetExtent LabelSheetSize(const LabelSheetGeometry& sheet) {
           extent(LabelRowPositions(sheet), sheet.SizeWidth, sheet.MarginBottom)};
 }
 
+bool LabelsFitOnPaper(const LabelSheetGeometry& sheet, int64_t labelCount, double paperWidth,
+                      double paperHeight) {
+  constexpr double slack = 1.0;  // as a sheet a little over its paper
+  const std::vector<double> columns = LabelColumnPositions(sheet);
+  const std::vector<double> rows = LabelRowPositions(sheet);
+  const int64_t onPage = std::min(labelCount, int64_t(rows.size()) * int64_t(columns.size()));
+  for (int64_t n = 0; n < onPage; ++n) {
+    const LabelCell cell = LabelCellOf(n, int32_t(rows.size()), int32_t(columns.size()));
+    const double right = columns[size_t(cell.Column)] + double(sheet.SizeLength);
+    const double bottom = rows[size_t(cell.Row)] + double(sheet.SizeWidth);
+    if (!(right <= paperWidth + slack && bottom <= paperHeight + slack))
+      return false;
+  }
+  return true;
+}
+
 int LabelDevicePixel(double mm, double pixelsPerMm, int printableOffset) {
   const double px = std::round(mm * pixelsPerMm) - double(printableOffset);
   constexpr double bound = 1.0e9;

@@ -73,6 +73,12 @@ constexpr int32_t MaxLabelGridCells = 200;
 std::vector<double> LabelColumnPositions(const LabelSheetGeometry& sheet);
 std::vector<double> LabelRowPositions(const LabelSheetGeometry& sheet);
 
+// Whether the first `labelCount` labels of a page (all of them when there
+// are more) lie on paper of this size in millimetres, upright, up to 1 mm
+// over its edge.
+bool LabelsFitOnPaper(const LabelSheetGeometry& sheet, int64_t labelCount, double paperWidth,
+                      double paperHeight);
+
 // The extent of the label sheet in millimetres: the labels with their
 // gutters and all four margins, across and down.
 struct LabelSheetExtent {

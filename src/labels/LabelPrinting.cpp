@@ -199,6 +199,10 @@ namespace {
 // The height of a font of that many points at the printer's resolution,
 // rounded half up as the font itself is sized, so that lines stand exactly
 // one font height apart.
+// A label line too wide is set no smaller than this (the smallest size the
+// content dialog offers), in points.
+constexpr int SmallestShrunkFontSize = 5;
+
 int FontHeight(int points, int pixelsPerInch) {
   return int((int64_t(points) * pixelsPerInch + 36) / 72);
 }
@@ -243,8 +247,9 @@ void DrawLabelPages(TCanvas& canvas, const std::function<void()>& newPage,
     // Black text on the label as it is: a white box behind each line
     // would cut off the letters of the line above that reach below it.
     // The text stays on its label, 1 mm in from each side: a line too long
-    // is shortened, and lines below the label's bottom are left out rather
-    // than printed on the next label.
+    // is set smaller (so that a size on it stays whole), and shortened only
+    // when even the smallest size is too wide; lines below the label's
+    // bottom are left out rather than printed on the next label.
     canvas.Pen.Color = Colors::Black;
     canvas.Brush.Style = TBrushStyle::Clear;
     const int textX = DeviceX(x + 1);
@@ -257,8 +262,16 @@ void DrawLabelPages(TCanvas& canvas, const std::function<void()>& newPage,
         break;
       canvas.Font.Size = line.FontSize;
       canvas.Font.Style = line.Bold ? FontStyle::Bold : 0;
-      if (line.Draw)
-        canvas.TextOut(textX, textY, ShortenedText(canvas, line.Text, textRight - textX));
+      if (line.Draw) {
+        const int width = textRight - textX;
+        int64_t textWidth = canvas.TextWidth(line.Text);
+        while (textWidth > width && canvas.Font.Size > SmallestShrunkFontSize) {
+          const int64_t scaled = int64_t(canvas.Font.Size) * std::max(width, 0) / textWidth;
+          canvas.Font.Size = int(std::clamp<int64_t>(scaled, SmallestShrunkFontSize, canvas.Font.Size - 1));
+          textWidth = canvas.TextWidth(line.Text);
+        }
+        canvas.TextOut(textX, textY, ShortenedText(canvas, line.Text, width));
+      }
       canvas.Font.Style = 0;
       if (line.MovesDown)
         textY += height;

@@ -236,6 +236,25 @@ bool TfrmLabelPrint::PrintLabelPages(bool parts, bool offcuts, bool usedSheets) 
   PrintDialog1.setPrintRange(QAbstractPrintDialog::AllPages);
   if (!PrintDialog1.Execute())
     return true;
+  // The paper the print dialog settled on (the user's choice, or a size of
+  // its own where it could not keep one made for the sheet) may not hold
+  // every label: asked, rather than labels left off without a word.
+  const QSizeF paper = printer.Paper().size(QPageSize::Millimeter);
+  const double across = std::min(paper.width(), paper.height());
+  const double down = std::max(paper.width(), paper.height());
+  if (!LabelsFitOnPaper(sheet, int64_t(labels.size()), across, down)) {
+    const LabelSheetExtent extent = LabelSheetSize(sheet);
+    const QString question =
+        LanguageText(512,
+                     QStringLiteral("The label sheet (%1 x %2 mm) does not fit on the paper (%3 x %4 mm): "
+                                    "the labels beyond its edge would not be printed. Print all the same?"))
+            .arg(FormatFloat(QStringLiteral("0.#"), extent.Width),
+                 FormatFloat(QStringLiteral("0.#"), extent.Height),
+                 FormatFloat(QStringLiteral("0.#"), across), FormatFloat(QStringLiteral("0.#"), down));
+    if (Dialogs::MessageDlg(question, Dialogs::Kind::Warning, Dialogs::mbYes | Dialogs::mbNo) !=
+        Dialogs::mrYes)
+      return false;  // the dialog stays, for another style
+  }
   printer.SetOrientation(TPrinterOrientation::Portrait);
   // The label sheet is measured from the paper's edge.
   printer.WholePaper = true;

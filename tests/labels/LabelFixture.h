@@ -2,12 +2,15 @@
 // The program started with the shipped label file (or a test's own), and
 // scripted answers for the label dialogs.
 #include "app/lmoxMain.h"
+#include "platform/Printer.h"
 #include "support/UiFixture.h"
 
 #include <QDialog>
 #include <QFile>
+#include <QPageSize>
 #include <functional>
 #include <map>
+#include <optional>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -39,6 +42,9 @@ class LabelFixture : public UiFixture {
   // The PDF file a confirmed print dialog sends the labels to; empty: the
   // print dialog is cancelled.
   QString pdf;
+  // The paper the print dialog leaves the printer on when it is confirmed;
+  // none: the paper the program set.
+  std::optional<QPageSize> paperChosen;
 
   Dialogs::Response Answer(const Dialogs::Request& r) {
     Dialogs::Response response;
@@ -53,6 +59,11 @@ class LabelFixture : public UiFixture {
       case Dialogs::Kind::Print:
         response.result = pdf.isEmpty() ? Dialogs::mrCancel : Dialogs::mrOk;
         response.fileName = pdf;
+        if (paperChosen && !pdf.isEmpty())
+          response.interact = [this](QDialog*) {
+            Printer()->SetPaper(*paperChosen);
+            return int(Dialogs::mrOk);
+          };
         break;
       default:
         if (!replies.empty()) {

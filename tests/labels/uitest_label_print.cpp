@@ -441,6 +441,73 @@ TEST_F(LabelPrintTest, LabelsAfterDiagramsAreUprightWithEveryLabelOnThePage) {
   EXPECT_GT(pages[0].width, pages[0].height);
 }
 
+// A sheet no common paper holds gets a paper of its own size; where the
+// print dialog leaves another paper that does not hold every label, the
+// user is asked before labels are left off.
+TEST_F(LabelPrintTest, LabelsBeyondTheChosenPaperAreAskedAbout) {
+  MakeJob();
+  QByteArray file = LabelFile();
+  file.replace("<MarginLeft>0<", "<MarginLeft>100<");  // a 310 x 447 mm sheet
+  file.replace("<MarginTop>0<", "<MarginTop>150<");
+  UseLabelFile(file);
+  pdf = ProgramDir() + "/beyond.pdf";
+  const auto print = [&] {
+    return Run(p, [&] {
+      p->chkPart->setChecked(true);
+      p->btnPrint->click();
+    });
+  };
+  const QString question =
+      "The label sheet (310 x 447 mm) does not fit on the paper (215.9 x 279.4 mm): the labels beyond its "
+      "edge would not be printed. Print all the same?";
+
+  paperChosen = QPageSize(QPageSize::Letter);
+  replies = {Dialogs::mrNo};  // the dialog stays, nothing printed
+  EXPECT_EQ(print(), Dialogs::mrCancel);
+  EXPECT_EQ(TakeMessages(), QStringList({"PrintDialog", question}));
+  EXPECT_FALSE(QFileInfo::exists(pdf));
+
+  replies = {Dialogs::mrYes};
+  EXPECT_EQ(print(), Dialogs::mrOk);
+  EXPECT_EQ(TakeMessages(), QStringList({"PrintDialog", question}));
+  std::vector<PdfPage> pages = PdfPageSizes(pdf);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_NEAR(pages[0].width, 612, 1);
+
+  paperChosen.reset();  // the sheet's own paper kept: no question
+  QFile::remove(pdf);
+  EXPECT_EQ(print(), Dialogs::mrOk);
+  EXPECT_EQ(TakeMessages(), QStringList({"PrintDialog"}));
+  pages = PdfPageSizes(pdf);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_NEAR(pages[0].width, 310 / 25.4 * 72, 1);
+  EXPECT_NEAR(pages[0].height, 447 / 25.4 * 72, 1);
+}
+
+// A line wider than its label is set smaller, so that the sizes on it stay
+// whole and on the label; it is shortened only below the smallest size.
+TEST_F(LabelPrintTest, ALineTooWideIsSetSmallerAndStaysWhole) {
+  MakeJob();
+  QByteArray file = LabelFile();
+  file.replace("<SizeLength>70<", "<SizeLength>25<");  // 25 mm across, 23 mm for the text
+  file.replace("<Offcut output=\"false\"", "<Offcut output=\"true\"");
+  UseLabelFile(file);
+  pdf = ProgramDir() + "/narrow.pdf";
+  Run(p, [&] {
+    p->chkPart->setChecked(false);
+    p->chkUsedTable->setChecked(false);
+    p->chkOffcut->setChecked(true);
+    p->btnPrint->click();
+  });
+  QStringList words;
+  for (const PdfWord& w : PdfWords(pdf)) {
+    words << w.text;
+    EXPECT_LE(w.box.right(), 24 / 25.4 * 72 + 0.5) << w.text.toStdString();  // within the label
+  }
+  EXPECT_EQ(words.mid(1, 3), QStringList({"1400", "x", "2070"}));  // after "Offcut" (a ligature in the PDF)
+  EXPECT_FALSE(words.join(' ').contains("...")) << words.join(' ').toStdString();
+}
+
 // The frames of the content streams of a PDF our printer wrote: each frame
 // is four filled sides ("re" four times, then "f"), in device pixels.
 std::vector<QRectF> PdfFrames(const QByteArray& pdf) {
