@@ -2,9 +2,11 @@
 #include "platform/MakeWidget.h"
 
 #include "app/GivenLength.h"
+#include "app/LanguageFile.h"
 #include "app/lmoxMain.h"
 #include "export/lmoxdxfv1.h"
 #include "platform/Application.h"
+#include "platform/Dialogs.h"
 #include "platform/FormatSettings.h"
 #include "platform/StringGrid.h"
 #include "platform/TextFile.h"
@@ -404,7 +406,19 @@ void TExportDXF::btnExportClick() {
     return;
   DxfPath = fileName;
   BuildDxfDocument();
-  SaveDxfSettings();
+  // The drawing is written: settings that cannot be kept are reported as
+  // such, not as a failed export that would be made again.
+  try {
+    SaveDxfSettings();
+  } catch (const std::exception& e) {
+    const auto* failure = dynamic_cast<const Exception*>(&e);
+    Dialogs::MessageDlg(
+        LanguageText(513,
+                     QStringLiteral("The drawing %1 was written, but the export settings could not be kept."))
+                .arg(fileName) +
+            QStringLiteral("\n") + (failure ? failure->Message : QString::fromLocal8Bit(e.what())),
+        Dialogs::Kind::Warning, Dialogs::mbOK);
+  }
   accept();
 }
 

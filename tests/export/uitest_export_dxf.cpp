@@ -389,6 +389,29 @@ TEST_F(ExportDxfTest, AFailedExportIsReportedAndKeepsThePreviousFile) {
   EXPECT_FALSE(QFile::exists(ProgramDir() + "/missing/new.dxf"));
 }
 
+// Settings that cannot be kept after the drawing was written do not make
+// the export look failed: the message says the drawing is there, and the
+// dialog closes as after any export.
+TEST_F(ExportDxfTest, SettingsThatCannotBeKeptDoNotHideAWrittenDrawing) {
+  MakeResult();
+  Open();
+  const QString target = ProgramDir() + "/written.dxf";
+  const QString why = MakeConfigReadOnly();
+  ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+  TakeMessages();
+  AnswerSaveWith(target);
+  d->btnExport->click();
+  const QStringList messages = TakeMessages();
+  ASSERT_EQ(messages.size(), 2);  // the file dialog, then the warning
+  EXPECT_TRUE(messages[1].startsWith("The drawing " + target +
+                                     " was written, but the export settings could not be kept.\n"))
+      << messages[1].toStdString();
+  EXPECT_EQ(d->result(), QDialog::Accepted);
+  const QStringList doc = ReadDxf(target);  // whole, to its end
+  ASSERT_FALSE(doc.isEmpty());
+  EXPECT_TRUE(DxfProblems(doc, true).isEmpty()) << DxfProblems(doc, true).join('\n').toStdString();
+}
+
 TEST_F(ExportDxfTest, AnEmptiedLayerNameIsExportedUnderItsDefault) {
   MakeResult();
   Open();

@@ -36,43 +36,6 @@ class FirstStartTest : public UiFixture {
     // The program folder as installed: the shipped settings file included.
     WriteFile("Config/lmox_settings.ini", Shipped("lmox_settings.ini"));
   }
-  void TearDown() override {
-    if (!readOnlyMount.isEmpty())
-      umount2(readOnlyMount.toLocal8Bit().constData(), MNT_DETACH);
-    UiFixture::TearDown();
-  }
-
-  // Makes the program's Config folder impossible to write, for root too: a
-  // read-only file system holding the shipped files. Empty when done,
-  // otherwise why it could not be done.
-  QString MakeConfigReadOnly() {
-    const QString config = ConfigDir();
-    if (geteuid() != 0) {
-      QDirIterator it(config, QDir::Files);
-      while (it.hasNext())
-        QFile::setPermissions(it.next(),
-                              QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-      QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                        QFileDevice::ExeOther);
-      return {};
-    }
-    const QString staged = ProgramDir() + "/shipped";
-    if (!QDir(config).rename(config, staged))
-      return "cannot move the shipped files aside";
-    QDir().mkpath(config);
-    const QByteArray target = config.toLocal8Bit();
-    if (mount("tmpfs", target.constData(), "tmpfs", 0, "size=4m") != 0)
-      return QString("mount: ") + std::strerror(errno);
-    readOnlyMount = config;
-    for (const QString& name : QDir(staged).entryList(QDir::Files))
-      if (!QFile::copy(staged + "/" + name, config + "/" + name))
-        return "cannot copy " + name;
-    if (mount(nullptr, target.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
-      return QString("remount: ") + std::strerror(errno);
-    return {};
-  }
-
-  QString readOnlyMount;
 };
 
 TEST_F(FirstStartTest, ShippedValuesAndEveryBandTypeAtItsThicknessInMillimetres) {

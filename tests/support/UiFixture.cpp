@@ -6,9 +6,15 @@
 #include "support/FileTree.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
 
 void UiFixture::SetUp() {
   dir = std::make_unique<QTemporaryDir>();
@@ -35,6 +41,9 @@ void UiFixture::SetUp() {
 }
 
 void UiFixture::TearDown() {
+  if (!readOnlyMount.isEmpty())
+    umount2(QFile::encodeName(readOnlyMount).constData(), MNT_DETACH);
+  readOnlyMount.clear();
   StopProgram();
   Dialogs::SetResponder({});
   Shell::SetProgramDir(QString());
@@ -84,4 +93,31 @@ QStringList UiFixture::ShownMessages() {
       texts << r.text;
   Dialogs::ClearHistory();
   return texts;
+}
+
+QString UiFixture::MakeConfigReadOnly() {
+  const QString config = ConfigDir();
+  if (geteuid() != 0) {
+    QDirIterator it(config, QDir::Files);
+    while (it.hasNext())
+      QFile::setPermissions(it.next(),
+                            QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                      QFileDevice::ExeOther);
+    return {};
+  }
+  const QString staged = ProgramDir() + "/config-before";
+  if (!QDir(config).rename(config, staged))
+    return "cannot move the Config files aside";
+  QDir().mkpath(config);
+  const QByteArray target = QFile::encodeName(config);
+  if (mount("tmpfs", target.constData(), "tmpfs", 0, "size=4m") != 0)
+    return QString("mount: ") + std::strerror(errno);
+  readOnlyMount = config;
+  for (const QString& name : QDir(staged).entryList(QDir::Files))
+    if (!QFile::copy(staged + "/" + name, config + "/" + name))
+      return "cannot copy " + name;
+  if (mount(nullptr, target.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+    return QString("remount: ") + std::strerror(errno);
+  return {};
 }

@@ -35,6 +35,13 @@ protected:
   // The answer the next dialogs get (default: OK / Yes).
   std::function<Dialogs::Response(const Dialogs::Request&)> answer;
 
-private:
+  // Makes the program's Config folder impossible to write, for root too: a
+  // read-only file system holding the files it has now (without root, the
+  // folder and its files lose their write permissions). Empty when done,
+  // otherwise why it could not be done.
+  QString MakeConfigReadOnly();
+
+ private:
   std::unique_ptr<QTemporaryDir> dir;
+  QString readOnlyMount;
 };
