@@ -423,14 +423,27 @@ Decimal ToDecimal(double value, int precision, int decimals) {
   precision = std::clamp(precision, 1, 18);
   // Straight from the binary value: rounding a longer expansion first would
   // round twice (10.28740157480314998 would end in ...032, not ...031).
-  const int taken = std::max(precision, 15);
+  const double magnitude = std::fabs(value);
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                    std::chars_format::scientific, taken - 1);
-  const std::string text(buffer, result.ptr);  // d.ddd...de+xx
-  const size_t e = text.find('e');
-  d.digits = text.substr(0, 1) + text.substr(2, e - 2);
-  d.exponent = std::stoi(text.substr(e + 1)) + 1;
+  // The shortest digits that read back as the value are its 15 digits when
+  // there are no more than 15 of them (any 15-digit decimal survives the
+  // trip through a double), and they are cheaper to find.
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+  const auto shortDigits = [&] {
+    const char* e = std::find(buffer, result.ptr, 'e');
+    return e - buffer > 2 ? int(e - buffer) - 1 : 1;
+  };
+  if (precision > 15 || magnitude < std::numeric_limits<double>::min() || shortDigits() > 15)
+    result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
+                           std::max(precision, 15) - 1);
+  // d.ddd...de+xx (no point when there is one digit), read in place.
+  const char* const e = std::find(buffer, result.ptr, 'e');
+  d.digits.assign(1, buffer[0]);
+  if (e - buffer > 2)
+    d.digits.append(buffer + 2, size_t(e - (buffer + 2)));
+  int exponent = 0;
+  std::from_chars(e + 2, result.ptr, exponent);
+  d.exponent = (e[1] == '-' ? -exponent : exponent) + 1;
   StripTrailingZeros(d);
   if (!d.IsZero()) {
     RoundDigits(d, std::min(precision, decimals >= 9999 ? precision : d.exponent + decimals));
