@@ -273,8 +273,14 @@ void TMainForm::EPartNumberKeyPress(int key) {
 void TMainForm::BitBtn16Click() {
   BitBtn16->setIcon(QIcon());
   const QString flag = NoRotateAllState ? "1" : "0";
-  for (int r = 1; r <= PartRowCount; ++r)
+  int firstChanged = 0;
+  for (int r = 1; r <= PartRowCount; ++r) {
+    if (firstChanged == 0 && PartList->Cells(5, r) != flag)
+      firstChanged = r;
     PartList->SetCell(5, r, flag);
+  }
+  if (firstChanged > 0)
+    PartRowChanged(firstChanged);
   BitBtn16->setIcon(QIcon(MainImages::ImageList2(NoRotateAllState ? 11 : 10)));
   NoRotateAllState = !NoRotateAllState;
 }
@@ -292,8 +298,10 @@ void TMainForm::BClearPartsListClick() {
   const int answer =
       Dialogs::MessageDlgPos(LanguageTexts[290], Dialogs::Kind::Confirmation,
                              Dialogs::mbYes | Dialogs::mbNo | Dialogs::mbCancel, pos.x() - 220, pos.y());
-  if (answer == Dialogs::mrYes)
+  if (answer == Dialogs::mrYes) {
     ClearPartList();
+    PartRowChanged(1);  // the rows the result names are gone
+  }
 }
 
 void TMainForm::PageControl1Enter() {

@@ -356,9 +356,13 @@ void TFSettings::LengthEditExit(QLineEdit* edit) {
     Warning(296);
     return;
   }
-  if (edit == testera)
+  if (edit == testera) {
+    // The result was laid out with the old kerf: its offcuts, outlines and
+    // stock updates would be worked out with the new one.
+    if (v != m.BladeWith && m.PlacedPartCount > 0 && !m.ManualRunning)
+      m.WithdrawResult();
     m.BladeWith = static_cast<uint16_t>(v);
-  else if (int32_t* field = LengthField(edit))
+  } else if (int32_t* field = LengthField(edit))
     *field = v;
 }
 

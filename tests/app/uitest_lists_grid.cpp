@@ -402,6 +402,7 @@ TEST_F(ListsGridTest, ChangingWhatTheResultTookFromAPartRowWithdrawsTheResult) {
          emit f->ComboBox1->activated(2);
        },
        true},
+      {"grain on every row", [&] { f->BitBtn16->click(); }, true},
       {"initials", [&] { edit(4, 1, "Side"); }, false},
       {"the same length", [&] { edit(1, 2, "600"); }, false},
       {"a row typed since",
@@ -410,6 +411,12 @@ TEST_F(ListsGridTest, ChangingWhatTheResultTookFromAPartRowWithdrawsTheResult) {
          edit(1, f->PartRowCount, "120");
        },
        false},
+      {"the list cleared",
+       [&] {
+         f->BClearPartsList->click();
+         EXPECT_EQ(Messages(), QStringList({f->LanguageTexts[290]}));  // answered Yes
+       },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

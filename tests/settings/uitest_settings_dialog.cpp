@@ -219,6 +219,24 @@ TEST_F(SettingsDialogTest, ALengthLeftAsItWasShownKeepsItsExactValue) {
   EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
+// A result laid out with one kerf is not drawn, exported or taken off the
+// stock with another: a new kerf takes it away; the kerf left as it was
+// keeps it.
+TEST_F(SettingsDialogTest, ANewKerfTakesAwayTheResultLaidOutWithTheOldOne) {
+  TFSettings& d = *FSettings;
+  TMainForm& m = *MainForm;
+  m.PlacedPartCount = 1;
+  m.Print1->setEnabled(true);
+  Focus(d.testera, QEvent::FocusIn);
+  Focus(d.testera, QEvent::FocusOut);
+  EXPECT_EQ(m.PlacedPartCount, 1);
+  Type(d.testera, Decimal("0.3"));
+  EXPECT_EQ(m.BladeWith, 30);
+  EXPECT_EQ(m.PlacedPartCount, 0);
+  EXPECT_FALSE(m.Print1->isEnabled());
+  EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
 TEST_F(SettingsDialogTest, MessagesOfTheDialogAppearAtItsFixedPlace) {
   FSettings->cena1->setText("");
   ASSERT_EQ(Dialogs::History().size(), 1u);
