@@ -9,7 +9,7 @@ packages=(
   fonts-dejavu-core fonts-liberation2
   xvfb xauth xdotool x11-utils imagemagick poppler-utils desktop-file-utils python3-ezdxf
   libreoffice-dev libreoffice-calc python3-uno
-  cups printer-driver-cups-pdf
+  cups libcups2-dev printer-driver-cups-pdf
   locales
 )
 # scripts/fuzz.sh: clang with libFuzzer.

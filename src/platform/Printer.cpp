@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/SafeFile.h"
 
+#include <cups/cups.h>
 #include <malloc.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -106,6 +107,25 @@ void FontSizesInPoints(QTextDocument& doc) {
   }
 }
 
+// Why the print server would not take a job for the queue: it is not there
+// (any more), or it does not accept jobs. Empty when it takes them, and
+// when the server cannot be asked (the job then goes its usual way).
+QString QueueRefusal(const QString& name) {
+  if (name.isEmpty())
+    return {};
+  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.toLocal8Bit().constData(), nullptr);
+  if (!dest) {
+    if (cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
+      return {};
+    return LanguageText(514, QStringLiteral("The printer %1 is not there any more.")).arg(name);
+  }
+  const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+  const bool refuses = accepting && QByteArray(accepting) == "false";
+  cupsFreeDests(1, dest);
+  if (refuses)
+    return LanguageText(515, QStringLiteral("The printer %1 does not accept jobs.")).arg(name);
+  return {};
+}
 }  // namespace
 
 struct TPrinter::State {
@@ -169,6 +189,15 @@ struct TPrinter::State {
 
   // Ends the output of the job: the PDF file written, the job queued.
   bool FinishOutput() {
+    // The print server drops a job for a queue removed or refusing jobs
+    // without the printer device noticing: it is asked first.
+    if (lastOutput.isEmpty() && device.outputFormat() == QPrinter::NativeFormat) {
+      const QString refusal = QueueRefusal(device.printerName());
+      if (!refusal.isEmpty()) {
+        device.abort();
+        Fail(LanguageText(30, QStringLiteral("The document did not reach the printer.")) + ' ' + refusal);
+      }
+    }
     const bool ended = painter.end();
     if (!ended || device.printerState() == QPrinter::Error)
       Fail(lastOutput.isEmpty()

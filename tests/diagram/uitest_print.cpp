@@ -879,3 +879,48 @@ TEST_F(CupsPrintTest, DiagramsListsAndLabelsReachARealPrintQueue) {
   EXPECT_EQ(PdfInfo(labels, "Pages").toInt(), 2);
   EXPECT_EQ(Shown(), "");
 }
+
+// A queue that stops taking jobs, or is removed, while the print dialog is
+// up: the diagrams cannot reach it, and the user is told so rather than
+// left to think they went to the saw.
+TEST_F(CupsPrintTest, AQueueThatRefusesTheJobIsReported) {
+  CalculateJob();
+  TMainForm& f = *MainForm;
+  const QStringList already = QDir(outDir).entryList({"*.pdf"}, QDir::Files);
+  // Another queue stays when this one goes (without any, the program would
+  // ask for a PDF file instead).
+  ASSERT_TRUE(Run("lpadmin", {"-p", "Spare", "-E", "-v", "cups-pdf:/", "-P",
+                              "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"}));
+  struct Case {
+    const char* what;
+    QStringList command;
+    const char* reason;
+  } cases[] = {
+      {"refusing", {"cupsreject", "LumoraPDF"}, "The printer LumoraPDF does not accept jobs."},
+      {"removed", {"lpadmin", "-x", "LumoraPDF"}, "The printer LumoraPDF is not there any more."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    answer = [&](const Dialogs::Request& r) {
+      Dialogs::Response response;
+      if (r.kind == Dialogs::Kind::Print)
+        response.interact = [&](QDialog* dialog) {
+          dialog->show();
+          auto* printers = dialog->findChild<QComboBox*>("printers");
+          if (printers)
+            printers->setCurrentIndex(printers->findText("LumoraPDF"));
+          EXPECT_TRUE(Run(c.command.front(), c.command.mid(1)));
+          static_cast<QPrintDialog*>(dialog)->accept();
+          return int(Dialogs::mrOk);
+        };
+      return response;
+    };
+    SetMode(0);
+    f.BitBtn8->click();
+    EXPECT_EQ(Shown(), "Printing failed. The document did not reach the printer. " + QString(c.reason));
+    if (c.command.front() == "cupsreject")
+      ASSERT_TRUE(Run("cupsaccept", {"LumoraPDF"}));
+  }
+  QTest::qWait(2000);  // a job the queue had taken would be written by now
+  EXPECT_EQ(QDir(outDir).entryList({"*.pdf"}, QDir::Files), already);
+}
