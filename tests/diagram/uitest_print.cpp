@@ -918,8 +918,9 @@ TEST_F(CupsPrintTest, AQueueThatRefusesTheJobIsReported) {
     SetMode(0);
     f.BitBtn8->click();
     EXPECT_EQ(Shown(), "Printing failed. The document did not reach the printer. " + QString(c.reason));
-    if (c.command.front() == "cupsreject")
+    if (c.command.front() == "cupsreject") {
       ASSERT_TRUE(Run("cupsaccept", {"LumoraPDF"}));
+    }
   }
   QTest::qWait(2000);  // a job the queue had taken would be written by now
   EXPECT_EQ(QDir(outDir).entryList({"*.pdf"}, QDir::Files), already);
