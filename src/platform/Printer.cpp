@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -567,6 +568,16 @@ bool TPrinter::PrintText(const QTextDocument& source, int copies) {
 
 TPrintDialog::TPrintDialog(QWidget* owner) : QPrintDialog(Printer()->Device(), owner) {
   setObjectName(QStringLiteral("PrintDialog"));
+}
+
+void TPrintDialog::showEvent(QShowEvent* event) {
+  QPrintDialog::showEvent(event);
+  // A printout without pages to choose (a list, the report, labels) offers
+  // no page range: the dialog would show one all the same, which the
+  // printout would not follow.
+  if (!testOption(PrintPageRange) && !testOption(PrintSelection) && !testOption(PrintCurrentPage))
+    if (auto* range = findChild<QWidget*>(QStringLiteral("gbPrintRange")))
+      range->hide();
 }
 
 bool TPrintDialog::Execute() {

@@ -148,6 +148,9 @@ class TPrintDialog : public QPrintDialog {
   bool Execute();
   int Copies() const { return copies; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   int copies = 1;
 };

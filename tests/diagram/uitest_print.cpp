@@ -380,6 +380,22 @@ TEST_F(PrintTest, PrintToFileInTheDialogStartsBesideTheProject) {
   }
 }
 
+// The page range is offered only where the printout follows it: the
+// diagrams' dialog, not that of a list, the report or labels.
+TEST_F(PrintTest, OnlyADialogWithPagesToChooseOffersARange) {
+  for (const bool pages : {false, true}) {
+    SCOPED_TRACE(pages);
+    TPrintDialog dialog(MainForm);
+    dialog.setOptions(pages ? QAbstractPrintDialog::PrintPageRange
+                            : QAbstractPrintDialog::PrintDialogOptions());
+    dialog.show();
+    auto* range = dialog.findChild<QWidget*>("gbPrintRange");
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(range->isHidden(), !pages);
+    dialog.reject();
+  }
+}
+
 TEST_F(PrintTest, DialogDocksThePanelAndGivesItBack) {
   QPointer<TPrnEx> panel = PrnEx;
   int plainWidth = 0;
