@@ -902,7 +902,6 @@ TEST_F(CupsPrintTest, DiagramsListsAndLabelsReachARealPrintQueue) {
 TEST_F(CupsPrintTest, AQueueThatRefusesTheJobIsReported) {
   CalculateJob();
   TMainForm& f = *MainForm;
-  const QStringList already = QDir(outDir).entryList({"*.pdf"}, QDir::Files);
   // Another queue stays when this one goes (without any, the program would
   // ask for a PDF file instead).
   ASSERT_TRUE(Run("lpadmin", {"-p", "Spare", "-E", "-v", "cups-pdf:/", "-P",
@@ -938,6 +937,9 @@ TEST_F(CupsPrintTest, AQueueThatRefusesTheJobIsReported) {
       ASSERT_TRUE(Run("cupsaccept", {"LumoraPDF"}));
     }
   }
-  QTest::qWait(2000);  // a job the queue had taken would be written by now
-  EXPECT_EQ(QDir(outDir).entryList({"*.pdf"}, QDir::Files), already);
+  // This test's own print server took no job at all.
+  QProcess jobs;
+  jobs.start("lpstat", {"-W", "all", "-o"});
+  ASSERT_TRUE(jobs.waitForFinished(10000));
+  EXPECT_EQ(jobs.readAllStandardOutput().trimmed(), QByteArray());
 }
