@@ -743,6 +743,9 @@ class CupsPrintTest : public PrintTest {
   QProcess cupsd;
   QString outDir;  // where the PDF queue writes: the user's own PDF folder
   QStringList before, taken;
+  // The queue's files of this test go with it; a test that prints nothing
+  // leaves the folder to the tests running beside it.
+  bool removeOutputs = true;
 
   static bool Installed() {
     return QFile::exists("/usr/sbin/cupsd") && QFile::exists("/usr/lib/cups/backend/cups-pdf") &&
@@ -807,10 +810,10 @@ class CupsPrintTest : public PrintTest {
         cupsd.kill();
       cupsd.waitForFinished(5000);
     }
-    // The queue's files of this test go with it.
-    for (const QString& file : QDir(outDir).entryList({"*.pdf"}, QDir::Files))
-      if (!before.contains(file))
-        QFile::remove(outDir + "/" + file);
+    if (removeOutputs)
+      for (const QString& file : QDir(outDir).entryList({"*.pdf"}, QDir::Files))
+        if (!before.contains(file))
+          QFile::remove(outDir + "/" + file);
     qunsetenv("CUPS_SERVER");
     if (MainForm)
       PrintTest::TearDown();
@@ -900,6 +903,7 @@ TEST_F(CupsPrintTest, DiagramsListsAndLabelsReachARealPrintQueue) {
 // up: the diagrams cannot reach it, and the user is told so rather than
 // left to think they went to the saw.
 TEST_F(CupsPrintTest, AQueueThatRefusesTheJobIsReported) {
+  removeOutputs = false;
   CalculateJob();
   TMainForm& f = *MainForm;
   // Another queue stays when this one goes (without any, the program would
