@@ -135,10 +135,17 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
         Dialogs::Kind::Error, Dialogs::mbOK);
   }
 
-  // 16. The project named on the command line.
+  // 16. The project named on the command line. A failure on the way (a
+  // bill that cannot be made of its result) is shown as File > Open shows
+  // it; the window opens with what the open left.
   const QStringList args = Application->Arguments();
-  if (args.size() > 1 && !args[1].isEmpty())
-    OpenProject(false, 1);
+  if (args.size() > 1 && !args[1].isEmpty()) {
+    try {
+      OpenProject(false, 1);
+    } catch (const std::exception& e) {
+      Application->ShowException(&e);
+    }
+  }
   MarkJobSaved();
 
   // 17. Default sheet size in the display unit. The fields keep the exact

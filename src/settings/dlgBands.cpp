@@ -27,6 +27,7 @@ constexpr int ColWidths[BandColumns] = {83, 138, 130, 115, 61};
 constexpr int TextNotANumber = 272;
 constexpr int TextDeleteBandType = 305;
 constexpr int TextBandIncomplete = 40;
+constexpr int TextBandPriceNotANumber = 516;
 
 QString Text(int number) {
   return number >= 0 && number < LanguageTextCount ? MainForm->LanguageTexts[number] : QString();
@@ -172,6 +173,25 @@ bool TBands::SaveBandFile(int32_t unit) {
       Dialogs::MessageDlgPos(Text(TextBandIncomplete).arg(band.Fields[BandCode]).arg(r), Dialogs::Kind::Error,
                              Dialogs::mbOK, at.x(), at.y());
       return false;
+    }
+    // Every calculation's bill reads the price of each band type it uses:
+    // one that does not read would stop them all. A band type without a
+    // price costs nothing.
+    {
+      const QString price = band.Fields[BandPrice].trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+      double value = 0;
+      const TFormatSettings dotFormat =
+          MainForm->DotFormatSettings ? *MainForm->DotFormatSettings : TFormatSettings();
+      if (price.isEmpty()) {
+        band.Fields[BandPrice] = QStringLiteral("0");
+      } else if (TryStrToFloat(price, value, dotFormat)) {
+        band.Fields[BandPrice] = price;
+      } else {
+        const QPoint at = QCursor::pos();
+        Dialogs::MessageDlgPos(Text(TextBandPriceNotANumber).arg(band.Fields[BandCode]).arg(r),
+                               Dialogs::Kind::Error, Dialogs::mbOK, at.x(), at.y());
+        return false;
+      }
     }
     // The file records no unit and the reader takes its texts as they
     // stand: a length whose text does not read back to the length the cell

@@ -84,6 +84,22 @@ TEST_F(StartupTest, MissingCommandLineProjectGivesText31AndAnEmptyJob) {
   EXPECT_EQ(MainForm->windowTitle(), "Lumora - " + MainForm->LanguageTexts[248]);
 }
 
+// A project whose stored result cannot be shown in full (the bill cannot
+// read the price of one of its band types) is reported as File > Open
+// reports it, and the window opens all the same with the project's lists.
+TEST_F(StartupTest, AProjectWhoseBillCannotBeMadeStillOpensTheWindow) {
+  WriteFile("Config/lmox_settings.ini", "[General]\nDimStyle=0\n[IO]\nLoadSema=0\n");  // results shown
+  WriteFile("Config/bands.lmb", "-\r\n0\r\n\r\n0\r\n0\r\n101\r\n0.4\r\n-\r\n20\r\nabc\r\n");
+  QFile::copy(QStringLiteral(LUMORA_SOURCE_DIR "/tests/realwindow/data/banded_result.lmj"),
+              ProgramDir() + "/Projects/banded_result.lmj");
+  StartProgram({ProgramDir() + "/Projects/banded_result.lmj"});
+  ASSERT_NE(MainForm, nullptr);
+  const QStringList shown = TakeMessages();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].contains("abc")) << shown[0].toStdString();
+  EXPECT_GT(MainForm->PartRowCount, 0);
+}
+
 TEST_F(StartupTest, EmptyFirstArgumentOpensNothing) {
   StartProgram({""});
   ASSERT_NE(MainForm, nullptr);

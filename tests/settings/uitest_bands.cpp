@@ -341,6 +341,29 @@ TEST_F(BandsTest, ABandTypeWithoutALengthIsRefusedAndEmptyRowsGoQuietly) {
     EXPECT_TRUE(Grid()->Cells(c, 4).isEmpty()) << c;
 }
 
+// Every bill reads the prices of the band types it uses: a price that does
+// not read is refused as a missing length is, and a band type without one
+// is kept with a price of 0 (a new row whose price was never typed).
+TEST_F(BandsTest, APriceThatDoesNotReadIsRefusedAndNoPriceIsZero) {
+  Start(BandLines(3));
+  const QByteArray file = ReadFile("Config/bands.lmb");
+  Grid()->SetCell(4, 2, "abc");
+  EXPECT_FALSE(Bands->SaveBandFile());
+  EXPECT_EQ(TakeMessages(),
+            QStringList({"Edge band type 102 (row 2) has a price that is not a number: correct it "
+                         "or delete the row. Nothing has been saved."}));
+  EXPECT_EQ(ReadFile("Config/bands.lmb"), file);
+
+  Grid()->SetCell(4, 2, "");
+  Grid()->SetCell(4, 3, " 1,25 ");
+  ASSERT_TRUE(Bands->SaveBandFile());
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  QStringList expected = BandLines(3);
+  expected[9] = "0";
+  expected[14] = "1.25";
+  EXPECT_EQ(ReadFile("Config/bands.lmb"), AnsiLines(expected));
+}
+
 TEST_F(BandsTest, FailedSaveKeepsDialogGridAndTable) {
   Start(BandLines(3));
   Grid()->SetCell(0, 2, "NEW");
