@@ -519,6 +519,8 @@ class TMainForm : public QMainWindow {
   // takes from it (its size, count, grain or bands), or was deleted: the
   // result is withdrawn.
   void PartRowChanged(int row);
+  // The manual calculation page is up: a manual layout is under way.
+  bool ManualPageOpen() const;
   // Shows or hides a page's tab; an unchanged tab is left alone, since each
   // change lays the page control out again.
   void ShowPage(QWidget* page, bool visible);

@@ -256,9 +256,12 @@ void TMainForm::BtGototManualCalculationClick() {
     return;
   if (BuildOptimizerInput())
     return;
-  // The previous result is gone from the tables: its statistics go too, so
-  // that a save or a Cancel never shows or stores figures of no layout.
+  // The previous result is gone from the tables: its statistics, report and
+  // bill go too, so that a save, a print or a Cancel never shows or stores
+  // figures of no layout.
   ClearStatistics();
+  RichEdit1.Clear();
+  RichEdit2.Clear();
   // A row of quantity 0 gives the optimiser nothing to lay out, so it must
   // not choose the sheet: Start would have no candidate and no way on.
   const int32_t first = FirstSheetTakingAPart(*this, 0);

@@ -214,11 +214,15 @@ void TMainForm::BuildManualPage() {
   ConnectManualPage();
 }
 
+bool TMainForm::ManualPageOpen() const {
+  return PageControl1->isTabVisible(PageControl1->indexOf(TabManualCalc));
+}
+
 bool TMainForm::EndManualCalculation() {
   // The optimiser cannot be reset under a run that lets messages through.
   if (NovaSolver->IsRunning())
     return false;
-  if (PageControl1->isTabVisible(PageControl1->indexOf(TabManualCalc)))
+  if (ManualPageOpen())
     PrekiniClick();
   else if (ManualRunning || ManualPoolSerial != 0)
     NovaSolver->Reset();  // candidates of a page that a result display closed

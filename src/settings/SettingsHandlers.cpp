@@ -357,9 +357,16 @@ void TFSettings::LengthEditExit(QLineEdit* edit) {
     return;
   }
   if (edit == testera) {
+    if (v != m.BladeWith && m.ManualPageOpen()) {
+      // The sheets of the manual layout under way keep the kerf they were
+      // laid out with; the rest would be laid out with another.
+      Warning(517);
+      edit->setText(EditTextOnEnter);
+      return;
+    }
     // The result was laid out with the old kerf: its offcuts, outlines and
     // stock updates would be worked out with the new one.
-    if (v != m.BladeWith && m.PlacedPartCount > 0 && !m.ManualRunning)
+    if (v != m.BladeWith && m.PlacedPartCount > 0)
       m.WithdrawResult();
     m.BladeWith = static_cast<uint16_t>(v);
   } else if (int32_t* field = LengthField(edit))

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QScrollBar>
+#include <QTextEdit>
 #include <functional>
 #include <set>
 
@@ -150,8 +151,12 @@ TEST_F(ManualJobCommandsTest, AShownPageThatAResultClosedLeavesNoCandidateBehind
 // of a layout the file does not hold, and the file opens without them.
 TEST_F(ManualJobCommandsTest, TheOldResultsStatisticsGoWithTheOldResult) {
   MakeJob();
+  ASSERT_FALSE(f->RichEdit1->toPlainText().isEmpty());
   f->BtGototManualCalculation->click();
   ASSERT_TRUE(TabVisible(f->TabManualCalc));
+  // Nor do the report and the bill, which the Reports page would show and print.
+  EXPECT_EQ(f->RichEdit1->toPlainText(), "");
+  EXPECT_EQ(f->RichEdit2->toPlainText(), "");
   SaveAs(Project("during.lmj"));
   f->Prekini->click();
   EXPECT_EQ(f->Label33->text(), "");

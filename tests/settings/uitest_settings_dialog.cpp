@@ -235,6 +235,24 @@ TEST_F(SettingsDialogTest, ANewKerfTakesAwayTheResultLaidOutWithTheOldOne) {
   EXPECT_EQ(m.PlacedPartCount, 0);
   EXPECT_FALSE(m.Print1->isEnabled());
   EXPECT_TRUE(TakeMessages().isEmpty());
+
+  // A result of a manual layout goes the same way once its page is closed
+  // (the manual candidates may still be there).
+  m.PlacedPartCount = 1;
+  m.ManualRunning = true;
+  Type(d.testera, Decimal("0.4"));
+  EXPECT_EQ(m.BladeWith, 40);
+  EXPECT_EQ(m.PlacedPartCount, 0);
+
+  // While a manual layout is under way its sheets keep their kerf: refused.
+  m.ShowPage(m.TabManualCalc, true);
+  m.PlacedPartCount = 1;
+  Type(d.testera, Decimal("0.5"));
+  EXPECT_EQ(TakeMessages(), QStringList({Text(517)}));
+  EXPECT_EQ(m.BladeWith, 40);
+  EXPECT_EQ(d.testera->text(), Decimal("0.4"));  // as it was entered
+  EXPECT_EQ(m.PlacedPartCount, 1);
+  m.ShowPage(m.TabManualCalc, false);
 }
 
 TEST_F(SettingsDialogTest, MessagesOfTheDialogAppearAtItsFixedPlace) {
