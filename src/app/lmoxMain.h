@@ -512,8 +512,8 @@ class TMainForm : public QMainWindow {
   bool ShowResults();
   // Empties the statistics captions of a result that is no longer there.
   void ClearStatistics();
-  // Takes the result off the job (a part row it placed has gone): nothing
-  // of it is shown, printed, saved or offered to the stock any more.
+  // Takes the result off the job (what it was laid out from has changed):
+  // nothing of it is shown, printed, saved or offered to the stock any more.
   void WithdrawResult();
   // A part row the result was laid out from changed in what the result
   // takes from it (its size, count, grain or bands), or was deleted: the

@@ -32,6 +32,17 @@ constexpr int TextBandPriceNotANumber = 516;
 QString Text(int number) {
   return number >= 0 && number < LanguageTextCount ? MainForm->LanguageTexts[number] : QString();
 }
+
+// The bill reads a price with '.' as decimal separator; anything else would
+// stop the bill. A price written with a decimal comma is the same price,
+// kept with '.'. False when the text is no price.
+bool DottedPrice(const QString& text, QString& dotted) {
+  double value = 0;
+  const TFormatSettings dotFormat =
+      MainForm->DotFormatSettings ? *MainForm->DotFormatSettings : TFormatSettings();
+  dotted = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+  return TryStrToFloat(dotted, value, dotFormat);
+}
 }  // namespace
 
 TBands::TBands(QWidget* owner) : QDialog(owner) {
@@ -178,13 +189,10 @@ bool TBands::SaveBandFile(int32_t unit) {
     // one that does not read would stop them all. A band type without a
     // price costs nothing.
     {
-      const QString price = band.Fields[BandPrice].trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
-      double value = 0;
-      const TFormatSettings dotFormat =
-          MainForm->DotFormatSettings ? *MainForm->DotFormatSettings : TFormatSettings();
-      if (price.isEmpty()) {
+      QString price;
+      if (band.Fields[BandPrice].trimmed().isEmpty()) {
         band.Fields[BandPrice] = QStringLiteral("0");
-      } else if (TryStrToFloat(price, value, dotFormat)) {
+      } else if (DottedPrice(band.Fields[BandPrice], price)) {
         band.Fields[BandPrice] = price;
       } else {
         const QPoint at = QCursor::pos();
@@ -235,16 +243,7 @@ bool TBands::ValidateBandCell(int col, int row) {
   if (col == BandThickness || col == BandExtraLength) {
     message = NormalizeDimensionText(text, accepted, MainForm->DimStyle, 2);
   } else if (col == BandPrice) {
-    // The bill reads the price with '.' as decimal separator; anything else
-    // would stop the bill. A price typed with a decimal comma is the same
-    // price, kept with '.'.
-    double value = 0;
-    const TFormatSettings dotFormat =
-        MainForm->DotFormatSettings ? *MainForm->DotFormatSettings : TFormatSettings();
-    const QString dotted = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
-    if (TryStrToFloat(dotted, value, dotFormat))
-      accepted = dotted;
-    else
+    if (!DottedPrice(text, accepted))
       message = TextNotANumber;
   } else {
     return true;
