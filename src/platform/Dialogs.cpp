@@ -13,6 +13,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 #include <cstdio>
 
 namespace Dialogs {
@@ -45,6 +47,11 @@ QString ToQtFilter(const QString& filter) {
     out << name + " (" + patterns.join(' ') + ")";
   }
   return out.join(";;");
+}
+
+QPoint HeldInside(const QPoint& at, const QSize& size, const QRect& area) {
+  return {std::max(area.left(), std::min(at.x(), area.right() + 1 - size.width())),
+          std::max(area.top(), std::min(at.y(), area.bottom() + 1 - size.height()))};
 }
 
 namespace {
@@ -82,6 +89,31 @@ Response Ask(const Request& request) {
   return r;
 }
 
+// Keeps a box asked for at a point within the work area of the screen
+// there, once it has its size: a box running off the screen's edge would
+// hide its buttons.
+class HeldOnScreen : public QObject {
+ public:
+  explicit HeldOnScreen(const QPoint& at) : at(at) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* box = qobject_cast<QWidget*>(watched);
+    // The box takes its final size as it is shown: both are watched.
+    if (box && (event->type() == QEvent::Show || event->type() == QEvent::Resize) && box->isVisible()) {
+      QScreen* screen = QGuiApplication::screenAt(at);
+      if (!screen)
+        screen = QGuiApplication::primaryScreen();
+      if (screen)
+        box->move(HeldInside(at, box->frameGeometry().size(), screen->availableGeometry()));
+    }
+    return false;
+  }
+
+ private:
+  QPoint at;
+};
+
 int RealMessage(const Request& request) {
   qCInfo(ShownBoxes).noquote() << QString(request.text).replace('\n', QLatin1String("\\n"));
   QMessageBox box(QApplication::activeWindow());
@@ -106,8 +138,11 @@ int RealMessage(const Request& request) {
   if (request.buttons & mbIgnore) ignore = box.addButton(QMessageBox::Ignore);
   if (!yes && !no && !ok && !cancel && !ignore)
     ok = box.addButton(QMessageBox::Ok);
-  if (request.hasPos)
+  HeldOnScreen held(request.pos);
+  if (request.hasPos) {
     box.move(request.pos);
+    box.installEventFilter(&held);
+  }
   box.exec();
   QAbstractButton* clicked = box.clickedButton();
   if (clicked == yes && yes) return mrYes;

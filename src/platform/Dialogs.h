@@ -4,6 +4,8 @@
 // that records what was asked and gives the answer, so nothing ever blocks.
 #include <QFont>
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -92,6 +94,10 @@ struct FileDialogOptions {
 // Returns false when cancelled.
 // The platform filter "Name|*.a;*.b|Other|*.c" as Qt's file dialogs take it.
 QString ToQtFilter(const QString& filter);
+// Where a box of this size asked for at `at` (the mouse pointer) stands:
+// there, or moved in just so far that the whole box lies within the area
+// (the screen's work area), its top-left corner first when it is larger.
+QPoint HeldInside(const QPoint& at, const QSize& size, const QRect& area);
 
 bool OpenFile(const FileDialogOptions& options, QString& fileName);
 bool SaveFile(const FileDialogOptions& options, QString& fileName);
