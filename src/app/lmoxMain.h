@@ -274,6 +274,10 @@ class TMainForm : public QMainWindow {
   int32_t UsableOffcutMinWidth = 0;
   int32_t NADMERA = 0;
   int32_t DimStyle = 0;
+  // The display unit this copy last read from or wrote to the settings
+  // file; the band file is written in it. Another copy of the program may
+  // store another one (with its band file) meanwhile.
+  int32_t DimStyleStored = -1;
   int32_t AreaStyle = 0;
   int32_t DefSheetWidth = 0;
   int32_t DefSheetHeight = 0;

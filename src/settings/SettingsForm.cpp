@@ -190,6 +190,7 @@ void TMainForm::LoadSettings() {
     DimStyle = 0;
   if (created)
     BandFileToDisplayUnit(*this, result.WriteError.isEmpty());
+  DimStyleStored = DimStyle;
 
   // A file that cannot be written still gives its values (or the defaults);
   // the user learns that changes will not be kept.
@@ -209,6 +210,12 @@ void TMainForm::FormClose() {
   values.frmheight = height();
   values.frmstate = WindowStateCode(*this);
   try {
+    // The display unit goes with the band file, which another copy of the
+    // program may have written in its own unit since this one stored its:
+    // unless this copy changed it, the stored one stays.
+    if (values.DimStyle == DimStyleStored)
+      values.DimStyle =
+          SettingsIni->ReadInteger(QStringLiteral("General"), QStringLiteral("DimStyle"), values.DimStyle);
     SaveSettingsValues(*SettingsIni, values);
     delete SettingsIni;
     SettingsIni = nullptr;

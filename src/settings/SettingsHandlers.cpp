@@ -180,6 +180,7 @@ bool TFSettings::WriteDisplayUnit(int unit) {
     return true;
   try {
     SettingsIni->WriteInteger(QStringLiteral("General"), QStringLiteral("DimStyle"), unit);
+    MainForm->DimStyleStored = unit;
     return true;
   } catch (const std::exception& e) {
     Application->ShowException(&e);

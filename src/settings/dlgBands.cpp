@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/FormatSettings.h"
+#include "platform/IniFile.h"
 #include "platform/StringGrid.h"
 #include "settings/BandFile.h"
 
@@ -159,7 +160,22 @@ void TBands::FillGridFromFile() {
 }
 
 bool TBands::SaveBandFile() {
-  return SaveBandFile(MainForm->DimStyle);
+  TMainForm& m = *MainForm;
+  if (!SaveBandFile(m.DimStyle))
+    return false;
+  // The band file is in this copy's unit now: the settings file names it,
+  // whatever another copy of the program stored there meanwhile.
+  if (SettingsIni) {
+    try {
+      const QString section = QStringLiteral("General"), key = QStringLiteral("DimStyle");
+      if (SettingsIni->ReadInteger(section, key, -1) != m.DimStyle)
+        SettingsIni->WriteInteger(section, key, m.DimStyle);
+      m.DimStyleStored = m.DimStyle;
+    } catch (const std::exception& e) {
+      Application->ShowException(&e);
+    }
+  }
+  return true;
 }
 
 bool TBands::SaveBandFile(int32_t unit) {

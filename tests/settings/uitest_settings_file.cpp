@@ -9,6 +9,7 @@
 #include "platform/Shell.h"
 #include "platform/StyleManager.h"
 #include "settings/SettingsCore.h"
+#include "settings/dlgBands.h"
 #include "settings/dlgSettings.h"
 
 #include <QAbstractButton>
@@ -200,6 +201,30 @@ TEST_F(SettingsFileTest, ValuesSurviveAStartAChangeInTheDialogAndAClose) {
   EXPECT_EQ(MainForm->CompanyName, "Joinery Ltd");
   EXPECT_FALSE(MainForm->frmpos);
   EXPECT_EQ(MainForm->Edit2->text(), lmoxunittostr(270, 0, 2));
+}
+
+// Two copies of the program share the settings and the band file, which
+// records no unit: the display unit another copy stored with its band file
+// survives this copy's close, and this copy's band save names its own unit.
+TEST_F(SettingsFileTest, TheDisplayUnitStaysWithTheBandFileAcrossTwoCopies) {
+  StartProgram();
+  ASSERT_NE(MainForm, nullptr);
+  const int mine = MainForm->DimStyle;
+  const int other = mine == 3 ? 0 : 3;
+  TIniFile(SettingsPath()).WriteInteger("General", "DimStyle", other);  // the other copy's unit change
+  MainForm->close();
+  EXPECT_EQ(Value("General", "DimStyle"), QString::number(other));
+  StopProgram();
+
+  StartProgram();
+  ASSERT_NE(MainForm, nullptr);
+  ASSERT_EQ(MainForm->DimStyle, other);
+  TIniFile(SettingsPath()).WriteInteger("General", "DimStyle", mine);  // and back, in the other copy
+  ASSERT_TRUE(Bands->SaveBandFile());                                  // this copy's band file, in its unit
+  EXPECT_EQ(Value("General", "DimStyle"), QString::number(other));
+  MainForm->close();
+  EXPECT_EQ(Value("General", "DimStyle"), QString::number(other));
+  EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
 TEST_F(SettingsFileTest, OlderRegistrySettingsAreImportedOnceWhenTheFileIsMissing) {
