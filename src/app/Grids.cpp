@@ -92,7 +92,8 @@ bool TMainForm::ValidatePartCell(int col, int row) {
   const bool ok = CheckListCell(*this, PartList, col, row, PartRowCount, PartListTotal);
   if (ok && col == 3)
     UpdatePartCaption();
-  if (ok && col >= 1 && col <= 3 && PartList->Cells(col, row) != CellTextBeforeEdit)
+  const bool taken = (col >= 1 && col <= 3) || (col >= 6 && col <= 9);  // size, count, bands
+  if (ok && taken && PartList->Cells(col, row) != CellTextBeforeEdit)
     PartRowChanged(row);
   return ok;
 }

@@ -402,6 +402,7 @@ TEST_F(ListsGridTest, ChangingWhatTheResultTookFromAPartRowWithdrawsTheResult) {
          emit f->ComboBox1->activated(2);
        },
        true},
+      {"band typed in its cell", [&] { edit(8, 1, "103"); }, true},
       {"grain on every row", [&] { f->BitBtn16->click(); }, true},
       {"initials", [&] { edit(4, 1, "Side"); }, false},
       {"the same length", [&] { edit(1, 2, "600"); }, false},
