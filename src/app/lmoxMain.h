@@ -278,6 +278,10 @@ class TMainForm : public QMainWindow {
   // file; the band file is written in it. Another copy of the program may
   // store another one (with its band file) meanwhile.
   int32_t DimStyleStored = -1;
+  // Stores the display unit in the settings file, as the unit the band file
+  // is in (nothing without a settings file); throws when it cannot be
+  // written.
+  void StoreDisplayUnit(int32_t unit);
   int32_t AreaStyle = 0;
   int32_t DefSheetWidth = 0;
   int32_t DefSheetHeight = 0;

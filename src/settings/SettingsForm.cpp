@@ -92,6 +92,10 @@ int32_t WindowStateCode(const QWidget& window) {
   return 0;
 }
 
+// Where the settings file keeps the display unit.
+const QString DisplayUnitSection = QStringLiteral("General");
+const QString DisplayUnitKey = QStringLiteral("DimStyle");
+
 // Brings the band file into the display unit of a settings file made at this
 // start, or (when that cannot be done) the display unit to the band file's.
 void BandFileToDisplayUnit(TMainForm& form, bool settingsWritten) {
@@ -123,7 +127,7 @@ void BandFileToDisplayUnit(TMainForm& form, bool settingsWritten) {
   // follow the band file.
   form.DimStyle = fileUnit;
   try {
-    SettingsIni->WriteInteger(QStringLiteral("General"), QStringLiteral("DimStyle"), form.DimStyle);
+    form.StoreDisplayUnit(form.DimStyle);
   } catch (const std::exception&) {
     // Reported with the load's write error.
   }
@@ -198,6 +202,13 @@ void TMainForm::LoadSettings() {
     Dialogs::ShowMessage(result.WriteError);
 }
 
+void TMainForm::StoreDisplayUnit(int32_t unit) {
+  if (!SettingsIni)
+    return;
+  SettingsIni->WriteInteger(DisplayUnitSection, DisplayUnitKey, unit);
+  DimStyleStored = unit;
+}
+
 void TMainForm::FormClose() {
   if (!SettingsIni)
     return;
@@ -214,8 +225,7 @@ void TMainForm::FormClose() {
     // program may have written in its own unit since this one stored its:
     // unless this copy changed it, the stored one stays.
     if (values.DimStyle == DimStyleStored)
-      values.DimStyle =
-          SettingsIni->ReadInteger(QStringLiteral("General"), QStringLiteral("DimStyle"), values.DimStyle);
+      values.DimStyle = SettingsIni->ReadInteger(DisplayUnitSection, DisplayUnitKey, values.DimStyle);
     SaveSettingsValues(*SettingsIni, values);
     delete SettingsIni;
     SettingsIni = nullptr;

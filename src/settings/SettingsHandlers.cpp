@@ -176,11 +176,8 @@ void ConvertCells(TStringGrid* grid, int firstRow, int lastRow, std::initializer
 }  // namespace
 
 bool TFSettings::WriteDisplayUnit(int unit) {
-  if (!SettingsIni)
-    return true;
   try {
-    SettingsIni->WriteInteger(QStringLiteral("General"), QStringLiteral("DimStyle"), unit);
-    MainForm->DimStyleStored = unit;
+    MainForm->StoreDisplayUnit(unit);
     return true;
   } catch (const std::exception& e) {
     Application->ShowException(&e);

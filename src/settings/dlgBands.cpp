@@ -8,7 +8,6 @@
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/FormatSettings.h"
-#include "platform/IniFile.h"
 #include "platform/StringGrid.h"
 #include "settings/BandFile.h"
 
@@ -165,15 +164,10 @@ bool TBands::SaveBandFile() {
     return false;
   // The band file is in this copy's unit now: the settings file names it,
   // whatever another copy of the program stored there meanwhile.
-  if (SettingsIni) {
-    try {
-      const QString section = QStringLiteral("General"), key = QStringLiteral("DimStyle");
-      if (SettingsIni->ReadInteger(section, key, -1) != m.DimStyle)
-        SettingsIni->WriteInteger(section, key, m.DimStyle);
-      m.DimStyleStored = m.DimStyle;
-    } catch (const std::exception& e) {
-      Application->ShowException(&e);
-    }
+  try {
+    m.StoreDisplayUnit(m.DimStyle);
+  } catch (const std::exception& e) {
+    Application->ShowException(&e);
   }
   return true;
 }
