@@ -9,50 +9,45 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <QHash>
+
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
-// The file as lines, with what is needed to write it back the way it came.
-struct IniDocument {
-  QStringList Lines;
-  bool CrLf = false;
-  bool Bom = false;
+// What identifies one state of the file on disk: every save replaces it
+// (a new inode, a new change time), so an unchanged stamp means unchanged
+// contents.
+struct FileStamp {
+  bool Exists = false;
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  off_t Size = 0;
+  int64_t ModifiedNs = 0;
+  int64_t ChangedNs = 0;
+  bool operator==(const FileStamp&) const = default;
 };
 
-enum class ReadOutcome { Read, Missing, Failed };
-
-ReadOutcome LoadDocument(const QString& fileName, IniDocument& doc) {
-  QFile file(fileName);
-  // A symbolic link to a file not there yet counts as missing: the write
-  // makes that file.
-  if (!file.exists() || QFileInfo(fileName).canonicalFilePath().isEmpty())
-    return ReadOutcome::Missing;
-  if (!file.open(QIODevice::ReadOnly))
-    return ReadOutcome::Failed;
-  QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError)
-    return ReadOutcome::Failed;
-  if (bytes.startsWith("\xEF\xBB\xBF")) {
-    doc.Bom = true;
-    bytes.remove(0, 3);
-  }
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8.decode(bytes);
-  if (utf8.hasError())
-    text = QString::fromLatin1(bytes);
-
-  const qsizetype firstEnd = text.indexOf(QLatin1Char('\n'));
-  doc.CrLf = firstEnd > 0 && text.at(firstEnd - 1) == QLatin1Char('\r');
-  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  doc.Lines = text.split(QLatin1Char('\n'));
-  if (!doc.Lines.isEmpty() && doc.Lines.last().isEmpty())
-    doc.Lines.removeLast();
-  return ReadOutcome::Read;
+FileStamp StampOf(const QString& fileName) {
+  FileStamp stamp;
+  struct stat st{};
+  if (::stat(QFile::encodeName(fileName).constData(), &st) != 0)
+    return stamp;
+  stamp.Exists = true;
+  stamp.Device = st.st_dev;
+  stamp.Inode = st.st_ino;
+  stamp.Size = st.st_size;
+  stamp.ModifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  stamp.ChangedNs = int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  return stamp;
 }
+
+enum class ReadOutcome { Read, Missing, Failed };
 
 std::optional<QString> SectionOfLine(const QString& line) {
   const QString t = line.trimmed();
@@ -78,114 +73,277 @@ bool SplitKeyLine(const QString& line, QString& key, QString& value) {
   return !key.isEmpty();
 }
 
-bool SameName(const QString& a, const QString& b) {
-  return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-// Where a section and a key sit in the document. Only the first section of a
-// name counts, as does the first key of a name within it.
-struct Position {
-  qsizetype SectionLine = -1;  // the [Section] line
-  qsizetype LastFilled = -1;   // last non-blank line of that section
-  qsizetype KeyLine = -1;      // the Key=Value line
-  QString Value;
-};
-
-Position Locate(const IniDocument& doc, const QString& section, const QString& key) {
-  Position pos;
-  bool inside = false;
-  for (qsizetype i = 0; i < doc.Lines.size(); ++i) {
-    const QString& line = doc.Lines.at(i);
-    if (const auto name = SectionOfLine(line)) {
-      if (inside)
-        break;
-      if (SameName(*name, section)) {
-        inside = true;
-        pos.SectionLine = i;
-        pos.LastFilled = i;
-      }
-      continue;
-    }
-    if (!inside)
-      continue;
-    if (!line.trimmed().isEmpty())
-      pos.LastFilled = i;
-    QString k, v;
-    if (pos.KeyLine < 0 && !key.isEmpty() && SplitKeyLine(line, k, v) && SameName(k, key)) {
-      pos.KeyLine = i;
-      pos.Value = v;
-    }
-  }
-  return pos;
-}
-
-std::optional<QString> LookUp(const QString& fileName, const QString& section, const QString& key) {
-  IniDocument doc;
-  if (LoadDocument(fileName, doc) != ReadOutcome::Read)
-    return std::nullopt;
-  const Position pos = Locate(doc, section, key);
-  if (pos.KeyLine < 0)
-    return std::nullopt;
-  return pos.Value;
-}
-
 [[noreturn]] void ThrowWriteError(const QString& fileName, const QString& reason = QString()) {
   if (reason.isEmpty())
     throw EFileError(QStringLiteral("Unable to write to %1").arg(fileName));
   throw EFileError(QStringLiteral("Unable to write to %1: %2").arg(fileName, reason));
 }
 
-void SaveDocument(const QString& fileName, const IniDocument& doc) {
-  const QFileInfo info(fileName);
-  if (info.exists() && !info.isWritable())
-    ThrowWriteError(fileName, QString::fromLocal8Bit(std::strerror(EACCES)));
-  const QString eol = doc.CrLf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-  QByteArray bytes;
-  if (doc.Bom)
-    bytes.append("\xEF\xBB\xBF");
-  for (const QString& line : doc.Lines) {
-    bytes.append(line.toUtf8());
-    bytes.append(eol.toLatin1());
+}  // namespace
+
+// The file as lines, cut into blocks at its [Section] lines, with what is
+// needed to write it back the way it came. A block keeps its encoded bytes,
+// so a write re-encodes only the block it changed, and a new key goes to the
+// end of its own block without moving the lines of any other.
+struct TIniFile::Document {
+  struct Block {
+    QStringList Lines;  // the [Section] line first, except in the lines before any section
+    QByteArray Encoded;
+    bool EncodedValid = false;
+    // Lower-case key -> line, first key of a name; made when first needed.
+    QHash<QString, qsizetype> Keys;
+    bool KeysValid = false;
+  };
+  std::vector<Block> Blocks;
+  // Lower-case section name -> its block; only the first section of a name.
+  QHash<QString, size_t> Sections;
+  bool CrLf = false;
+  bool Bom = false;
+  FileStamp Stamp;
+
+  void Clear() { *this = Document(); }
+
+  // Splits the text into blocks.
+  void Parse(const QString& text) {
+    Blocks.clear();
+    Sections.clear();
+    Blocks.emplace_back();
+    qsizetype from = 0;
+    while (from < text.size()) {
+      qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+      if (end < 0)
+        end = text.size();
+      QString line = text.mid(from, end - from);
+      from = end + 1;
+      if (line.contains(QLatin1Char('['))) {
+        if (const auto name = SectionOfLine(line)) {
+          Blocks.emplace_back();
+          // Only the first section of a name counts.
+          const QString lower = name->toLower();
+          if (!Sections.contains(lower))
+            Sections.insert(lower, Blocks.size() - 1);
+        }
+      }
+      Blocks.back().Lines.append(line);
+    }
   }
+
+  std::optional<size_t> SectionBlock(const QString& section) const {
+    const auto it = Sections.constFind(section.toLower());
+    if (it == Sections.constEnd())
+      return std::nullopt;
+    return *it;
+  }
+
+  const QHash<QString, qsizetype>& KeysOf(size_t b) {
+    Block& block = Blocks[b];
+    if (!block.KeysValid) {
+      block.Keys.clear();
+      QString k, v;
+      for (qsizetype i = 1; i < block.Lines.size(); ++i)
+        if (SplitKeyLine(block.Lines.at(i), k, v)) {
+          const QString lower = k.toLower();
+          if (!block.Keys.contains(lower))
+            block.Keys.insert(lower, i);
+        }
+      block.KeysValid = true;
+    }
+    return block.Keys;
+  }
+
+  // The line of the key in its section, or -1; the block through `b`.
+  qsizetype KeyLine(const QString& section, const QString& key, size_t& b) {
+    const auto found = SectionBlock(section);
+    if (!found)
+      return -1;
+    b = *found;
+    return KeysOf(b).value(key.toLower(), -1);
+  }
+
+  QByteArray Bytes() {
+    const QByteArray eol = CrLf ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+    qsizetype total = Bom ? 3 : 0;
+    for (Block& block : Blocks) {
+      if (!block.EncodedValid) {
+        block.Encoded.clear();
+        for (const QString& line : block.Lines) {
+          block.Encoded.append(line.toUtf8());
+          block.Encoded.append(eol);
+        }
+        block.EncodedValid = true;
+      }
+      total += block.Encoded.size();
+    }
+    QByteArray bytes;
+    bytes.reserve(total);
+    if (Bom)
+      bytes.append("\xEF\xBB\xBF");
+    for (const Block& block : Blocks)
+      bytes.append(block.Encoded);
+    return bytes;
+  }
+};
+
+namespace {
+
+ReadOutcome LoadDocument(const QString& fileName, TIniFile::Document& doc) {
+  doc.Clear();
+  QFile file(fileName);
+  // A symbolic link to a file not there yet counts as missing: the write
+  // makes that file.
+  if (!file.exists() || QFileInfo(fileName).canonicalFilePath().isEmpty())
+    return ReadOutcome::Missing;
+  const FileStamp before = StampOf(fileName);
+  if (!file.open(QIODevice::ReadOnly))
+    return ReadOutcome::Failed;
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    return ReadOutcome::Failed;
+  if (bytes.startsWith("\xEF\xBB\xBF")) {
+    doc.Bom = true;
+    bytes.remove(0, 3);
+  }
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8.decode(bytes);
+  if (utf8.hasError())
+    text = QString::fromLatin1(bytes);
+  bytes = QByteArray();
+
+  const qsizetype firstEnd = text.indexOf(QLatin1Char('\n'));
+  doc.CrLf = firstEnd > 0 && text.at(firstEnd - 1) == QLatin1Char('\r');
+  if (text.contains(QLatin1Char('\r'))) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  }
+  doc.Parse(text);
+  doc.Stamp = before;
+  return ReadOutcome::Read;
+}
+
+}  // namespace
+
+TIniFile::TIniFile(const QString& fileName) : fileName(fileName) {}
+TIniFile::~TIniFile() = default;
+
+TIniFile::Document* TIniFile::Current() const {
+  // Another object or another program may have replaced the file since it
+  // was read: read again only then.
+  const FileStamp stamp = StampOf(fileName);
+  if (doc && doc->Stamp == stamp && stamp.Exists)
+    return doc.get();
+  auto fresh = std::make_unique<Document>();
+  if (LoadDocument(fileName, *fresh) != ReadOutcome::Read) {
+    doc.reset();
+    return nullptr;
+  }
+  doc = std::move(fresh);
+  return doc.get();
+}
+
+std::optional<QString> TIniFile::LookUp(const QString& section, const QString& key) const {
+  Document* d = Current();
+  if (!d)
+    return std::nullopt;
+  size_t b = 0;
+  const qsizetype line = d->KeyLine(section, key, b);
+  if (line < 0)
+    return std::nullopt;
+  QString k, v;
+  SplitKeyLine(d->Blocks[b].Lines.at(line), k, v);
+  return v;
+}
+
+void TIniFile::Store(const QString& section, const QString& key, const QString& value) {
+  // A file that exists but cannot be read must not be replaced by one that
+  // holds only this key.
+  Document* d = Current();
+  if (!d) {
+    doc.reset();
+    Document empty;
+    if (LoadDocument(fileName, empty) == ReadOutcome::Failed)
+      ThrowWriteError(fileName,
+                      QFileInfo(fileName).isDir() ? QString::fromLocal8Bit(std::strerror(EISDIR)) : QString());
+    doc = std::make_unique<Document>();
+    doc->Blocks.emplace_back();
+    d = doc.get();
+  }
+  QString clean = value;
+  clean.replace(QLatin1String("\r\n"), QLatin1String(" "));
+  clean.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  clean.replace(QLatin1Char('\n'), QLatin1Char(' '));
+
+  size_t b = 0;
+  const qsizetype keyLine = d->KeyLine(section, key, b);
+  if (keyLine >= 0) {
+    QString k, v;
+    SplitKeyLine(d->Blocks[b].Lines.at(keyLine), k, v);
+    const QString line = k + QLatin1Char('=') + clean;
+    if (line == d->Blocks[b].Lines.at(keyLine) && d->Stamp.Exists) {
+      // The file holds this line already: writing it again would change
+      // nothing but cost a whole rewrite. A file that could not take the
+      // write still says so.
+      CheckWritable();
+      return;
+    }
+    d->Blocks[b].Lines[keyLine] = line;
+    d->Blocks[b].EncodedValid = false;
+  } else if (const auto found = d->SectionBlock(section)) {
+    // After the section's last line that is not blank.
+    auto& block = d->Blocks[*found];
+    qsizetype lastFilled = block.Lines.size() - 1;
+    while (lastFilled > 0 && block.Lines.at(lastFilled).trimmed().isEmpty())
+      --lastFilled;
+    block.Lines.insert(lastFilled + 1, key + QLatin1Char('=') + clean);
+    block.Keys.insert(key.toLower(), lastFilled + 1);
+    block.EncodedValid = false;
+  } else {
+    auto& last = d->Blocks.back();
+    if (!last.Lines.isEmpty() && !last.Lines.last().trimmed().isEmpty()) {
+      last.Lines.append(QString());
+      last.EncodedValid = false;
+    }
+    Document::Block block;
+    block.Lines = {QLatin1Char('[') + section + QLatin1Char(']'), key + QLatin1Char('=') + clean};
+    block.Keys.insert(key.toLower(), 1);
+    block.KeysValid = true;
+    d->Blocks.push_back(std::move(block));
+    d->Sections.insert(section.toLower(), d->Blocks.size() - 1);
+  }
+  Save(*d);
+}
+
+void TIniFile::CheckWritable() const {
+  // access() asks the system, which knows of read-only file systems too.
+  const QByteArray file = QFile::encodeName(fileName);
+  const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
+  if (::access(file.constData(), W_OK) != 0 || ::access(folder.constData(), W_OK) != 0)
+    ThrowWriteError(fileName, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+void TIniFile::Save(Document& d) {
+  const QFileInfo info(fileName);
+  const auto forget = [this] { doc.reset(); };
+  if (info.exists() && !info.isWritable()) {
+    forget();
+    ThrowWriteError(fileName, QString::fromLocal8Bit(std::strerror(EACCES)));
+  }
+  const QByteArray bytes = d.Bytes();
   // No sync to disk: the program writes every key on its own, and dozens of
   // syncs at start and close would be felt; the rename still never leaves a
   // half-written file.
   try {
     SafeFile::Write(fileName, bytes, false);
   } catch (const SafeFile::EWriteError& e) {
+    // The lines in memory hold a change the file did not take.
+    forget();
     ThrowWriteError(fileName, e.Reason);
   }
+  // The file now is what was written, unless another program replaced it
+  // in the meantime: then it is read again at the next use.
+  d.Stamp = StampOf(fileName);
+  if (!d.Stamp.Exists || d.Stamp.Size != bytes.size())
+    forget();
 }
-
-void Store(const QString& fileName, const QString& section, const QString& key, const QString& value) {
-  IniDocument doc;
-  // A file that exists but cannot be read must not be replaced by one that
-  // holds only this key.
-  if (LoadDocument(fileName, doc) == ReadOutcome::Failed)
-    ThrowWriteError(fileName,
-                    QFileInfo(fileName).isDir() ? QString::fromLocal8Bit(std::strerror(EISDIR)) : QString());
-  QString clean = value;
-  clean.replace(QLatin1String("\r\n"), QLatin1String(" "));
-  clean.replace(QLatin1Char('\r'), QLatin1Char(' '));
-  clean.replace(QLatin1Char('\n'), QLatin1Char(' '));
-
-  const Position pos = Locate(doc, section, key);
-  if (pos.KeyLine >= 0) {
-    QString k, v;
-    SplitKeyLine(doc.Lines.at(pos.KeyLine), k, v);
-    doc.Lines[pos.KeyLine] = k + QLatin1Char('=') + clean;
-  } else if (pos.SectionLine >= 0) {
-    doc.Lines.insert(pos.LastFilled + 1, key + QLatin1Char('=') + clean);
-  } else {
-    if (!doc.Lines.isEmpty() && !doc.Lines.last().trimmed().isEmpty())
-      doc.Lines.append(QString());
-    doc.Lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
-    doc.Lines.append(key + QLatin1Char('=') + clean);
-  }
-  SaveDocument(fileName, doc);
-}
-
-}  // namespace
 
 bool IniTextToInteger(const QString& text, int32_t& value) {
   const QString t = text.trimmed();
@@ -232,8 +390,6 @@ bool IniTextToInteger(const QString& text, int32_t& value) {
   return true;
 }
 
-TIniFile::TIniFile(const QString& fileName) : fileName(fileName) {}
-
 QChar TIniFile::DecimalSeparator() const {
   return decimalSeparator.value_or(FormatSettings::Current().DecimalSeparator);
 }
@@ -245,12 +401,12 @@ TFormatSettings TIniFile::NumberFormat() const {
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
-  return LookUp(fileName, section, key).value_or(defaultValue);
+  return LookUp(section, key).value_or(defaultValue);
 }
 
 int32_t TIniFile::ReadInteger(const QString& section, const QString& key, int32_t defaultValue) const {
   int32_t value = 0;
-  const auto text = LookUp(fileName, section, key);
+  const auto text = LookUp(section, key);
   return text && IniTextToInteger(*text, value) ? value : defaultValue;
 }
 
@@ -260,34 +416,32 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool default
 
 double TIniFile::ReadFloat(const QString& section, const QString& key, double defaultValue) const {
   double value = 0;
-  const auto text = LookUp(fileName, section, key);
+  const auto text = LookUp(section, key);
   // A file written under either decimal separator reads the same.
   return text && TryFileStrToFloat(*text, value) ? value : defaultValue;
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-  Store(fileName, section, key, value);
+  Store(section, key, value);
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& key, int32_t value) {
-  Store(fileName, section, key, QString::number(value));
+  Store(section, key, QString::number(value));
 }
 
 void TIniFile::WriteBool(const QString& section, const QString& key, bool value) {
-  Store(fileName, section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+  Store(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void TIniFile::WriteFloat(const QString& section, const QString& key, double value) {
-  Store(fileName, section, key, FloatToStr(value, NumberFormat()));
+  Store(section, key, FloatToStr(value, NumberFormat()));
 }
 
 bool TIniFile::SectionExists(const QString& section) const {
-  IniDocument doc;
-  if (LoadDocument(fileName, doc) != ReadOutcome::Read)
-    return false;
-  return Locate(doc, section, QString()).SectionLine >= 0;
+  const Document* d = Current();
+  return d && d->SectionBlock(section).has_value();
 }
 
 bool TIniFile::ValueExists(const QString& section, const QString& key) const {
-  return LookUp(fileName, section, key).has_value();
+  return LookUp(section, key).has_value();
 }

@@ -1,10 +1,13 @@
 #pragma once
 // A profile file of [Section] and Key=Value lines. Every write goes to the
-// file at once: the file is read, changed and replaced through a temporary
-// file, so a write that fails leaves the previous file as it was. Reads also
-// go to the file each time, so two objects on the same file see each other's
-// writes. Sections and keys keep their order, and lines the program does not
-// know (other keys, comments) are kept as they are.
+// file at once: the file is changed and replaced through a temporary file,
+// so a write that fails leaves the previous file as it was. The file is read
+// once and kept; it is read again only when it has been replaced since (by
+// another object or another program), so each sees the other's writes
+// without a large file being read once per key. Sections and keys keep their
+// order, and lines the program does not know (other keys, comments) are kept
+// as they are. A write that would leave the file as it is does not rewrite
+// it, but still fails where the file cannot be written.
 //
 // Value texts: integers in decimal ("0x" begins a hexadecimal value on
 // reading), Booleans "1" and "0" (any integer but 0 reads as true), floats in
@@ -18,12 +21,19 @@
 #include <QChar>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class TIniFile {
  public:
+  // The lines of the file, as the object keeps them.
+  struct Document;
+
   // Opening the object does not create the file; the first write does.
   explicit TIniFile(const QString& fileName);
+  ~TIniFile();
+  TIniFile(const TIniFile&) = delete;
+  TIniFile& operator=(const TIniFile&) = delete;
 
   const QString& FileName() const { return fileName; }
   // The decimal separator of the float values: the regional one
@@ -54,8 +64,17 @@ class TIniFile {
 
  private:
   TFormatSettings NumberFormat() const;
+  // The file's lines as last read or written; null when not read yet or
+  // when the file is missing.
+  Document* Current() const;
+  std::optional<QString> LookUp(const QString& section, const QString& key) const;
+  void Store(const QString& section, const QString& key, const QString& value);
+  void Save(Document& d);
+  void CheckWritable() const;
+
   QString fileName;
   std::optional<QChar> decimalSeparator;
+  mutable std::unique_ptr<Document> doc;
 };
 
 // An integer value text: decimal with an optional sign, or "0x" and up to 8

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -134,6 +135,46 @@ TEST_F(IniFileTest, TwoObjectsOnOneFileSeeEachOthersWrites) {
   b.WriteString("ImportExcel", "wbtable", "/x.xlsx");
   a.WriteInteger("Report", "PrnCounter", 6);
   EXPECT_EQ(a.ReadString("ImportExcel", "wbtable", ""), "/x.xlsx");
+}
+
+// The file is read once; a change made behind the object's back is still
+// seen, also one written in place with the same length within the same
+// second.
+TEST_F(IniFileTest, AFileChangedSinceItWasReadIsReadAgain) {
+  WriteAll(path, "[A]\nb=1\nc=x\n");
+  TIniFile ini(path);
+  EXPECT_EQ(ini.ReadInteger("A", "b", 0), 1);
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));  // no new file, no truncation
+    ASSERT_EQ(f.write("[A]\nb=2\nc=y\n"), 12);
+  }
+  EXPECT_EQ(ini.ReadInteger("A", "b", 0), 2);
+  ini.WriteString("A", "d", "z");
+  EXPECT_EQ(ReadAll(path), "[A]\nb=2\nc=y\nd=z\n");
+  // Removed: the defaults, and the next write makes the file anew.
+  QFile::remove(path);
+  EXPECT_EQ(ini.ReadString("A", "c", "gone"), "gone");
+  ini.WriteInteger("A", "b", 3);
+  EXPECT_EQ(ReadAll(path), "[A]\nb=3\n");
+}
+
+// A write of what the file already holds leaves it as it is, but fails as
+// any write where the file cannot be written.
+TEST_F(IniFileTest, AWriteOfTheSameValueStillFailsWhereNothingCanBeWritten) {
+  WriteAll(path, "[A]\nb=1\n");
+  TIniFile ini(path);
+  EXPECT_EQ(ini.ReadInteger("A", "b", 0), 1);
+  QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  const bool ignored = QFileInfo(dir.path()).isWritable();
+  if (!ignored) {
+    EXPECT_THROW(ini.WriteInteger("A", "b", 1), EFileError);
+  }
+  QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  if (ignored)
+    GTEST_SKIP() << "running with rights that ignore folder permissions";
+  ini.WriteInteger("A", "b", 1);
+  EXPECT_EQ(ReadAll(path), "[A]\nb=1\n");
 }
 
 TEST_F(IniFileTest, AFailedWriteThrowsAndKeepsTheFile) {

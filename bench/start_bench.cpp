@@ -1,0 +1,143 @@
+// Times the program's start with a large settings file, offscreen:
+//
+//   start_bench [--mb N] [--repeat N]
+//
+// A settings file grown by hand or damaged (default 100 MB) must not keep the
+// window from appearing. Each case starts this program afresh as a process
+// of its own (the program's start: forms created, the main window shown
+// and laid out) and gives the wall time from the process's start to its end
+// right after the window is shown, in milliseconds, the median of --repeat
+// runs (default 3):
+//   keys + unknown section  every key of the program present, the bulk in a
+//                           section the program does not know;
+//   unknown keys in General the bulk as unknown keys among the program's own;
+//   no program keys         only the bulk: every key is written at the start;
+//   plain                   the file a first start makes, for comparison.
+#include "app/EntryPoint.h"
+#include "app/lmoxMain.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
+#include "support/FileTree.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The start itself, in the process the bench started.
+int StartAndShow(const QString& programDir) {
+  Shell::SetProgramDir(programDir);
+  Shell::SetCommonAppDataDir(programDir + "/appdata");
+  Dialogs::SetResponder([](const Dialogs::Request& r) {
+    Dialogs::Response response;
+    response.result = (r.buttons & Dialogs::mbYes) ? Dialogs::mrYes : Dialogs::mrOk;
+    if (r.kind == Dialogs::Kind::Modal)
+      response.result = Dialogs::mrCancel;
+    return response;
+  });
+  Application->SetArguments({QCoreApplication::applicationFilePath()});
+  Application->Initialize();
+  Application->Title = "Lumora";
+  CreateForms();
+  MainForm->show();
+  QCoreApplication::processEvents();
+  return MainForm->isVisible() ? 0 : 1;
+}
+
+// Lines of about 100 bytes up to `bytes`, as "prefix<n>=value".
+QByteArray Bulk(qint64 bytes, const char* prefix) {
+  QByteArray out;
+  out.reserve(bytes + 128);
+  const QByteArray value(80, 'x');
+  for (qint64 n = 0; out.size() < bytes; ++n)
+    out += prefix + QByteArray::number(n) + "=" + value + "\n";
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  if (argc == 3 && !std::strcmp(argv[1], "--start")) {
+    QApplication app(argc, argv);
+    return StartAndShow(QString::fromLocal8Bit(argv[2]));
+  }
+  qint64 mb = 100;
+  int repeat = 3;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--mb") && i + 1 < argc) {
+      mb = std::max(1, std::atoi(argv[++i]));
+    } else if (!std::strcmp(argv[i], "--repeat") && i + 1 < argc) {
+      repeat = std::max(1, std::atoi(argv[++i]));
+    } else {
+      std::fprintf(stderr, "usage: start_bench [--mb N] [--repeat N]\n");
+      return 2;
+    }
+  }
+  QCoreApplication app(argc, argv);
+  QTemporaryDir dir;
+  for (const char* sub : {"Lang", "Config", "Help", "Projects"})
+    CopyTree(QString(LUMORA_RESOURCES) + "/" + sub, dir.path() + "/" + sub);
+  const QString settings = dir.path() + "/Config/lmox_settings.ini";
+  QFile::remove(settings);
+
+  // A first start makes the plain file, with every key.
+  QProcess first;
+  first.start(QCoreApplication::applicationFilePath(), {"--start", dir.path()});
+  if (!first.waitForFinished(600000) || first.exitCode() != 0) {
+    std::fprintf(stderr, "the program did not start\n");
+    return 1;
+  }
+  QFile plainFile(settings);
+  if (!plainFile.open(QIODevice::ReadOnly))
+    return 1;
+  const QByteArray plain = plainFile.readAll();
+  plainFile.close();
+  const qint64 bytes = mb * 1000 * 1000;
+  QByteArray inGeneral = plain;
+  inGeneral.replace("[General]\n", "[General]\n" + Bulk(bytes, "Note"));
+
+  struct Case {
+    const char* name;
+    QByteArray file;
+  };
+  const Case cases[] = {
+      {"keys + unknown section", plain + "\n[Notes]\n" + Bulk(bytes, "Note")},
+      {"unknown keys in General", inGeneral},
+      {"no program keys", "[Notes]\n" + Bulk(bytes, "Note")},
+      {"plain", plain},
+  };
+  std::printf("start with a settings file of about %lld MB: wall ms, median of %d\n", mb, repeat);
+  for (const Case& c : cases) {
+    std::vector<double> ms;
+    for (int r = 0; r < repeat; ++r) {
+      QFile file(settings);
+      if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(c.file) != c.file.size())
+        return 1;
+      file.close();
+      QElapsedTimer timer;
+      timer.start();
+      QProcess start;
+      start.start(QCoreApplication::applicationFilePath(), {"--start", dir.path()});
+      if (!start.waitForFinished(-1) || start.exitCode() != 0) {
+        std::fprintf(stderr, "%s: the program did not start\n", c.name);
+        return 1;
+      }
+      ms.push_back(double(timer.elapsed()));
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-26s %10.0f\n", c.name, ms[ms.size() / 2]);
+    std::fflush(stdout);
+  }
+  return 0;
+}
