@@ -18,6 +18,7 @@
 #include <vector>
 
 struct OptimizerInput;
+struct SettingsValues;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -275,12 +276,14 @@ class TMainForm : public QMainWindow {
   int32_t NADMERA = 0;
   int32_t DimStyle = 0;
   // The display unit this copy last read from or wrote to the settings
-  // file; the band file is written in it. Another copy of the program may
-  // store another one (with its band file) meanwhile.
+  // file. Another copy of the program may store another one meanwhile.
   int32_t DimStyleStored = -1;
-  // Stores the display unit in the settings file, as the unit the band file
-  // is in (nothing without a settings file); throws when it cannot be
-  // written.
+  // Every setting as this copy last read it from the settings file or wrote
+  // it there: the close writes only what differs, so what another copy of
+  // the program wrote meanwhile stays.
+  std::shared_ptr<SettingsValues> SettingsStored;
+  // Stores the display unit in the settings file at once (nothing without a
+  // settings file); throws when it cannot be written.
   void StoreDisplayUnit(int32_t unit);
   int32_t AreaStyle = 0;
   int32_t DefSheetWidth = 0;
@@ -415,7 +418,9 @@ class TMainForm : public QMainWindow {
   void EnableBandEntry();
 
   // --- Edge-band types (settings) ---
-  void LoadBandTable();
+  // Reads the band file into BandTable and the band lists, its lengths and
+  // prices in `unit` (the display unit when none is given).
+  void LoadBandTable(int32_t unit = -1);
 
   // --- Entry fields, lists and stock updates (app) ---
   void LayoutPartList();

@@ -391,6 +391,34 @@ void SaveSettingsValues(TIniFile& ini, const SettingsValues& values) {
     WriteKey(ini, *key, values);
 }
 
+bool SettingChanged(const SettingKey& key, const SettingsValues& values, const SettingsValues& stored) {
+  bool changed = false;
+  WithField(key, values, [&](const auto& field) {
+    WithField(key, stored, [&](const auto& was) {
+      if constexpr (std::is_same_v<decltype(field), decltype(was)>)
+        changed = !(field == was);
+    });
+  });
+  return changed;
+}
+
+int SaveChangedSettingsValues(TIniFile& ini, const SettingsValues& values, SettingsValues& stored) {
+  int written = 0;
+  for (const SettingKey* key : SettingsSaveOrder()) {
+    if (!SettingChanged(*key, values, stored))
+      continue;
+    WriteKey(ini, *key, values);
+    WithField(*key, values, [&](const auto& field) {
+      WithField(*key, stored, [&](auto& was) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field)>, std::remove_cvref_t<decltype(was)>>)
+          was = field;
+      });
+    });
+    ++written;
+  }
+  return written;
+}
+
 int32_t EffectiveHatchSpacing(int32_t layoutSrafura) {
   return layoutSrafura >= 1 ? layoutSrafura : 30;
 }

@@ -168,6 +168,15 @@ SettingsLoadResult LoadSettingsValues(TIniFile& ini, TRegistry& registry, const 
 // write that fails; the keys before it are written, the rest keep their text.
 void SaveSettingsValues(TIniFile& ini, const SettingsValues& values);
 
+// Whether the value of the key differs between the two.
+bool SettingChanged(const SettingKey& key, const SettingsValues& values, const SettingsValues& stored);
+// Where another copy of the program works on the same file: writes, in the
+// save order, only the keys whose values differ from `stored` (what this
+// copy last read from the file or wrote to it), so what the other copy
+// wrote meanwhile stays; `stored` takes each value written. Throws
+// EFileError at the first write that fails. Returns how many were written.
+int SaveChangedSettingsValues(TIniFile& ini, const SettingsValues& values, SettingsValues& stored);
+
 // --- Values as the later steps use them -----------------------------------
 // The file keeps whatever it holds; these give the value to use where a
 // stored value would make a later step hang or fail.

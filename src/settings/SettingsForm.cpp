@@ -5,6 +5,7 @@
 #include "app/lmoxMain.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
+#include "platform/FileLock.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
@@ -99,27 +100,34 @@ const QString DisplayUnitKey = QStringLiteral("DimStyle");
 // Brings the band file into the display unit of a settings file made at this
 // start, or (when that cannot be done) the display unit to the band file's.
 void BandFileToDisplayUnit(TMainForm& form, bool settingsWritten) {
-  // The band file records no unit; with no settings file of its own it is
-  // the shipped one, in the shipped unit.
-  const int32_t fileUnit = BandFile::ShippedUnit;
-  if (form.DimStyle == fileUnit || form.DimStyle < DimensionUnit::Millimetre ||
+  const QString path = BandFile::PathIn(form.ConfigDir);
+  if (!QFileInfo::exists(path) || form.DimStyle < DimensionUnit::Millimetre ||
       form.DimStyle > DimensionUnit::FeetAndInches)
     return;
-  const QString path = BandFile::PathIn(form.ConfigDir);
-  if (!QFileInfo::exists(path))
+  // The unit kept with the band file; a file with none (the shipped one, or
+  // one from a version that kept none) is in the shipped unit, as the
+  // settings that came with it.
+  int32_t fileUnit = BandFile::ShippedUnit;
+  BandFile::Contents contents;
+  bool read = false;
+  try {
+    contents = BandFile::Read(path);
+    read = true;
+    if (contents.Unit != BandFile::NoUnit)
+      fileUnit = contents.Unit;
+  } catch (const std::exception&) {
+    // The band table's load says what is wrong with the file.
+  }
+  if (form.DimStyle == fileUnit)
     return;
-  if (settingsWritten) {
+  // A file the band table's load will complain of is left as it is.
+  if (settingsWritten && read && contents.IncompleteLines == 0) {
     try {
-      BandFile::Contents contents = BandFile::Read(path);
-      // A file the band table's load will complain of is left as it is.
-      if (contents.IncompleteLines == 0) {
-        BandFile::ConvertUnit(contents.Bands, fileUnit, form.DimStyle);
-        BandFile::Write(path, contents.Bands);
-        return;
-      }
+      BandFile::ConvertUnit(contents.Bands, fileUnit, form.DimStyle);
+      BandFile::Write(path, contents.Bands, form.DimStyle);
+      return;
     } catch (const std::exception&) {
-      // The band file stays as it is and the display unit follows it below;
-      // the band table's load says what is wrong with the file.
+      // The band file stays as it is and the display unit follows it below.
     }
   }
   // The band file could not follow the settings (or the settings will not
@@ -185,8 +193,17 @@ void TMainForm::LoadSettings() {
       EnableBandEntry();
     }
   };
-  const SettingsLoadResult result = LoadSettingsValues(*SettingsIni, registry, programDir, values, afterKey);
+  SettingsLoadResult result;
+  {
+    // Another copy of the program closing meanwhile would have its keys
+    // written over by the values read before.
+    const FileLock lock(SettingsIni->FileName());
+    result = LoadSettingsValues(*SettingsIni, registry, programDir, values, afterKey);
+  }
   ValuesToForm(values, *this);
+  // What the file holds now, whatever the corrections below make of the
+  // fields: the close writes what differs.
+  SettingsStored = std::make_shared<SettingsValues>(values);
   // A display unit the program does not have (a hand-edited file) would
   // show every length empty, and a save would write them so: millimetres
   // stand in for it.
@@ -205,8 +222,11 @@ void TMainForm::LoadSettings() {
 void TMainForm::StoreDisplayUnit(int32_t unit) {
   if (!SettingsIni)
     return;
+  const FileLock lock(SettingsIni->FileName());
   SettingsIni->WriteInteger(DisplayUnitSection, DisplayUnitKey, unit);
   DimStyleStored = unit;
+  if (SettingsStored)
+    SettingsStored->DimStyle = unit;
 }
 
 void TMainForm::FormClose() {
@@ -221,12 +241,14 @@ void TMainForm::FormClose() {
   values.frmheight = height();
   values.frmstate = WindowStateCode(*this);
   try {
-    // The display unit goes with the band file, which another copy of the
-    // program may have written in its own unit since this one stored its:
-    // unless this copy changed it, the stored one stays.
-    if (values.DimStyle == DimStyleStored)
-      values.DimStyle = SettingsIni->ReadInteger(DisplayUnitSection, DisplayUnitKey, values.DimStyle);
-    SaveSettingsValues(*SettingsIni, values);
+    // Another copy of the program may have written its own settings since
+    // this one read them: only what this copy changed goes to the file,
+    // the rest stays as the other copy left it.
+    const FileLock lock(SettingsIni->FileName());
+    if (SettingsStored)
+      SaveChangedSettingsValues(*SettingsIni, values, *SettingsStored);
+    else
+      SaveSettingsValues(*SettingsIni, values);
     delete SettingsIni;
     SettingsIni = nullptr;
   } catch (const std::exception&) {

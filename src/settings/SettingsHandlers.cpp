@@ -201,8 +201,8 @@ bool TFSettings::ConvertShownLengths(int oldUnit, int newUnit) {
   };
 
   // The band types go first: their file is written in the new unit, the
-  // unit goes to the settings file at the same moment (the band file
-  // records none), and only then do the lists follow. A failed write leaves
+  // unit goes to the settings file at the same moment, and only then do the
+  // lists follow. A failed write leaves
   // the grid, the file, the lists and the unit as they were.
   if (Bands) {
     TStringGrid* bandGrid = Bands->StringGrid1;
@@ -234,7 +234,7 @@ bool TFSettings::ConvertShownLengths(int oldUnit, int newUnit) {
       report();
       return false;
     }
-    Guarded([&] { m.LoadBandTable(); });
+    Guarded([&] { m.LoadBandTable(newUnit); });
   } else if (!WriteDisplayUnit(newUnit)) {
     return false;
   }

@@ -7,9 +7,11 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
+#include "platform/FileLock.h"
 #include "platform/FormatSettings.h"
 #include "platform/StringGrid.h"
 #include "settings/BandFile.h"
+#include "settings/SettingsCore.h"
 
 #include <QAction>
 #include <QCursor>
@@ -28,6 +30,7 @@ constexpr int TextNotANumber = 272;
 constexpr int TextDeleteBandType = 305;
 constexpr int TextBandIncomplete = 40;
 constexpr int TextBandPriceNotANumber = 516;
+constexpr int TextBandChangedElsewhere = 535;
 
 QString Text(int number) {
   return number >= 0 && number < LanguageTextCount ? MainForm->LanguageTexts[number] : QString();
@@ -112,7 +115,7 @@ TBands::TBands(QWidget* owner) : QDialog(owner) {
   // A band file that cannot be read was reported by the main window's
   // start; the list starts empty and its save writes a new file.
   try {
-    FillGridFromFile();
+    FillGridFromFile(MainForm->DimStyle);
   } catch (const std::exception&) {
     SetBandRowCount(1);
   }
@@ -142,8 +145,11 @@ void TBands::SetBandRowCount(int count) {
     StringGrid1->SetFixedRows(count - 1);
 }
 
-void TBands::FillGridFromFile() {
-  const BandFile::Contents contents = BandFile::Read(BandFile::PathIn(MainForm->ConfigDir));
+void TBands::FillGridFromFile(int32_t unit) {
+  const BandFile::Contents contents = BandFile::ReadInUnit(BandFile::PathIn(MainForm->ConfigDir), unit);
+  readBands = contents.Bands;
+  readUnit = unit;
+  readFingerprint = contents.Fingerprint;
   // Rows dropped by the last save or delete must not come back with a new row.
   QString headers[BandColumns];
   for (int c = 0; c < BandColumns; ++c)
@@ -159,17 +165,30 @@ void TBands::FillGridFromFile() {
 }
 
 bool TBands::SaveBandFile() {
-  TMainForm& m = *MainForm;
-  if (!SaveBandFile(m.DimStyle))
-    return false;
-  // The band file is in this copy's unit now: the settings file names it,
-  // whatever another copy of the program stored there meanwhile.
+  // The band file keeps its unit with it: the settings file, where another
+  // copy of the program may have stored its own unit, is not touched.
+  return SaveBandFile(MainForm->DimStyle);
+}
+
+QVector<BandType> TBands::MergedWithFile(const QString& path, const QVector<BandType>& mine, int32_t unit) {
+  BandFile::Contents now;
   try {
-    m.StoreDisplayUnit(m.DimStyle);
-  } catch (const std::exception& e) {
-    Application->ShowException(&e);
+    now = BandFile::ReadInUnit(path, unit);
+  } catch (const std::exception&) {
+    // Nothing there to keep (gone, or no longer readable): this list is
+    // the band types.
+    return mine;
   }
-  return true;
+  if (now.Fingerprint == readFingerprint)
+    return mine;
+  QVector<BandType> base = readBands;
+  if (readUnit != unit)
+    BandFile::ConvertUnit(base, readUnit, unit);
+  return BandFile::Merge(base, mine, now.Bands, unit, [](const QString& code) {
+    const QPoint at = QCursor::pos();
+    return Dialogs::MessageDlgPos(Text(TextBandChangedElsewhere).arg(code), Dialogs::Kind::Confirmation,
+                                  Dialogs::mbYes | Dialogs::mbNo, at.x(), at.y()) == Dialogs::mrYes;
+  });
 }
 
 bool TBands::SaveBandFile(int32_t unit) {
@@ -211,9 +230,9 @@ bool TBands::SaveBandFile(int32_t unit) {
         return false;
       }
     }
-    // The file records no unit and the reader takes its texts as they
-    // stand: a length whose text does not read back to the length the cell
-    // keeps (a sixteenth shown for 0.4 mm) goes in as one that does.
+    // Readers take the file's texts as they stand: a length whose text
+    // does not read back to the length the cell keeps (a sixteenth shown
+    // for 0.4 mm) goes in as one that does.
     for (const int c : {int(BandThickness), int(BandExtraLength)}) {
       const int32_t length = CellLength(StringGrid1, c, r, unit);
       if (length >= 0 && DimensionTextToInternal(unit, band.Fields[c]) != length)
@@ -222,9 +241,16 @@ bool TBands::SaveBandFile(int32_t unit) {
     bands.append(band);
   }
   try {
-    BandFile::Write(BandFile::PathIn(MainForm->ConfigDir), bands);
-    FillGridFromFile();
-    MainForm->LoadBandTable();
+    const QString path = BandFile::PathIn(MainForm->ConfigDir);
+    {
+      // Another copy of the program may have saved its band types since
+      // this one read them: they are kept, with this copy's changes.
+      const FileLock lock(SettingsFilePath(MainForm->ConfigDir));
+      bands = MergedWithFile(path, bands, unit);
+      BandFile::Write(path, bands, unit);
+    }
+    FillGridFromFile(unit);
+    MainForm->LoadBandTable(unit);
   } catch (const std::exception& e) {
     Application->ShowException(&e);
     return false;

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QString>
 #include <QVariant>
+#include <QVector>
+#include "settings/BandFile.h"
 #include <cstdint>
 
 class QAction;
@@ -63,13 +65,23 @@ class TBands : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  // Puts the band types of the file into the grid (rows 1 on).
-  void FillGridFromFile();
+  // Puts the band types of the file into the grid (rows 1 on), in `unit`,
+  // and keeps them as what this copy read.
+  void FillGridFromFile(int32_t unit);
+  // The band types as they were written to `path` (in `unit`), with those
+  // another copy of the program wrote since this one read the file merged
+  // in; asks where both changed the same band type.
+  QVector<BandType> MergedWithFile(const QString& path, const QVector<BandType>& mine, int32_t unit);
   // Sets BandRowCount and the grid's row count; a grid left with no room
   // below its fixed rows lowers them, as the grid always did.
   void SetBandRowCount(int count);
   // The last right click hit a row that may be chosen for deletion.
   bool popupOnRow = false;
+  // The band types as this copy last read the file (in readUnit), and the
+  // file's fingerprint then: another copy may write the file meanwhile.
+  QVector<BandType> readBands;
+  int32_t readUnit = 0;
+  QByteArray readFingerprint;
 };
 
 extern TBands* Bands;

@@ -199,3 +199,83 @@ TEST(BandFileShipped, NoBandFirstThenTapesInCanonicalMillimetres) {
   }
   FormatSettings::SetCurrent(regional);
 }
+
+// The unit goes beside the band file, which stays as every reader of it
+// knows it; a band file written since by a program that keeps no unit (an
+// older version, a hand edit) has none.
+TEST(BandFileDisk, TheUnitIsKeptBesideTheFileForItsBytesOnly) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("bands.lmb");
+  const QVector<BandType> inches = {Band("101", "1/64\"", "PVC", "25/32\"", "12.7")};
+  BandFile::Write(path, inches, DimensionUnit::FractionalInch);
+  EXPECT_EQ(FileBytes(path), "101\r\n1/64\"\r\nPVC\r\n25/32\"\r\n12.7\r\n");
+  EXPECT_EQ(BandFile::Read(path).Unit, DimensionUnit::FractionalInch);
+
+  // Read in millimetres: the lengths and the price per millimetre.
+  const BandFile::Contents mm = BandFile::ReadInUnit(path, DimensionUnit::Millimetre);
+  ASSERT_EQ(mm.Bands.size(), 1);
+  EXPECT_EQ(DimensionTextToInternal(DimensionUnit::Millimetre, mm.Bands[0].Fields[BandThickness]), 4);
+  EXPECT_EQ(DimensionTextToInternal(DimensionUnit::Millimetre, mm.Bands[0].Fields[BandExtraLength]), 198);
+  EXPECT_EQ(mm.Bands[0].Fields[BandPrice], "0.5");
+  EXPECT_EQ(mm.Unit, DimensionUnit::Millimetre);
+
+  // Another program writes the band file: the kept unit is no longer its.
+  WriteBytes(path, "101\r\n0.4\r\nPVC\r\n20\r\n0.5\r\n");
+  EXPECT_EQ(BandFile::Read(path).Unit, BandFile::NoUnit);
+  EXPECT_EQ(BandFile::ReadInUnit(path, DimensionUnit::Millimetre).Bands[0].Fields[BandThickness], "0.4");
+  // A record that does not read is no unit either.
+  BandFile::Write(path, inches, DimensionUnit::Centimetre);
+  WriteBytes(BandFile::UnitPathOf(path), "Unit=9\r\nBands=" + BandFile::FingerprintOf(path) + "\r\n");
+  EXPECT_EQ(BandFile::Read(path).Unit, BandFile::NoUnit);
+  // Written with no unit, the record goes.
+  BandFile::Write(path, inches);
+  EXPECT_FALSE(QFile::exists(BandFile::UnitPathOf(path)));
+}
+
+// Another copy saved its band types after this one read them: each copy's
+// additions, changes and deletions are kept; where both changed one band
+// type, the question decides.
+TEST(BandFileMerge, EachCopysChangesAreKept) {
+  const BandType a = Band("A", "0.4", "PVC", "20", "1");
+  const BandType b = Band("B", "1", "ABS", "25", "2");
+  const BandType c = Band("C", "2", "ABS", "30", "3");
+  const BandType a2 = Band("A", "0.5", "PVC", "20", "1");
+  const BandType a3 = Band("A", "0.8", "PVC", "20", "1");
+  const BandType d = Band("D", "1", "", "10", "4");
+  const BandType e = Band("E", "1", "", "10", "5");
+  const QVector<BandType> base = {a, b, c};
+  struct Case {
+    const char* name;
+    QVector<BandType> mine, theirs;
+    bool answer;
+    QStringList expected;  // code and thickness
+    QStringList asked;
+  };
+  const Case cases[] = {
+      {"no change here", base, {a2, b, c, e}, true, {"A0.5", "B1", "C2", "E1"}, {}},
+      {"each adds one", {a, b, d, c}, {a, b, c, e}, true, {"A0.4", "B1", "D1", "C2", "E1"}, {}},
+      {"each changes another", {a2, b, c}, {a, b, Band("C", "3", "ABS", "30", "3")}, true,
+       {"A0.5", "B1", "C3"}, {}},
+      {"each deletes another", {a, c}, {a, b}, true, {"A0.4"}, {}},
+      {"same change, written otherwise", {Band("A", "0.50", "PVC", "20.0", "1.0"), b, c}, {a2, b, c}, true,
+       {"A0.50", "B1", "C2"}, {}},
+      {"both change one: mine", {a2, b, c}, {a3, b, c}, true, {"A0.5", "B1", "C2"}, {"A"}},
+      {"both change one: theirs", {a2, b, c}, {a3, b, c}, false, {"A0.8", "B1", "C2"}, {"A"}},
+      {"changed here, deleted there", {a2, b, c}, {b, c}, true, {"A0.5", "B1", "C2"}, {"A"}},
+      {"deleted here, changed there", {b, c}, {a3, b, c}, false, {"A0.8", "B1", "C2"}, {"A"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    QStringList asked;
+    const QVector<BandType> merged =
+        BandFile::Merge(base, k.mine, k.theirs, DimensionUnit::Millimetre, [&](const QString& code) {
+          asked << code;
+          return k.answer;
+        });
+    QStringList got;
+    for (const BandType& band : merged)
+      got << band.Code() + band.Fields[BandThickness];
+    EXPECT_EQ(got, k.expected);
+    EXPECT_EQ(asked, k.asked);
+  }
+}

@@ -7,6 +7,7 @@
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
+#include "platform/StringGrid.h"
 #include "platform/StyleManager.h"
 #include "settings/SettingsCore.h"
 #include "settings/dlgBands.h"
@@ -15,7 +16,12 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFocusEvent>
+#include <QProcess>
+#include <iostream>
+#include <string>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,6 +73,33 @@ class SettingsFileTest : public SettingsFixture {
   QString SettingsPath() const { return ConfigDir() + "/lmox_settings.ini"; }
   QString Value(const QString& section, const QString& key) const {
     return TIniFile(SettingsPath()).ReadString(section, key, "<missing>");
+  }
+  // A band type through the band dialog, as a user changes it.
+  void EditBand(const QString& code, const QString& thickness) {
+    answer = [&](const Dialogs::Request& r) {
+      Dialogs::Response response;
+      response.result = (r.buttons & Dialogs::mbYes) ? Dialogs::mrYes : Dialogs::mrOk;
+      if (r.kind != Dialogs::Kind::Modal)
+        return response;
+      response.interact = [&](QDialog* dialog) {
+        TStringGrid* grid = Bands->StringGrid1;
+        int row = 1;
+        while (row < Bands->BandRowCount && grid->Cells(0, row) != code)
+          ++row;
+        if (row == Bands->BandRowCount) {
+          Bands->Newbandtype1Click();
+          const QStringList values = {code, thickness, "PVC", "10", "0.5"};
+          for (int c = 0; c < 5; ++c)
+            grid->SetCell(c, row, values[c]);
+        }
+        grid->SetCell(1, row, thickness);
+        Bands->btnBandSave->click();
+        return dialog->result() == QDialog::Accepted ? Dialogs::mrOk : Dialogs::mrCancel;
+      };
+      return response;
+    };
+    MainForm->Kantiranje1Click();
+    answer = nullptr;
   }
 };
 
@@ -203,10 +236,11 @@ TEST_F(SettingsFileTest, ValuesSurviveAStartAChangeInTheDialogAndAClose) {
   EXPECT_EQ(MainForm->Edit2->text(), lmoxunittostr(270, 0, 2));
 }
 
-// Two copies of the program share the settings and the band file, which
-// records no unit: the display unit another copy stored with its band file
-// survives this copy's close, and this copy's band save names its own unit.
-TEST_F(SettingsFileTest, TheDisplayUnitStaysWithTheBandFileAcrossTwoCopies) {
+// Two copies of the program share the settings and the band file: the
+// display unit another copy stored survives this copy's close, and this
+// copy's band save, which keeps its unit with the band file, leaves the
+// stored unit alone.
+TEST_F(SettingsFileTest, TheDisplayUnitAnotherCopyStoredStays) {
   StartProgram();
   ASSERT_NE(MainForm, nullptr);
   const int mine = MainForm->DimStyle;
@@ -220,11 +254,163 @@ TEST_F(SettingsFileTest, TheDisplayUnitStaysWithTheBandFileAcrossTwoCopies) {
   ASSERT_NE(MainForm, nullptr);
   ASSERT_EQ(MainForm->DimStyle, other);
   TIniFile(SettingsPath()).WriteInteger("General", "DimStyle", mine);  // and back, in the other copy
-  ASSERT_TRUE(Bands->SaveBandFile());                                  // this copy's band file, in its unit
-  EXPECT_EQ(Value("General", "DimStyle"), QString::number(other));
+  ASSERT_TRUE(Bands->SaveBandFile());
+  EXPECT_EQ(Value("General", "DimStyle"), QString::number(mine));
   MainForm->close();
-  EXPECT_EQ(Value("General", "DimStyle"), QString::number(other));
+  EXPECT_EQ(Value("General", "DimStyle"), QString::number(mine));
   EXPECT_TRUE(TakeMessages().isEmpty());
+  StopProgram();
+  // The band types, saved in the unit the other copy no longer names, read
+  // as they were.
+  StartProgram();
+  ASSERT_NE(MainForm, nullptr);
+  EXPECT_EQ(MainForm->DimStyle, mine);
+  EXPECT_EQ(DimensionTextToInternal(mine, MainForm->BandTable[1][1]), 4);
+  EXPECT_EQ(DimensionTextToInternal(mine, MainForm->BandTable[1][3]), 200);
+}
+
+namespace {
+// The configuration folder a second program of a test shares with it.
+const char* const SharedConfigVariable = "LUMORA_SHARED_SETTINGS";
+
+// Options > Settings, a length typed into the edit and the edit left.
+void TypeLength(QLineEdit* edit, const QString& text) {
+  QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(edit, &in);
+  edit->setText(text);
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(edit, &out);
+}
+}  // namespace
+
+// A copy of the program as a user works it, on the settings and band file
+// of the test that starts it (Copy below), by the commands of its input,
+// one a line: "blade <length>", "unit <0..5>", "band <code> <thickness>"
+// (the band type changed, or added, and saved through Options > Edge
+// bands) and "close" (the main window closed). Each is answered by a line
+// "copy: " with what the copy then holds and the messages it showed.
+class SettingsCopy : public SettingsFileTest {};
+
+TEST_F(SettingsCopy, DISABLED_RunsCommands) {
+  const QString shared = qEnvironmentVariable(SharedConfigVariable);
+  if (shared.isEmpty())
+    GTEST_SKIP() << "started by the tests of two copies";
+  QDir(ConfigDir()).removeRecursively();
+  ASSERT_TRUE(QFile::link(shared, ConfigDir()));
+  StartProgram();
+  ASSERT_NE(MainForm, nullptr);
+  std::cout << "copy: ready " << TakeMessages().join('|').toStdString() << std::endl;
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    const QStringList words = QString::fromStdString(line).split(' ');
+    TMainForm& m = *MainForm;
+    QString state;
+    if (words[0] == "blade") {
+      ChangeInSettingsDialog([&](TFSettings& d) { TypeLength(d.testera, words[1]); });
+      state = QString::number(m.BladeWith);
+    } else if (words[0] == "unit") {
+      ChangeInSettingsDialog([&](TFSettings& d) { d.MeasurementRadioGroup->Item(words[1].toInt())->click(); });
+      state = QString::number(m.DimStyle);
+    } else if (words[0] == "band") {
+      EditBand(words[1], words[2]);
+      state = QString::number(Bands->BandRowCount - 1);
+    } else if (words[0] == "close") {
+      m.close();
+      state = "closed";
+    }
+    QStringList shown = TakeMessages();
+    shown.removeAll("FSettings");
+    shown.removeAll("Bands");
+    std::cout << "copy: " << (QStringList{state} + shown).join('|').toStdString() << std::endl;
+    if (words[0] == "close")
+      return;
+  }
+}
+
+namespace {
+// The test program started again as a second copy of the program.
+class Copy {
+ public:
+  explicit Copy(const QString& config) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(SharedConfigVariable, config);
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QCoreApplication::applicationFilePath(),
+                  {"--gtest_also_run_disabled_tests", "--gtest_filter=SettingsCopy.DISABLED_RunsCommands"});
+  }
+  ~Copy() {
+    process.closeWriteChannel();
+    if (!process.waitForFinished(30000))
+      process.kill();
+    process.waitForFinished();
+  }
+  QString Answer(const QByteArray& command = {}) {
+    if (!command.isEmpty())
+      process.write(command + "\n");
+    for (;;) {
+      while (!process.canReadLine())
+        if (!process.waitForReadyRead(120000))
+          return "no answer";
+      const QString line = QString::fromUtf8(process.readLine()).chopped(1);
+      if (line.startsWith("copy: "))
+        return line.mid(6);
+    }
+  }
+
+ private:
+  QProcess process;
+};
+}  // namespace
+
+// Two copies of the program at work on one settings file and one band
+// file: what either changes survives what the other saves and its close,
+// whichever closes last, and neither is asked about a band type only one
+// of them changed.
+TEST_F(SettingsFileTest, TwoRunningCopiesKeepEachOthersSettingsAndBandTypes) {
+  WriteFile("Config/lmox_settings.ini", "[General]\nDimStyle=0\n[Calculation]\nBladeWith=40\nEdgeBanding=1\n");
+  StartProgram();
+  ASSERT_NE(MainForm, nullptr);
+  TakeMessages();
+  TMainForm& a = *MainForm;
+  Copy b(ConfigDir());
+  ASSERT_EQ(b.Answer(), "ready ");
+
+  // A changes a band type; B, which read the file before, goes to
+  // centimetres: its band file in centimetres keeps A's change.
+  EditBand("101", "0.6");
+  ASSERT_EQ(TakeMessages(), QStringList({"Bands"}));
+  EXPECT_EQ(b.Answer("unit 1"), "1");
+  EXPECT_EQ(Value("General", "DimStyle"), "1");
+  // A sets the blade to 5 mm and adds a band type: the unit B stored stays.
+  ChangeInSettingsDialog([](TFSettings& d) { TypeLength(d.testera, "5"); });
+  EXPECT_EQ(a.BladeWith, 50);
+  EditBand("N1", "1.5");
+  EXPECT_EQ(Value("General", "DimStyle"), "1");
+  // B, still in centimetres, adds one and changes A's first change again.
+  EXPECT_EQ(b.Answer("band N2 0.25"), "6");
+  EXPECT_EQ(b.Answer("band 102 0.3"), "6");
+  TakeMessages();
+
+  // A closes first, B (blade 4 mm) last.
+  a.close();
+  EXPECT_EQ(Value("Calculation", "BladeWith"), "50");
+  EXPECT_EQ(b.Answer("close"), "closed");
+  EXPECT_EQ(Value("Calculation", "BladeWith"), "50");
+  EXPECT_EQ(Value("General", "DimStyle"), "1");
+  EXPECT_TRUE(TakeMessages().isEmpty());
+
+  // The next start: B's unit, A's blade, every band type of both.
+  StopProgram();
+  StartProgram();
+  ASSERT_NE(MainForm, nullptr);
+  EXPECT_EQ(MainForm->DimStyle, 1);
+  EXPECT_EQ(MainForm->BladeWith, 50);
+  QStringList bands;
+  for (int i = 0; i < MaxBandTypes && !MainForm->BandTable[i][0].isEmpty(); ++i)
+    bands << MainForm->BandTable[i][0] + "=" +
+                 QString::number(DimensionTextToInternal(1, MainForm->BandTable[i][1]));
+  EXPECT_EQ(bands, QStringList({"-=0", "101=6", "102=30", "103=20", "N2=25", "N1=15"}));
 }
 
 TEST_F(SettingsFileTest, OlderRegistrySettingsAreImportedOnceWhenTheFileIsMissing) {

@@ -231,6 +231,40 @@ TEST_F(UnitsInFilesTest, ASettingsFileMadeAtStartBringsTheBandFileIntoItsUnit) {
   }
 }
 
+// A settings reset: the window closed in any unit, the settings file
+// deleted, the program started. The band file keeps the unit it was
+// written in, so its band types read as they were, in the new settings'
+// unit, in the dialog as in the lists.
+TEST_F(UnitsInFilesTest, ASettingsResetReadsTheBandTypesAsTheyWere) {
+  for (int unit = DimensionUnit::Millimetre; unit <= DimensionUnit::FeetAndInches; ++unit) {
+    for (const QChar separator : {QChar('.'), QChar(',')}) {
+      SCOPED_TRACE(QString("unit %1, separator %2").arg(unit).arg(separator).toStdString());
+      RegionalFormat format(separator);
+      WriteMmSettings();
+      QFile::remove(ConfigDir() + "/bands.lmb.unit");
+      StartProgram();
+      ASSERT_NE(MainForm, nullptr);
+      if (unit != DimensionUnit::Millimetre)
+        Select(unit);
+      FSettings->hide();
+      MainForm->close();
+      TakeMessages();
+      StopProgram();
+
+      QFile::remove(ConfigDir() + "/lmox_settings.ini");
+      StartProgram();
+      ASSERT_NE(MainForm, nullptr);
+      EXPECT_TRUE(TakeMessages().isEmpty());
+      const int now = MainForm->DimStyle;
+      ExpectBandsAsEntered(now);
+      for (int b = 0; b < int(std::size(MmBands)); ++b)
+        for (const int f : {1, 3, 4})
+          EXPECT_EQ(Bands->StringGrid1->Cells(f, b + 1), MainForm->BandTable[b][f]) << b << " " << f;
+      StopProgram();
+    }
+  }
+}
+
 // Where the settings cannot be kept, the next start would meet the band
 // file converted once more: the display unit is the band file's instead.
 TEST_F(UnitsInFilesTest, SettingsThatCannotBeKeptTakeTheBandFilesUnit) {
