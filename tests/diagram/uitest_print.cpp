@@ -573,6 +573,64 @@ TEST_F(PrintTest, ReportAndBillButtons) {
   EXPECT_EQ(Shown(), "");
 }
 
+namespace {
+// The lines of a PDF's text with the top and bottom of each, in points from
+// the top of its page.
+struct PdfLine {
+  int page;
+  double top, bottom;
+  QString text;
+};
+std::vector<PdfLine> PdfLines(const QString& path) {
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), path, QStringLiteral("-")});
+  text.waitForFinished(20000);
+  std::vector<PdfLine> lines;
+  int page = -1;
+  static const QRegularExpression line(
+      QStringLiteral("<line xMin=\"[\\d.-]+\" yMin=\"([\\d.-]+)\" "
+                     "xMax=\"[\\d.-]+\" yMax=\"([\\d.-]+)\">"));
+  static const QRegularExpression word(QStringLiteral("<word [^>]*>([^<]*)</word>"));
+  for (const QString& row : QString::fromUtf8(text.readAllStandardOutput()).split('\n')) {
+    if (row.trimmed().startsWith(QLatin1String("<page ")))
+      ++page;
+    if (const auto m = line.match(row); m.hasMatch())
+      lines.push_back({page, m.captured(1).toDouble(), m.captured(2).toDouble(), QString()});
+    else if (const auto w = word.match(row); w.hasMatch() && !lines.empty())
+      lines.back().text += (lines.back().text.isEmpty() ? "" : " ") + w.captured(1);
+  }
+  return lines;
+}
+}  // namespace
+
+// A report over several pages: every line on one page, whole, inside the
+// printable area, also the lines that begin a page.
+TEST_F(PrintTest, AReportLineAtAPageBreakIsPrintedOnceInsideThePage) {
+  TMainForm& f = *MainForm;
+  QStringList report;
+  for (int i = 1; i <= 250; ++i)
+    report << QStringLiteral("Cut length %1 m").arg(i);
+  f.RichEdit1->setPlainText(report.join('\n'));
+  f.Stampaj->click();
+  ASSERT_EQ(Shown(), "");
+  ASSERT_GE(PdfPages(out), 3);
+
+  // Read back as the page shows it: each line once, in order.
+  QStringList printed;
+  for (const QString& line : PdfText(out).split('\n', Qt::SkipEmptyParts))
+    if (!line.trimmed().isEmpty())
+      printed << line.trimmed();
+  EXPECT_EQ(printed, report);
+
+  const QRectF area = Printer()->Device()->pageLayout().paintRectPoints();
+  const std::vector<PdfLine> lines = PdfLines(out);
+  ASSERT_EQ(int(lines.size()), report.size());
+  for (const PdfLine& line : lines) {
+    EXPECT_GE(line.top, area.top() - 0.5) << line.text.toStdString() << " on page " << line.page + 1;
+    EXPECT_LE(line.bottom, area.bottom() + 0.5) << line.text.toStdString() << " on page " << line.page + 1;
+  }
+}
+
 TEST_F(PrintTest, ReportLengthLimitGrowsInSteps) {
   TMainForm& f = *MainForm;
   struct Case {
