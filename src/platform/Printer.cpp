@@ -167,6 +167,7 @@ struct TPrinter::State {
   QString lastOutput;
   QString projectName;
   QString projectFolder;
+  QString printoutName;
   bool marginsChanged = false;
   QMarginsF oldMargins;
   // A PDF is printed into a temporary file beside its target and put in
@@ -294,7 +295,7 @@ QPrinter* TPrinter::Device() {
   return &d->device;
 }
 
-void TPrinter::SetProject(const QString& projectPath) {
+void TPrinter::SetProject(const QString& projectPath, const QString& printout) {
   const QFileInfo project(projectPath);
   // Before any project was opened or saved the path is the projects folder.
   const bool folder = project.isDir() || projectPath.endsWith('/');
@@ -302,6 +303,10 @@ void TPrinter::SetProject(const QString& projectPath) {
   d->projectFolder = projectPath.isEmpty() ? QString()
                      : folder              ? project.absoluteFilePath()
                                            : project.absolutePath();
+  // The name goes into a file name: no folder separators, no line breaks.
+  d->printoutName.clear();
+  for (const QChar c : printout.simplified())
+    d->printoutName += c == '/' || c == '\\' || !c.isPrint() ? QChar('-') : c;
   Title = d->projectName.isEmpty() ? QStringLiteral("Lumora") : d->projectName;
 }
 
@@ -323,8 +328,10 @@ QString TPrinter::ProposedPdfFile() const {
   const QString folder = d->projectFolder.isEmpty()
                              ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                              : d->projectFolder;
-  return QDir(folder).filePath((d->projectName.isEmpty() ? QStringLiteral("Lumora") : d->projectName) +
-                               QStringLiteral(".pdf"));
+  QString name = d->projectName.isEmpty() ? QStringLiteral("Lumora") : d->projectName;
+  if (!d->printoutName.isEmpty())
+    name += QStringLiteral(" - ") + d->printoutName;
+  return QDir(folder).filePath(name + QStringLiteral(".pdf"));
 }
 
 void TPrinter::SetPaper(const QPageSize& paper) {
@@ -613,13 +620,25 @@ bool TPrintDialog::Execute() {
   setOption(QAbstractPrintDialog::PrintToFile);
   setOption(QAbstractPrintDialog::PrintShowPageSize);
   // A PDF file not chosen before is proposed where the other print roads
-  // propose it, not in the home folder.
-  if (printer()->outputFileName().isEmpty())
-    if (auto* file = findChild<QLineEdit*>(QStringLiteral("filename")))
-      file->setText(Printer()->ProposedPdfFile());
+  // propose it, not in the home folder. Where one was chosen (for another
+  // printout, or in Printer setup), its folder is kept but the name is this
+  // printout's: the part list must not be proposed the diagrams' file.
+  const QString chosen = printer()->outputFileName();
+  QString proposed = Printer()->ProposedPdfFile();
+  if (!chosen.isEmpty()) {
+    proposed = QFileInfo(chosen).dir().filePath(QFileInfo(proposed).fileName());
+    if (printer()->outputFormat() == QPrinter::PdfFormat)
+      printer()->setOutputFileName(proposed);
+  }
+  if (auto* file = findChild<QLineEdit*>(QStringLiteral("filename")))
+    file->setText(proposed);
   QString pdfFile;
-  if (Dialogs::RunPrintDialog(this, pdfFile) != Dialogs::mrOk)
+  if (Dialogs::RunPrintDialog(this, pdfFile) != Dialogs::mrOk) {
+    // Cancelled: the file chosen before stays the output.
+    if (!chosen.isEmpty() && printer()->outputFormat() == QPrinter::PdfFormat)
+      printer()->setOutputFileName(chosen);
     return false;
+  }
   // The printouts repeat their own pages; a printer making copies as well
   // would multiply them.
   copies = std::clamp(printer()->copyCount(), 1, 999);
