@@ -75,8 +75,9 @@ void TMainForm::AppendPrintLine(const QString& text) {
 void TMainForm::BitBtn1Click() {
   Printer()->SetOrientation(TPrinterOrientation::Portrait);
   DotFormatSettings->ShortDateFormat = DateFormat;
-  // Titled with the project's name; a PDF file is proposed beside it.
-  Printer()->SetProject(ProjectPath);
+  // Titled with the project's name; a PDF file is proposed beside it,
+  // named after the project and the list.
+  Printer()->SetProject(ProjectPath, LanguageTexts[130]);
   TPrintDialog dialog(this);
   if (!RunListPrintDialog(dialog) || !ArhMemo)
     return;
@@ -94,8 +95,9 @@ void TMainForm::BtnPrintPartsListClick() {
   Printer()->SetOrientation(TPrinterOrientation::Portrait);
   // The program-wide short date keeps this pattern from now on.
   FormatSettings::Current().ShortDateFormat = DateFormat;
-  // Titled with the project's name; a PDF file is proposed beside it.
-  Printer()->SetProject(ProjectPath);
+  // Titled with the project's name; a PDF file is proposed beside it,
+  // named after the project and the list.
+  Printer()->SetProject(ProjectPath, LanguageTexts[131]);
   TPrintDialog dialog(this);
   if (!RunListPrintDialog(dialog) || !ArhMemo)
     return;
@@ -110,8 +112,9 @@ void TMainForm::BtnPrintPartsListClick() {
 }
 
 void TMainForm::StampajClick() {
-  // Titled with the project's name; a PDF file is proposed beside it.
-  Printer()->SetProject(ProjectPath);
+  // Titled with the project's name; a PDF file is proposed beside it,
+  // named after the project and the report.
+  Printer()->SetProject(ProjectPath, LanguageTexts[155]);
   TPrintDialog dialog(this);
   if (!RunListPrintDialog(dialog))
     return;
@@ -120,8 +123,9 @@ void TMainForm::StampajClick() {
 }
 
 void TMainForm::StampajCeneClick() {
-  // Titled with the project's name; a PDF file is proposed beside it.
-  Printer()->SetProject(ProjectPath);
+  // Titled with the project's name; a PDF file is proposed beside it,
+  // named after the project and the bill.
+  Printer()->SetProject(ProjectPath, LanguageTexts[156]);
   TPrintDialog dialog(this);
   if (!RunListPrintDialog(dialog))
     return;

@@ -7,6 +7,7 @@
 #include "diagram/PrintedDiagram.h"
 #include "diagram/lmoxprnsetup.h"
 #include "platform/Dialogs.h"
+#include "platform/LanguageText.h"
 #include "platform/Printer.h"
 #include "platform/StringGrid.h"
 
@@ -115,8 +116,8 @@ void TMainForm::PrintJob() {
   }
 
   // Every document of the job is titled with the project's name, and a PDF
-  // file is proposed beside the project.
-  printer.SetProject(ProjectPath);
+  // file is proposed beside the project, named after it and the diagrams.
+  printer.SetProject(ProjectPath, LanguageText(545, QStringLiteral("Cutting diagrams")));
   int32_t first = 0, last = -1;
   int mode = 0, copies = 1;
   {

@@ -15,6 +15,10 @@ QString ConvertCommas(const QString& text, bool convert) {
   return out;
 }
 
+bool ConvertsCommas(bool option, int column, const TFormatSettings& format) {
+  return option && (column > 3 || format.DecimalSeparator != QLatin1Char(','));
+}
+
 QString SpreadsheetValueText(const SpreadsheetValue& value, const TFormatSettings& format) {
   if (!value.isNumber)
     return value.text;
@@ -50,8 +54,9 @@ SelectionPreview ReadSelectionPreview(SpreadsheetRange& selection, bool convertC
     p.ranges[c] = selection.CellAddress(1, c) + QLatin1Char(':') + selection.CellAddress(p.rows, c);
     QStringList& column = p.cells[size_t(c - 1)];
     column.reserve(p.rows);
+    const bool convert = ConvertsCommas(convertCommas, c, format);
     for (int32_t r = 1; r <= p.rows; ++r)
-      column << ConvertCommas(SpreadsheetValueText(selection.CellValue(r, c), format), convertCommas);
+      column << ConvertCommas(SpreadsheetValueText(selection.CellValue(r, c), format), convert);
   }
   return p;
 }
@@ -70,8 +75,9 @@ StoredColumns ReadStoredColumns(SpreadsheetSheet& sheet, const QString (&address
       throw ESpreadsheetError(QStringLiteral("The range %1 cannot be read.").arg(addresses[c]));
     std::vector<QString>& column = s.cells[c];
     column.reserve(size_t(n));
+    const bool convert = ConvertsCommas(convertCommas, c, format);
     for (int32_t r = 1; r <= int32_t(n); ++r)
-      column.push_back(ConvertCommas(SpreadsheetValueText(range->CellValue(r, 1), format), convertCommas));
+      column.push_back(ConvertCommas(SpreadsheetValueText(range->CellValue(r, 1), format), convert));
     s.read[c] = true;
     s.lastCount = int32_t(n);
   }

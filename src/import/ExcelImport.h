@@ -20,6 +20,13 @@ constexpr int64_t MaxPreviewRows = 1048576;
 // decimal comma, and descriptions alike).
 QString ConvertCommas(const QString& text, bool convert);
 
+// Whether the comma option (`option`) rewrites the cells of preview column
+// `column` (1 to 4). It is there to make a decimal comma readable where the
+// regional decimal separator is a point; where the separator is the comma,
+// a point is what the lengths and quantities could not be read with, so
+// columns 1 to 3 keep their commas and only the description is rewritten.
+bool ConvertsCommas(bool option, int column, const TFormatSettings& format = FormatSettings::Current());
+
 // A cell's value as the preview shows it: a number in the regional format
 // ("1000,5" under a decimal comma), as a user sees it in a plain cell; a
 // text as it stands.

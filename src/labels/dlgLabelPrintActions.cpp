@@ -224,8 +224,9 @@ bool TfrmLabelPrint::PrintLabelPages(bool parts, bool offcuts, bool usedSheets) 
   }
 
   TPrinter& printer = *Printer();
-  // Titled with the project's name; a PDF file is proposed beside it.
-  printer.SetProject(MainForm->ProjectPath);
+  // Titled with the project's name; a PDF file is proposed beside it,
+  // named after the project and the labels.
+  printer.SetProject(MainForm->ProjectPath, LanguageText(546, QStringLiteral("Labels")));
   // Label sheets are upright, on paper that holds the sheet, whatever the
   // printout before left; the next one gets the printer's own back.
   const PaperGuard paperGuard(printer);

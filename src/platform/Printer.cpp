@@ -23,6 +23,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextOption>
 #include <QTimer>
 #include <algorithm>
@@ -52,6 +53,25 @@ class TPrinterCanvas : public TQtCanvas {
 
 bool AnyPrinterInstalled() {
   return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+// Where each printed page of a laid-out text begins. The layout leaves a
+// line across the foot of a page where it falls; a page ends before such a
+// line instead, so that every line is printed whole, on one page.
+std::vector<double> PageStarts(const QTextDocument& doc, double pageHeight) {
+  std::vector<double> starts{0.0};
+  // The layout is made when first asked for; its size makes all of it.
+  doc.documentLayout()->documentSize();
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    const QTextLayout* layout = block.layout();
+    for (int i = 0; layout && i < layout->lineCount(); ++i) {
+      const QTextLine line = layout->lineAt(i);
+      const double top = layout->position().y() + line.y();
+      if (top + line.height() > starts.back() + pageHeight && top > starts.back())
+        starts.push_back(top);
+    }
+  }
+  return starts;
 }
 
 // Screen pixels per inch: what the sizes of fonts given in pixels mean.
@@ -147,6 +167,7 @@ struct TPrinter::State {
   QString lastOutput;
   QString projectName;
   QString projectFolder;
+  QString printoutName;
   bool marginsChanged = false;
   QMarginsF oldMargins;
   // A PDF is printed into a temporary file beside its target and put in
@@ -274,7 +295,7 @@ QPrinter* TPrinter::Device() {
   return &d->device;
 }
 
-void TPrinter::SetProject(const QString& projectPath) {
+void TPrinter::SetProject(const QString& projectPath, const QString& printout) {
   const QFileInfo project(projectPath);
   // Before any project was opened or saved the path is the projects folder.
   const bool folder = project.isDir() || projectPath.endsWith('/');
@@ -282,6 +303,10 @@ void TPrinter::SetProject(const QString& projectPath) {
   d->projectFolder = projectPath.isEmpty() ? QString()
                      : folder              ? project.absoluteFilePath()
                                            : project.absolutePath();
+  // The name goes into a file name: no folder separators, no line breaks.
+  d->printoutName.clear();
+  for (const QChar c : printout.simplified())
+    d->printoutName += c == '/' || c == '\\' || !c.isPrint() ? QChar('-') : c;
   Title = d->projectName.isEmpty() ? QStringLiteral("Lumora") : d->projectName;
 }
 
@@ -303,8 +328,10 @@ QString TPrinter::ProposedPdfFile() const {
   const QString folder = d->projectFolder.isEmpty()
                              ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                              : d->projectFolder;
-  return QDir(folder).filePath((d->projectName.isEmpty() ? QStringLiteral("Lumora") : d->projectName) +
-                               QStringLiteral(".pdf"));
+  QString name = d->projectName.isEmpty() ? QStringLiteral("Lumora") : d->projectName;
+  if (!d->printoutName.isEmpty())
+    name += QStringLiteral(" - ") + d->printoutName;
+  return QDir(folder).filePath(name + QStringLiteral(".pdf"));
 }
 
 void TPrinter::SetPaper(const QPageSize& paper) {
@@ -545,18 +572,25 @@ bool TPrinter::PrintText(const QTextDocument& source, int copies) {
   const QSizeF page(pageWidth / scale, pageHeight / scale);
   doc->setPageSize(page);
 
-  const int pages = std::max(1, doc->pageCount());
+  const std::vector<double> starts = PageStarts(*doc, page.height());
   QAbstractTextDocumentLayout::PaintContext context;
   context.palette.setColor(QPalette::Text, Qt::black);
   for (int copy = 0; copy < std::max(1, copies) && !d->failed; ++copy) {
-    for (int i = 0; i < pages && !d->failed; ++i) {
+    for (size_t i = 0; i < starts.size() && !d->failed; ++i) {
       if (copy > 0 || i > 0)
         NewPage();
+      const double top = starts[i];
+      const double height =
+          i + 1 < starts.size() ? std::min(starts[i + 1] - top, page.height()) : page.height();
       d->painter.save();
       d->painter.scale(scale, scale);
-      d->painter.translate(0, -i * page.height());
-      context.clip = QRectF(0, i * page.height(), page.width(), page.height());
-      d->painter.setClipRect(context.clip);
+      d->painter.translate(0, -top);
+      d->painter.setClipRect(QRectF(0, top, page.width(), height));
+      // The layout draws a line that only touches the area too (the next
+      // page's first line, the last one of the page before): a PDF would
+      // then hold it twice, once outside the printable area. Half a dot in
+      // from either edge, only this page's own lines are drawn.
+      context.clip = QRectF(0, top + 0.5, page.width(), std::max(0.0, height - 1.0));
       doc->documentLayout()->draw(&d->painter, context);
       d->painter.restore();
     }
@@ -586,13 +620,25 @@ bool TPrintDialog::Execute() {
   setOption(QAbstractPrintDialog::PrintToFile);
   setOption(QAbstractPrintDialog::PrintShowPageSize);
   // A PDF file not chosen before is proposed where the other print roads
-  // propose it, not in the home folder.
-  if (printer()->outputFileName().isEmpty())
-    if (auto* file = findChild<QLineEdit*>(QStringLiteral("filename")))
-      file->setText(Printer()->ProposedPdfFile());
+  // propose it, not in the home folder. Where one was chosen (for another
+  // printout, or in Printer setup), its folder is kept but the name is this
+  // printout's: the part list must not be proposed the diagrams' file.
+  const QString chosen = printer()->outputFileName();
+  QString proposed = Printer()->ProposedPdfFile();
+  if (!chosen.isEmpty()) {
+    proposed = QFileInfo(chosen).dir().filePath(QFileInfo(proposed).fileName());
+    if (printer()->outputFormat() == QPrinter::PdfFormat)
+      printer()->setOutputFileName(proposed);
+  }
+  if (auto* file = findChild<QLineEdit*>(QStringLiteral("filename")))
+    file->setText(proposed);
   QString pdfFile;
-  if (Dialogs::RunPrintDialog(this, pdfFile) != Dialogs::mrOk)
+  if (Dialogs::RunPrintDialog(this, pdfFile) != Dialogs::mrOk) {
+    // Cancelled: the file chosen before stays the output.
+    if (!chosen.isEmpty() && printer()->outputFormat() == QPrinter::PdfFormat)
+      printer()->setOutputFileName(chosen);
     return false;
+  }
   // The printouts repeat their own pages; a printer making copies as well
   // would multiply them.
   copies = std::clamp(printer()->copyCount(), 1, 999);

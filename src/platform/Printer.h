@@ -33,11 +33,14 @@ class TPrinter : public TPrintSurface {
   // Name of the documents begun from now on (the job name in the queue and
   // the PDF's title).
   QString Title;
-  // The project the next printouts belong to: its name becomes the Title
+  // The project the next printouts belong to and what they are (`printout`,
+  // "Parts", empty for none): the project's name becomes the Title
   // ("Lumora" without one), and a PDF file the user picks is proposed in its
-  // folder (the user's documents folder without one) under its name.
-  void SetProject(const QString& projectPath);
-  // The PDF file proposed for a printout: beside the project, under its name.
+  // folder (the user's documents folder without one) under its name and
+  // the printout's, so that one printout never takes another's file.
+  void SetProject(const QString& projectPath, const QString& printout = {});
+  // The PDF file proposed for a printout: beside the project, under its
+  // name and the printout's ("Hall 3 - Parts.pdf").
   QString ProposedPdfFile() const;
   // For the next document; inside a held job, for the page it begins with.
   void SetOrientation(TPrinterOrientation orientation);

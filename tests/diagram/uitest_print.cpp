@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -318,13 +319,16 @@ TEST_F(PrintTest, WithoutAnyPrinterThePrintoutBecomesAChosenPdfFile) {
     }
     return response;  // the print dialog: OK, no file of its own
   };
-  // The file is proposed beside the project, under its name; for an
-  // unnamed job in the user's documents folder, as "Lumora".
+  // The file is proposed beside the project, under its name and the
+  // printout's; for an unnamed job in the user's documents folder, as
+  // "Lumora". The document is titled with the project's name.
   struct Case {
-    QString projectPath, dir, name;
+    QString projectPath, dir, name, title;
   } cases[] = {
-      {ProgramDir() + "/Projects/Hall 3.lmox", ProgramDir() + "/Projects", "Hall 3.pdf"},
-      {"", QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), "Lumora.pdf"},
+      {ProgramDir() + "/Projects/Hall 3.lmox", ProgramDir() + "/Projects", "Hall 3 - Cutting diagrams.pdf",
+       "Hall 3"},
+      {"", QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+       "Lumora - Cutting diagrams.pdf", "Lumora"},
   };
   for (const Case& c : cases) {
     MainForm->ProjectPath = c.projectPath;
@@ -332,7 +336,7 @@ TEST_F(PrintTest, WithoutAnyPrinterThePrintoutBecomesAChosenPdfFile) {
     MainForm->BitBtn8->click();
     EXPECT_EQ(startDir, c.dir);
     EXPECT_EQ(proposed, c.name);
-    EXPECT_EQ(PdfInfo(chosen, "Title"), c.name.chopped(4));
+    EXPECT_EQ(PdfInfo(chosen, "Title"), c.title);
   }
   asked.clear();
   MainForm->BitBtn8->click();
@@ -348,7 +352,8 @@ TEST_F(PrintTest, WithoutAnyPrinterThePrintoutBecomesAChosenPdfFile) {
 }
 
 // "Print to File (PDF)" chosen in the print dialog starts with the file
-// the other print roads propose: beside the project, under its name.
+// the other print roads propose: beside the project, under its name and
+// the printout's.
 TEST_F(PrintTest, PrintToFileInTheDialogStartsBesideTheProject) {
   CalculateJob();
   QString offered;
@@ -371,13 +376,77 @@ TEST_F(PrintTest, PrintToFileInTheDialogStartsBesideTheProject) {
   };
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   for (const auto& [project, expected] :
-       {std::pair{ProgramDir() + "/Projects/Hall 3.lmox", ProgramDir() + "/Projects/Hall 3.pdf"},
-        std::pair{QString(), documents + "/Lumora.pdf"}}) {
+       {std::pair{ProgramDir() + "/Projects/Hall 3.lmox",
+                  ProgramDir() + "/Projects/Hall 3 - Cutting diagrams.pdf"},
+        std::pair{QString(), documents + "/Lumora - Cutting diagrams.pdf"}}) {
     MainForm->ProjectPath = project;
     offered.clear();
     MainForm->BitBtn8->click();
     EXPECT_EQ(offered, expected);
   }
+}
+
+// Printed to files one after another, each printout is proposed a file of
+// its own: the folder the user chose for the one before, the project's name
+// and what is printed. No printout takes the file of another.
+TEST_F(PrintTest, EachPrintoutProposesAFileOfItsOwn) {
+  CalculateJob();
+  TMainForm& f = *MainForm;
+  f.ProjectPath = ProgramDir() + "/Projects/w34.lmox";
+  const QString prints = ProgramDir() + "/Prints";
+  ASSERT_TRUE(QDir().mkpath(prints));
+  const QString diagrams = prints + "/w34-diagrams.pdf";
+  QStringList offered;
+  answer = [&](const Dialogs::Request& r) {
+    Dialogs::Response response;
+    if (r.kind == Dialogs::Kind::Print) {
+      response.interact = [&](QDialog* dialog) {
+        dialog->show();
+        auto* printers = dialog->findChild<QComboBox*>("printers");
+        auto* file = dialog->findChild<QLineEdit*>("filename");
+        if (!printers || !file)
+          return int(Dialogs::mrCancel);
+        printers->setCurrentIndex(printers->findText("Print to File (PDF)"));
+        offered << file->text();
+        // The user names the first file; the others are taken as proposed.
+        if (offered.size() == 1)
+          file->setText(diagrams);
+        static_cast<QPrintDialog*>(dialog)->accept();
+        return int(Dialogs::mrOk);
+      };
+    } else if (r.kind == Dialogs::Kind::Modal && r.text == "frmLabelPrint") {
+      response.interact = [](QDialog* dialog) {
+        dialog->show();
+        frmLabelPrint->chkPart->setChecked(true);
+        frmLabelPrint->chkUsedTable->setChecked(false);
+        frmLabelPrint->chkOffcut->setChecked(false);
+        frmLabelPrint->btnPrint->click();
+        return int(Dialogs::mrOk);
+      };
+    }
+    return response;
+  };
+  f.BitBtn8->click();
+  const int diagramPages = PdfPages(diagrams);
+  ASSERT_EQ(diagramPages, f.LayoutGroupCount);
+  f.BtnPrintPartsList->click();
+  f.Stampaj->click();
+  f.Printlabels1Click();
+  EXPECT_EQ(Shown(), "");
+
+  ASSERT_EQ(offered.size(), 4);
+  EXPECT_EQ(offered[0], ProgramDir() + "/Projects/w34 - Cutting diagrams.pdf");
+  const QStringList expected = {prints + "/w34 - Parts.pdf", prints + "/w34 - Report.pdf",
+                                prints + "/w34 - Labels.pdf"};
+  EXPECT_EQ(offered.mid(1), expected);
+  EXPECT_EQ(QSet<QString>(offered.begin(), offered.end()).size(), 4);
+  // Each went into its own file; the diagrams are still the diagrams.
+  for (const QString& file : expected)
+    EXPECT_GE(PdfPages(file), 1) << file.toStdString();
+  const QString listTitle = f.LanguageTexts[131] + "-" + f.LanguageTexts[164];
+  EXPECT_TRUE(PdfText(expected[0]).contains(listTitle));
+  EXPECT_EQ(PdfPages(diagrams), diagramPages);
+  EXPECT_FALSE(PdfText(diagrams).contains(listTitle));
 }
 
 // The page range is offered only where the printout follows it: the
@@ -573,6 +642,64 @@ TEST_F(PrintTest, ReportAndBillButtons) {
   EXPECT_EQ(Shown(), "");
 }
 
+namespace {
+// The lines of a PDF's text with the top and bottom of each, in points from
+// the top of its page.
+struct PdfLine {
+  int page;
+  double top, bottom;
+  QString text;
+};
+std::vector<PdfLine> PdfLines(const QString& path) {
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), path, QStringLiteral("-")});
+  text.waitForFinished(20000);
+  std::vector<PdfLine> lines;
+  int page = -1;
+  static const QRegularExpression line(
+      QStringLiteral("<line xMin=\"[\\d.-]+\" yMin=\"([\\d.-]+)\" "
+                     "xMax=\"[\\d.-]+\" yMax=\"([\\d.-]+)\">"));
+  static const QRegularExpression word(QStringLiteral("<word [^>]*>([^<]*)</word>"));
+  for (const QString& row : QString::fromUtf8(text.readAllStandardOutput()).split('\n')) {
+    if (row.trimmed().startsWith(QLatin1String("<page ")))
+      ++page;
+    if (const auto m = line.match(row); m.hasMatch())
+      lines.push_back({page, m.captured(1).toDouble(), m.captured(2).toDouble(), QString()});
+    else if (const auto w = word.match(row); w.hasMatch() && !lines.empty())
+      lines.back().text += (lines.back().text.isEmpty() ? "" : " ") + w.captured(1);
+  }
+  return lines;
+}
+}  // namespace
+
+// A report over several pages: every line on one page, whole, inside the
+// printable area, also the lines that begin a page.
+TEST_F(PrintTest, AReportLineAtAPageBreakIsPrintedOnceInsideThePage) {
+  TMainForm& f = *MainForm;
+  QStringList report;
+  for (int i = 1; i <= 250; ++i)
+    report << QStringLiteral("Cut length %1 m").arg(i);
+  f.RichEdit1->setPlainText(report.join('\n'));
+  f.Stampaj->click();
+  ASSERT_EQ(Shown(), "");
+  ASSERT_GE(PdfPages(out), 3);
+
+  // Read back as the page shows it: each line once, in order.
+  QStringList printed;
+  for (const QString& line : PdfText(out).split('\n', Qt::SkipEmptyParts))
+    if (!line.trimmed().isEmpty())
+      printed << line.trimmed();
+  EXPECT_EQ(printed, report);
+
+  const QRectF area = Printer()->Device()->pageLayout().paintRectPoints();
+  const std::vector<PdfLine> lines = PdfLines(out);
+  ASSERT_EQ(int(lines.size()), report.size());
+  for (const PdfLine& line : lines) {
+    EXPECT_GE(line.top, area.top() - 0.5) << line.text.toStdString() << " on page " << line.page + 1;
+    EXPECT_LE(line.bottom, area.bottom() + 0.5) << line.text.toStdString() << " on page " << line.page + 1;
+  }
+}
+
 TEST_F(PrintTest, ReportLengthLimitGrowsInSteps) {
   TMainForm& f = *MainForm;
   struct Case {
@@ -723,12 +850,17 @@ TEST_F(PrintTest, PrinterSetupChoosesThePdfFileTheNextPrintUses) {
   EXPECT_TRUE(offered.contains("Print to File (PDF)")) << offered.join(", ").toStdString();
   for (const QString& name : QPrinterInfo::availablePrinterNames())
     EXPECT_TRUE(offered.contains(name)) << name.toStdString();
+  // Printing to a file stays the output of the prints that follow, in the
+  // folder chosen there, each printout under its own name.
+  MainForm->ProjectPath = ProgramDir() + "/Projects/Hall 3.lmox";
   MainForm->BitBtn8->click();
-  EXPECT_EQ(PdfPages(setupPdf), MainForm->LayoutGroupCount);
-  // It stays the output of the prints that follow.
-  QFile::remove(setupPdf);
+  const QString diagrams = ProgramDir() + "/Hall 3 - Cutting diagrams.pdf";
+  EXPECT_EQ(Printer()->LastOutputFile(), diagrams);
+  EXPECT_EQ(PdfPages(diagrams), MainForm->LayoutGroupCount);
   MainForm->Stampaj->click();
-  EXPECT_GE(PdfPages(setupPdf), 1);
+  EXPECT_EQ(Printer()->LastOutputFile(), ProgramDir() + "/Hall 3 - Report.pdf");
+  EXPECT_GE(PdfPages(ProgramDir() + "/Hall 3 - Report.pdf"), 1);
+  EXPECT_EQ(PdfPages(diagrams), MainForm->LayoutGroupCount);
   EXPECT_EQ(Shown(), "");
 }
 

@@ -9,6 +9,7 @@
 // guard. Where no such list can be had, the dialog gets the program's link
 // with a process count of the tests' own offices only.
 #include "import/ImportDialogFixture.h"
+#include "support/RealLocale.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -37,12 +38,20 @@ namespace {
 
 const QString Python = QStringLiteral("/usr/bin/python3");
 const QString Script = QStringLiteral(LUMORA_SOURCE_DIR "/tests/import/calc_office.py");
+// A child of this program (a test under another locale) works on the
+// office of its parent: these name the parent's home folder and pipe.
+const char* const SharedHome = "LUMORA_CALC_HOME";
+const char* const SharedPipe = "LUMORA_CALC_PIPE";
+
 // The pipe on which the tests' script reaches the office.
 const QString TestPipe =
-    QStringLiteral("lumora_test_%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
+    qEnvironmentVariableIsSet(SharedPipe)
+        ? qEnvironmentVariable(SharedPipe)
+        : QStringLiteral("lumora_test_%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
 
 QString skipReason;
-std::unique_ptr<QTemporaryDir> home;
+std::unique_ptr<QTemporaryDir> ownHome;
+QString home;  // the home folder of the tests' office profile
 std::unique_ptr<QProcess> display;
 bool testPipeOpen = false;
 
@@ -55,13 +64,13 @@ QByteArray ProcFile(const QString& pid, const char* name) {
 // `marker` narrows them to those whose command line holds it.
 QStringList OfficePids(const QByteArray& marker = {}) {
   QStringList pids;
-  if (!home)
+  if (home.isEmpty())
     return pids;
-  const QByteArray ownHome = "HOME=" + QFile::encodeName(home->path());
+  const QByteArray homeEntry = "HOME=" + QFile::encodeName(home);
   for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     if (ProcFile(pid, "comm").trimmed() != "soffice.bin")
       continue;
-    if (!ProcFile(pid, "environ").split('\0').contains(ownHome))
+    if (!ProcFile(pid, "environ").split('\0').contains(homeEntry))
       continue;
     if (!marker.isEmpty() && !ProcFile(pid, "cmdline").contains(marker))
       continue;
@@ -170,6 +179,12 @@ class OwnOfficesLink : public SpreadsheetLink {
 class OfficeEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
+    if (qEnvironmentVariableIsSet(SharedHome)) {
+      // The parent's office, display and home folder, already running.
+      home = qEnvironmentVariable(SharedHome);
+      testPipeOpen = true;
+      return;
+    }
     if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) {
       skipReason = "LibreOffice (soffice) is not installed";
       return;
@@ -195,13 +210,17 @@ class OfficeEnvironment : public ::testing::Environment {
       return;
     }
     qputenv("DISPLAY", ":" + number.trimmed());
-    home = std::make_unique<QTemporaryDir>();
+    ownHome = std::make_unique<QTemporaryDir>();
+    home = ownHome->path();
     // The office's profile lives in the home folder; so does the link's pipe.
-    qputenv("HOME", QFile::encodeName(home->path()));
+    qputenv("HOME", QFile::encodeName(home));
   }
   void TearDown() override {
+    if (qEnvironmentVariableIsSet(SharedHome))
+      return;  // the parent's to end
     QuitOffice();
-    home.reset();
+    ownHome.reset();
+    home.clear();
     if (display) {
       display->terminate();
       display->waitForFinished(5000);
@@ -220,7 +239,7 @@ class CalcImport : public ImportDialogFixture {
     ImportDialogFixture::SetUp();
     if (qEnvironmentVariableIsSet("LUMORA_SHARED_PROCESS_LIST"))
       d->SetSpreadsheetLink(std::make_shared<OwnOfficesLink>(MakeSpreadsheetLink()));
-    book = home->path() + "/Werkstatt Aufträge.ods";
+    book = home + "/Werkstatt Aufträge.ods";
     TakeMessages();
   }
 
@@ -412,17 +431,89 @@ TEST_F(CalcImport, NumbersComeBackExactlyInEveryUnitAndLocale) {
     for (QChar decimal : {QChar('.'), QChar(',')})
       ExpectImportedExactly(u, decimal);
   }
-  // The comma option turns the regional comma into a point, which the
-  // comma locale's check then refuses.
-  Select("A1:D1", "Other");
-  RegionalFormat comma(',');
-  f->DimStyle = DimensionUnit::Millimetre;
-  f->XlConvComma = true;
-  d->btnPreviewTableItems->click();
-  EXPECT_EQ(d->StringGrid1->Cells(1, 1), "2438.4");
-  d->ImportTableData->click();
-  EXPECT_EQ(TakeMessages(), QStringList({T(236) + "1,1"}));
   CloseBook();
+}
+
+// Decimals under the C library locales of a workshop with a decimal point
+// and one with a decimal comma, with the comma option on and off: each
+// locale is a child of this program, run on the same office (below).
+TEST_F(CalcImport, DecimalsArriveAsTheCellsHoldThemUnderEitherLocale) {
+  QString why;
+  const QString locales = RealLocale::Folder("de_DE.UTF-8", why);
+  ASSERT_FALSE(locales.isEmpty()) << why.toStdString();
+  OpenBook();
+  // Number cells, then a row typed as texts with a decimal comma.
+  Put("Other", "A10:D11", {"1000.5", "122.5", "3", "Eiche, hell", "560,5", "300", "1", "Buche"});
+  for (const auto& [locale, separator] : {std::pair{"C.UTF-8", "."}, std::pair{"de_DE.UTF-8", ","}}) {
+    SCOPED_TRACE(locale);
+    QProcessEnvironment env = RealLocale::Environment(locale, locales);
+    env.insert(SharedHome, home);
+    env.insert(SharedPipe, TestPipe);
+    env.insert("LUMORA_LOCALE_SEPARATOR", separator);
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(
+        QCoreApplication::applicationFilePath(),
+        {"--gtest_filter=CalcImportUnderLocale.DISABLED_Decimals", "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(child.waitForFinished(300000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+  }
+  CloseBook();
+}
+
+// One locale's side, in the child: the workbook of the test above is open.
+class CalcImportUnderLocale : public CalcImport {};
+
+TEST_F(CalcImportUnderLocale, DISABLED_Decimals) {
+  // The region's format came from the locale the child runs in.
+  ASSERT_EQ(QString(FormatSettings::Current().DecimalSeparator),
+            qEnvironmentVariable("LUMORA_LOCALE_SEPARATOR"));
+  const bool decimalComma = FormatSettings::Current().DecimalSeparator == ',';
+  f->DimStyle = DimensionUnit::Millimetre;
+  Select("A10:D10", "Other");
+  Show();
+  d->LinkToActiveTableWorksheet->click();
+  d->LinkToActiveElementWorksheet->click();
+  ASSERT_EQ(TakeMessages(), QStringList());
+  for (const bool option : {false, true}) {
+    SCOPED_TRACE(option ? "commas converted" : "commas kept");
+    f->XlConvComma = option;
+    f->ClearSheetList();
+    f->ClearPartList();
+    // Number cells arrive in the region's own writing, and read.
+    Select("A10:D10", "Other");
+    d->btnPreviewTableItems->click();
+    d->btnPreviewElementItems->click();
+    d->ImportTableData->click();
+    d->ImportElementData->click();
+    ASSERT_EQ(TakeMessages(), QStringList());
+    for (TStringGrid* list : {f->TableList, f->PartList}) {
+      EXPECT_EQ(list->Cells(1, 1), decimalComma ? "1000,5" : "1000.5");
+      EXPECT_EQ(CellLength(list, 1, 1, DimensionUnit::Millimetre), 10005);
+      EXPECT_EQ(CellLength(list, 2, 1, DimensionUnit::Millimetre), 1225);
+      EXPECT_EQ(list->Cells(3, 1), "3");
+    }
+    // The option rewrites the description in either region.
+    EXPECT_EQ(f->TableList->Cells(4, 1), option ? "Eiche. hell" : "Eiche, hell");
+
+    // A length typed as a text with a decimal comma: a comma region reads
+    // it as it stands, a point region once the option made it a point.
+    Select("A11:D11", "Other");
+    d->btnPreviewTableItems->click();
+    d->ImportTableData->click();
+    if (!decimalComma && !option) {
+      EXPECT_EQ(TakeMessages(), QStringList({T(236) + "1,1"}));
+      EXPECT_EQ(f->SheetRowCount, 1);
+    } else {
+      EXPECT_EQ(TakeMessages(), QStringList());
+      EXPECT_EQ(f->TableList->Cells(1, 2), decimalComma ? "560,5" : "560.5");
+      EXPECT_EQ(CellLength(f->TableList, 1, 2, DimensionUnit::Millimetre), 5605);
+    }
+  }
+  Done();
 }
 
 TEST_F(CalcImport, TwoThousandRowsArriveWhole) {
@@ -446,7 +537,7 @@ TEST_F(CalcImport, TwoThousandRowsArriveWhole) {
 // link refuse, since there is no telling which one the user works in.
 TEST_F(CalcImport, SeveralOfficesOfTheUserAreRefused) {
   OpenBook();
-  const QString second = home->path() + "/second-profile";
+  const QString second = home + "/second-profile";
   QProcess::startDetached(QStringLiteral("soffice"),
                           {QStringLiteral("--headless"), QStringLiteral("--norestore"),
                            "-env:UserInstallation=" + QUrl::fromLocalFile(second).toString()});

@@ -32,7 +32,7 @@ const FakeSheet Sheet = {
 
 TEST(ExcelPreview, ReadsEveryColumnWithItsRangeAndCommaRule) {
   FakeRange selection(Sheet, 2, 2, 3, 4, {});
-  const SelectionPreview converted = ReadSelectionPreview(selection, true);
+  const SelectionPreview converted = ReadSelectionPreview(selection, true, WithSeparator('.'));
   ASSERT_EQ(converted.outcome, SelectionPreview::Outcome::Read);
   EXPECT_EQ(converted.cols, 4);
   EXPECT_EQ(converted.rows, 3);
@@ -43,36 +43,43 @@ TEST(ExcelPreview, ReadsEveryColumnWithItsRangeAndCommaRule) {
   EXPECT_EQ(converted.cells[1], QStringList({"2070", "1000.5", ""}));
   EXPECT_EQ(converted.cells[3], QStringList({"Oak. light", "Beech", ""}));  // descriptions too
 
-  const SelectionPreview kept = ReadSelectionPreview(selection, false);
+  const SelectionPreview kept = ReadSelectionPreview(selection, false, WithSeparator('.'));
   EXPECT_EQ(kept.cells[0][1], "12,5");
   EXPECT_EQ(kept.cells[3][0], "Oak, light");
 }
 
+// The comma option makes a decimal comma readable under a decimal point;
+// under a decimal comma it leaves the numbers alone and rewrites only the
+// description.
 TEST(ExcelPreview, NumberCellsAreWrittenInTheRegionalFormat) {
-  const FakeSheet numbers = {{1000.5, 2800.0, 0.1 + 0.2, "12,5"}};
+  const FakeSheet numbers = {{1000.5, 2800.0, 0.1 + 0.2, "12,5"}, {"12,5", "7,25", "3", "Oak, light"}};
   struct Case {
     QChar separator;
     bool convert;
     QStringList cells;
   };
   const Case cases[] = {
-      {'.', false, {"1000.5", "2800", "0.3", "12,5"}},
-      {',', false, {"1000,5", "2800", "0,3", "12,5"}},
-      {',', true, {"1000.5", "2800", "0.3", "12.5"}},
+      {'.', false, {"1000.5", "12,5", "2800", "7,25", "0.3", "3", "12,5", "Oak, light"}},
+      {'.', true, {"1000.5", "12.5", "2800", "7.25", "0.3", "3", "12.5", "Oak. light"}},
+      {',', false, {"1000,5", "12,5", "2800", "7,25", "0,3", "3", "12,5", "Oak, light"}},
+      {',', true, {"1000,5", "12,5", "2800", "7,25", "0,3", "3", "12.5", "Oak. light"}},
   };
   for (const Case& c : cases) {
-    FakeRange selection(numbers, 1, 1, 1, 4, {});
+    FakeRange selection(numbers, 1, 1, 2, 4, {});
     const SelectionPreview p = ReadSelectionPreview(selection, c.convert, WithSeparator(c.separator));
     ASSERT_EQ(p.outcome, SelectionPreview::Outcome::Read);
     QStringList cells;
     for (const QStringList& column : p.cells)
       cells << column;
     EXPECT_EQ(cells, c.cells) << char(c.separator.unicode()) << c.convert;
+    // Stored ranges read back as the preview read them.
     QString addresses[5];
-    addresses[1] = "$A$1:$A$1";
+    addresses[1] = "$A$1:$A$2";
+    addresses[4] = "$D$1:$D$2";
     FakeWorksheet sheet(numbers);
-    EXPECT_EQ(ReadStoredColumns(sheet, addresses, c.convert, WithSeparator(c.separator)).cells[1][0],
-              c.cells[0]);
+    const StoredColumns stored = ReadStoredColumns(sheet, addresses, c.convert, WithSeparator(c.separator));
+    EXPECT_EQ(stored.cells[1], std::vector<QString>({c.cells[0], c.cells[1]}));
+    EXPECT_EQ(stored.cells[4], std::vector<QString>({c.cells[6], c.cells[7]}));
   }
 }
 

@@ -242,16 +242,18 @@ TEST_F(ImportFixture, NumbersComeBackExactlyInEveryUnitAndLocale) {
       ExpectImportedExactly(u, decimal);
   }
 
-  // The comma option turns a regional comma into a point, which a comma
-  // locale then refuses, as the check reads the regional format.
+  // Under a decimal comma the comma option leaves the numbers as the
+  // region writes them, so they read.
   RegionalFormat comma(',');
   f->DimStyle = DimensionUnit::Millimetre;
   f->XlConvComma = true;
+  f->ClearSheetList();
   fake->selTop = 1;
   d->btnPreviewTableItems->click();
-  EXPECT_EQ(d->StringGrid1->Cells(1, 1), "2438.4");
+  EXPECT_EQ(d->StringGrid1->Cells(1, 1), "2438,4");
   d->ImportTableData->click();
-  EXPECT_EQ(TakeMessages(), QStringList({T(236) + "1,1"}));
+  EXPECT_EQ(TakeMessages(), QStringList());
+  EXPECT_EQ(CellLength(f->TableList, 1, 1, DimensionUnit::Millimetre), 24384);
 }
 
 // A number the fractional units cannot write as a text they read back is
