@@ -33,7 +33,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -319,12 +318,12 @@ TEST_F(PrintTest, WithoutAnyPrinterThePrintoutBecomesAChosenPdfFile) {
     return response;  // the print dialog: OK, no file of its own
   };
   // The file is proposed beside the project, under its name; for an
-  // unnamed job in the user's documents folder, as "Lumora".
+  // unnamed job in the user's projects folder, as "Lumora".
   struct Case {
     QString projectPath, dir, name;
   } cases[] = {
       {ProgramDir() + "/Projects/Hall 3.lmox", ProgramDir() + "/Projects", "Hall 3.pdf"},
-      {"", QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), "Lumora.pdf"},
+      {"", ProjectsDir(), "Lumora.pdf"},
   };
   for (const Case& c : cases) {
     MainForm->ProjectPath = c.projectPath;
@@ -369,10 +368,9 @@ TEST_F(PrintTest, PrintToFileInTheDialogStartsBesideTheProject) {
       };
     return response;
   };
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   for (const auto& [project, expected] :
        {std::pair{ProgramDir() + "/Projects/Hall 3.lmox", ProgramDir() + "/Projects/Hall 3.pdf"},
-        std::pair{QString(), documents + "/Lumora.pdf"}}) {
+        std::pair{QString(), ProjectsDir() + "/Lumora.pdf"}}) {
     MainForm->ProjectPath = project;
     offered.clear();
     MainForm->BitBtn8->click();
