@@ -160,10 +160,12 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   QTemporaryDir dir;
-  for (const char* sub : {"Lang", "Config", "Help", "Projects"})
+  for (const char* sub : {"Lang", "Config", "Help"})
     CopyTree(QString(LUMORA_RESOURCES) + "/" + sub, dir.path() + "/" + sub);
+  QDir().mkpath(dir.path() + "/Projects");
   Shell::SetProgramDir(dir.path());
-  Shell::SetCommonAppDataDir(dir.path() + "/appdata");
+  Shell::SetUserConfigDir(dir.path() + "/user/config");
+  Shell::SetDocumentsDir(dir.path() + "/user/Documents");
 
   QString nextFile;  // the file the next file dialog picks
   Dialogs::SetResponder([&](const Dialogs::Request& r) {

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SettingsValues values;
     if (RegistryImportDue(registry, settings))
       ImportRegistrySettings(registry, ini, values);
-    (void)LoadSettingsValues(ini, registry, Fuzz::WorkFolder(), values);
+    (void)LoadSettingsValues(ini, registry, Fuzz::WorkFolder(), Fuzz::WorkFolder() + "/Projects", values);
   });
   return 0;
 }

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TIniFile ini(path);
     TRegistry registry(Fuzz::WorkFolder() + QStringLiteral("/no-registry.ini"));
     SettingsValues values;
-    (void)LoadSettingsValues(ini, registry, Fuzz::WorkFolder(), values);
+    (void)LoadSettingsValues(ini, registry, Fuzz::WorkFolder(), Fuzz::WorkFolder() + "/Projects", values);
   });
   return 0;
 }

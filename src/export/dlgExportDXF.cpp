@@ -400,7 +400,9 @@ void TExportDXF::txtLayer5Exit() {
 }
 
 void TExportDXF::btnExportClick() {
-  SaveDialog1.initialDir = DxfPath.isEmpty() ? QString() : QFileInfo(DxfPath).absolutePath();
+  // The first drawing goes where the projects are.
+  SaveDialog1.initialDir =
+      DxfPath.isEmpty() ? MainForm->ProjectStartDir() : QFileInfo(DxfPath).absolutePath();
   QString fileName;
   if (!Dialogs::SaveFile(SaveDialog1, fileName))
     return;

@@ -4,6 +4,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/SafeFile.h"
+#include "platform/Shell.h"
 
 #include <cups/cups.h>
 #include <malloc.h>
@@ -19,7 +20,6 @@
 #include <QPrinterInfo>
 #include <QScreen>
 #include <QShowEvent>
-#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -326,7 +326,7 @@ TPrinterOrientation TPrinter::Orientation() const {
 
 QString TPrinter::ProposedPdfFile() const {
   const QString folder = d->projectFolder.isEmpty()
-                             ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                             ? Shell::ProjectsDir()
                              : d->projectFolder;
   QString name = d->projectName.isEmpty() ? QStringLiteral("Lumora") : d->projectName;
   if (!d->printoutName.isEmpty())

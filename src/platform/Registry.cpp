@@ -1,7 +1,8 @@
 #include "platform/Registry.h"
 
+#include "platform/Shell.h"
+
 #include <QFile>
-#include <QStandardPaths>
 #include <QStringList>
 
 #include <cstring>
@@ -108,8 +109,7 @@ TRegistry::TRegistry(const QString& storeFile) {
 QString TRegistry::DefaultStoreFile() {
   if (!storeOverride.isEmpty())
     return storeOverride;
-  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-         QStringLiteral("/Lumora/registry.ini");
+  return Shell::UserConfigDir() + QStringLiteral("/Lumora/registry.ini");
 }
 
 void TRegistry::SetDefaultStoreFile(const QString& file) {

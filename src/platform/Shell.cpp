@@ -3,41 +3,16 @@
 #include "platform/IniFile.h"
 #include "platform/SafeFile.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QUrl>
 
 namespace Shell {
 namespace {
-QString programDirOverride;
-QString appDataOverride;
 bool (*openHook)(const QString&) = nullptr;
 }  // namespace
-
-QString ProgramDir() {
-  if (!programDirOverride.isEmpty())
-    return programDirOverride;
-  return QDir::cleanPath(QCoreApplication::applicationDirPath());
-}
-
-void SetProgramDir(const QString& dir) { programDirOverride = QDir::cleanPath(dir); }
-
-QString CommonAppDataDir() {
-  if (!appDataOverride.isEmpty())
-    return appDataOverride;
-  const QString env = qEnvironmentVariable("LUMORA_APPDATA");
-  if (!env.isEmpty())
-    return QDir::cleanPath(env);
-  // On Linux the user's configuration folder ($XDG_CONFIG_HOME, else
-  // ~/.config) stands in for the folder shared by all users.
-  return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-}
-
-void SetCommonAppDataDir(const QString& dir) { appDataOverride = dir.isEmpty() ? QString() : QDir::cleanPath(dir); }
 
 void SetOpenHook(bool (*hook)(const QString&)) { openHook = hook; }
 

@@ -5,13 +5,21 @@
 #include <QStringList>
 
 namespace Shell {
-// Folder of the program file, without a trailing separator.
+// Folder of the program file, without a trailing separator. It holds what
+// ships (a rebuild or a reinstall replaces it), never what the user makes.
 QString ProgramDir();
 void SetProgramDir(const QString& dir);  // tests
-// The application-data folder, used when the program's own Config cannot
-// keep settings: the user's configuration folder ($XDG_CONFIG_HOME).
-QString CommonAppDataDir();
-void SetCommonAppDataDir(const QString& dir);  // tests
+// The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute
+// path, else ~/.config. The program keeps its own files in "Lumora" below it.
+QString UserConfigDir();
+void SetUserConfigDir(const QString& dir);  // tests
+// The user's documents folder: XDG_DOCUMENTS_DIR from the environment, else
+// from user-dirs.dirs in the configuration folder (as xdg-user-dirs writes
+// it), else ~/Documents.
+QString DocumentsDir();
+void SetDocumentsDir(const QString& dir);  // tests
+// The default folder of the user's projects: "Lumora" in the documents folder.
+QString ProjectsDir();
 // Opens a file or URL with its default application; false when nothing
 // could open it.
 bool OpenDocument(const QString& pathOrUrl);

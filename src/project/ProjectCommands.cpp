@@ -107,8 +107,11 @@ void TMainForm::SetProjectCaption(const QString& name) {
 }
 
 QString TMainForm::ProjectStartDir() const {
+  // The user's projects folder is made when it is first needed.
+  if (ProjectPath.isEmpty() || QDir::cleanPath(ProjectPath) == Shell::ProjectsDir())
+    QDir().mkpath(Shell::ProjectsDir());
   if (ProjectPath.isEmpty())
-    return Shell::ProgramDir() + "/Projects";
+    return Shell::ProjectsDir();
   // The projects folder of the settings (a first start's path) is the
   // folder itself, not the one above it.
   if (QFileInfo(ProjectPath).isDir())

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cmath>
 #include <limits>
@@ -32,6 +31,13 @@ SettingKey Str(const char* section, const char* key, QString V::*member, const c
   SettingKey k = Make(section, key, SettingType::String, member);
   k.DefaultText = QString::fromLatin1(def);
   k.DefaultInProgramDir = inProgramDir;
+  return k;
+}
+
+// A path default that is the user's projects folder itself.
+SettingKey ProjectsFolder(const char* section, const char* key, QString V::*member) {
+  SettingKey k = Make(section, key, SettingType::String, member);
+  k.DefaultIsProjectsDir = true;
   return k;
 }
 
@@ -70,7 +76,7 @@ std::vector<SettingKey> BuildTable() {
   t.push_back(Str("General", "Theme", &V::Theme, "Windows"));
   t.push_back(Int("General", "DimStyle", &V::DimStyle, 1));
   t.push_back(Int("General", "AreaStyle", &V::AreaStyle, 1));
-  t.push_back(Str("General", "ProjectPath", &V::ProjectPath, "Projects", true));
+  t.push_back(ProjectsFolder("General", "ProjectPath", &V::ProjectPath));
   t.push_back(Bool("General", "frmpos", &V::frmpos, true));
   t.push_back(Int("General", "frmtop", &V::frmtop, 10));
   t.push_back(Int("General", "frmleft", &V::frmleft, 10));
@@ -134,11 +140,12 @@ void WithField(const SettingKey& key, Values& values, F&& f) {
       key.Member);
 }
 
-void ReadKey(const TIniFile& ini, const SettingKey& key, const QString& programDir, SettingsValues& values) {
+void ReadKey(const TIniFile& ini, const SettingKey& key, const QString& programDir,
+             const QString& projectsDir, SettingsValues& values) {
   WithField(key, values, [&](auto& field) {
     using T = std::remove_reference_t<decltype(field)>;
     if constexpr (std::is_same_v<T, QString>) {
-      const QString def = SettingDefaultText(key, programDir);
+      const QString def = SettingDefaultText(key, programDir, projectsDir);
       field = ini.ReadString(key.Section, key.Key, def);
       if (key.EmptyTakesDefault && field.isEmpty())
         field = def;
@@ -258,63 +265,15 @@ const std::vector<const SettingKey*>& SettingsSaveOrder() {
   return order;
 }
 
-QString SettingDefaultText(const SettingKey& key, const QString& programDir) {
+QString SettingDefaultText(const SettingKey& key, const QString& programDir, const QString& projectsDir) {
+  if (key.DefaultIsProjectsDir)
+    return projectsDir;
   if (!key.DefaultInProgramDir)
     return key.DefaultText;
   QString dir = programDir;
   if (!dir.endsWith(QLatin1Char('/')))
     dir += QLatin1Char('/');
   return dir + key.DefaultText;
-}
-
-namespace {
-
-// Whether the settings can be kept in this folder: a file can be made there
-// and the settings file, if any, is not write-protected. A real probe, since
-// permission bits say nothing on a read-only mount.
-bool KeepsSettings(const QString& dir) {
-  QTemporaryFile probe(dir + QStringLiteral("/.lumora-probe-XXXXXX"));
-  if (!probe.open())
-    return false;
-  probe.close();
-  const QFileInfo settings(SettingsFilePath(dir));
-  return !settings.exists() || settings.isDir() || settings.isWritable();
-}
-
-// Copies the shipped files the user folder lacks; what the user has is kept.
-void FillFromShipped(const QString& shipped, const QString& user) {
-  const QFileInfoList files = QDir(shipped).entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
-  for (const QFileInfo& file : files) {
-    const QString target = user + QLatin1Char('/') + file.fileName();
-    if (QFileInfo::exists(target))
-      continue;
-    if (QFile::copy(file.filePath(), target))
-      QFile::setPermissions(target,
-                            QFile::permissions(target) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
-  }
-}
-
-}  // namespace
-
-QString ChooseConfigDir(const QString& programDir, const QString& userConfigDir) {
-  const QString local = QDir::cleanPath(programDir + QStringLiteral("/Config"));
-  const bool shipped = QFileInfo(local).isDir();
-  if (shipped && KeepsSettings(local))
-    return local;
-  if (!userConfigDir.isEmpty()) {
-    const QString user = QDir::cleanPath(userConfigDir + QStringLiteral("/Lumora"));
-    // The user folder is made only from shipped files; without them there is
-    // nothing to start from.
-    if (shipped && QDir().mkpath(user))
-      FillFromShipped(local, user);
-    if (QFileInfo(user).isDir())
-      return user;
-  }
-  // The program's own folder still gives its values; the write error tells
-  // the user that changes will not be kept.
-  if (shipped)
-    return local;
-  throw Exception(ConfigDirMissingMessage);
 }
 
 QString SettingsFilePath(const QString& configDir) {
@@ -354,13 +313,14 @@ void ImportRegistrySettings(TRegistry& registry, TIniFile& ini, SettingsValues& 
   // defaults, as the load gives them.
   for (const char* k : {"XlConvComma", "XlAutoPref", "XlAppend"}) {
     const SettingKey& key = KeyNamed(QString::fromLatin1(k));
-    ReadKey(ini, key, QString(), values);
+    ReadKey(ini, key, QString(), QString(), values);
     WriteKey(ini, key, values);
   }
 }
 
 SettingsLoadResult LoadSettingsValues(TIniFile& ini, TRegistry& registry, const QString& programDir,
-                                      SettingsValues& values, const SettingsKeyHook& afterKey) {
+                                      const QString& projectsDir, SettingsValues& values,
+                                      const SettingsKeyHook& afterKey) {
   SettingsLoadResult result;
   if (RegistryImportDue(registry, ini.FileName())) {
     result.Imported = true;
@@ -372,7 +332,7 @@ SettingsLoadResult LoadSettingsValues(TIniFile& ini, TRegistry& registry, const 
     }
   }
   for (const SettingKey& key : SettingsKeyTable()) {
-    ReadKey(ini, key, programDir, values);
+    ReadKey(ini, key, programDir, projectsDir, values);
     if (result.WriteError.isEmpty()) {
       try {
         WriteKey(ini, key, values);

@@ -84,10 +84,12 @@ struct SettingKey {
   SettingMember Member;
   int RecentIndex = 0;
   // Default: DefaultText for strings (after the program folder and a '/'
-  // when DefaultInProgramDir), DefaultInteger for integers and Booleans
-  // (0 or 1), DefaultFloat for floats.
+  // when DefaultInProgramDir; the user's projects folder itself when
+  // DefaultIsProjectsDir), DefaultInteger for integers and Booleans (0 or
+  // 1), DefaultFloat for floats.
   QString DefaultText;
   bool DefaultInProgramDir = false;
+  bool DefaultIsProjectsDir = false;
   int32_t DefaultInteger = 0;
   double DefaultFloat = 0;
   // An empty value takes the default too (Language).
@@ -99,8 +101,9 @@ struct SettingKey {
 const std::vector<SettingKey>& SettingsKeyTable();
 // The same keys in the order of the save at close.
 const std::vector<const SettingKey*>& SettingsSaveOrder();
-// A string key's default, e.g. "<programDir>/Projects" for ProjectPath.
-QString SettingDefaultText(const SettingKey& key, const QString& programDir);
+// A string key's default, e.g. "<programDir>/sound.wav" for SoundPath and
+// the projects folder for ProjectPath.
+QString SettingDefaultText(const SettingKey& key, const QString& programDir, const QString& projectsDir);
 
 // --- Configuration folder -------------------------------------------------
 
@@ -110,13 +113,7 @@ inline const QString ConfigDirMissingMessage =
 // Shown by the main window when the save at close fails.
 inline const QString SettingsSaveErrorMessage = QStringLiteral("Error writting data to config file");
 
-// "<programDir>/Config" when that folder exists and the settings can be
-// written there. Otherwise (an installed program, a shared folder) the
-// user's own folder "<userConfigDir>/Lumora", made when missing and given the
-// shipped files of the program's Config that it lacks; without shipped files
-// it serves only when it exists. Throws Exception(ConfigDirMissingMessage)
-// when neither folder can serve.
-QString ChooseConfigDir(const QString& programDir, const QString& userConfigDir);
+// The settings file of a configuration folder (UserFolders.h chooses it).
 QString SettingsFilePath(const QString& configDir);
 
 // --- Older registry settings ----------------------------------------------
@@ -161,7 +158,8 @@ struct SettingsLoadResult {
 // no longer written), and the error comes back in WriteError for the caller
 // to show.
 SettingsLoadResult LoadSettingsValues(TIniFile& ini, TRegistry& registry, const QString& programDir,
-                                      SettingsValues& values, const SettingsKeyHook& afterKey = {});
+                                      const QString& projectsDir, SettingsValues& values,
+                                      const SettingsKeyHook& afterKey = {});
 
 // Writes every key in the save order. The caller puts the live window's
 // geometry into frmtop .. frmstate first. Throws EFileError at the first

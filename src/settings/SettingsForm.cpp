@@ -7,16 +7,21 @@
 #include "platform/Exception.h"
 #include "platform/FileLock.h"
 #include "platform/IniFile.h"
+#include "platform/LanguageText.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
 #include "settings/BandFile.h"
 #include "settings/SettingsCore.h"
+#include "settings/UserFolders.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTextEdit>
+
+#include <optional>
 
 TIniFile* SettingsIni = nullptr;
 
@@ -141,6 +146,32 @@ void BandFileToDisplayUnit(TMainForm& form, bool settingsWritten) {
   }
 }
 
+// What the first start of a user did with the program folder's files.
+std::optional<UserFolders> userFoldersNews;
+
+void TellUserFolders(const UserFolders& folders) {
+  const auto native = [](const QString& path) { return QDir::toNativeSeparators(path); };
+  QStringList lines;
+  if (!folders.SettingsTakenFrom.isEmpty())
+    lines << LanguageText(531,
+                          QStringLiteral("Your settings, band types and label styles are now kept in %1. "
+                                         "They were copied there from %2, which a rebuild or a "
+                                         "reinstall replaces."))
+                 .arg(native(folders.ConfigDir), native(folders.SettingsTakenFrom));
+  if (!folders.ProjectsTakenFrom.isEmpty())
+    lines << LanguageText(532, QStringLiteral("Your projects are now kept in %1. They were copied there from "
+                                              "%2, which a rebuild or a reinstall replaces."))
+                 .arg(native(Shell::ProjectsDir()), native(folders.ProjectsTakenFrom));
+  if (!folders.FailedFile.isEmpty())
+    lines << LanguageText(533,
+                          QStringLiteral("%1 cannot be copied to %2: %3. Until it can, your settings stay "
+                                         "in the program folder %4, which a rebuild or a reinstall "
+                                         "replaces."))
+                 .arg(native(folders.FailedFile), native(folders.FailedTarget), folders.FailureReason,
+                      native(folders.ConfigDir));
+  Dialogs::ShowMessage(lines.join(QLatin1Char('\n')));
+}
+
 }  // namespace
 
 void TMainForm::ApplyReportFontSize() {
@@ -164,9 +195,16 @@ void TMainForm::EnableBandEntry() {
 
 void TMainForm::LoadSettings() {
   const QString programDir = Shell::ProgramDir();
+  const QString projectsDir = Shell::ProjectsDir();
   ConfigDir = programDir + "/Config";
-  // Throws when neither configuration folder exists; nothing is created.
-  ConfigDir = ChooseConfigDir(programDir, Shell::CommonAppDataDir());
+  // Throws when there is no configuration folder and nothing to make one
+  // from. What a first start did is told once the language is known; a
+  // retry of the load finds the folder made and keeps the first run's news.
+  const UserFolders folders = SetUpUserFolders(programDir, Shell::UserConfigDir(), projectsDir);
+  ConfigDir = folders.ConfigDir;
+  if (!folders.SettingsTakenFrom.isEmpty() || !folders.ProjectsTakenFrom.isEmpty() ||
+      !folders.FailedFile.isEmpty())
+    userFoldersNews = folders;
 
   // A second run (the constructor's retry) replaces the object of the first.
   delete SettingsIni;
@@ -198,7 +236,7 @@ void TMainForm::LoadSettings() {
     // Another copy of the program closing meanwhile would have its keys
     // written over by the values read before.
     const FileLock lock(SettingsIni->FileName());
-    result = LoadSettingsValues(*SettingsIni, registry, programDir, values, afterKey);
+    result = LoadSettingsValues(*SettingsIni, registry, programDir, projectsDir, values, afterKey);
   }
   ValuesToForm(values, *this);
   // What the file holds now, whatever the corrections below make of the
@@ -213,6 +251,10 @@ void TMainForm::LoadSettings() {
     BandFileToDisplayUnit(*this, result.WriteError.isEmpty());
   DimStyleStored = DimStyle;
 
+  if (userFoldersNews) {
+    TellUserFolders(*userFoldersNews);
+    userFoldersNews.reset();
+  }
   // A file that cannot be written still gives its values (or the defaults);
   // the user learns that changes will not be kept.
   if (!result.WriteError.isEmpty())

@@ -192,7 +192,7 @@ TEST_F(MenuTest, EdgeBandCommandReloadsTheBandFile) {
   EXPECT_EQ(f.BandTable[0][0], "X9");
   EXPECT_EQ(f.BandTable[1][0], "");
 
-  ASSERT_TRUE(QFile::remove(ProgramDir() + "/Config/bands.lmb"));
+  ASSERT_TRUE(QFile::remove(ConfigDir() + "/bands.lmb"));
   QStringList shown;
   EXPECT_NO_THROW(shown = Trigger("Kantiranje1"));
   ASSERT_EQ(shown.size(), 2);

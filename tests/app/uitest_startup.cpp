@@ -63,7 +63,7 @@ TEST_F(StartupTest, MainWindowStateAtTheEndOfStartUp) {
   EXPECT_NE(f.OptimizerRows, nullptr);
   EXPECT_EQ(f.OptimizerRowCount, 0);
   // The settings' default; no project sets it.
-  EXPECT_EQ(f.ProjectPath, ProgramDir() + "/Projects");
+  EXPECT_EQ(f.ProjectPath, ProjectsDir());
 
   // Commands that need a result stay off until one is shown.
   EXPECT_FALSE(f.BAddSurplus->isEnabled());
@@ -80,7 +80,7 @@ TEST_F(StartupTest, MissingCommandLineProjectGivesText31AndAnEmptyJob) {
   EXPECT_EQ(TakeMessages(), QStringList({MainForm->LanguageTexts[31]}));
   EXPECT_EQ(MainForm->SheetRowCount, 0);
   EXPECT_EQ(MainForm->PartRowCount, 0);
-  EXPECT_EQ(MainForm->ProjectPath, ProgramDir() + "/Projects");
+  EXPECT_EQ(MainForm->ProjectPath, ProjectsDir());
   EXPECT_EQ(MainForm->windowTitle(), "Lumora - " + MainForm->LanguageTexts[248]);
 }
 
@@ -111,9 +111,7 @@ TEST_F(StartupTest, AnExceptionInTheConstructorEndsTheProgramWithItsMessageAndNo
   // Neither configuration folder: the settings load fails, and so does its
   // one retry.
   ASSERT_TRUE(QDir(ConfigDir()).removeRecursively());
-  Shell::SetCommonAppDataDir(ProgramDir() + "/nowhere");
-  ASSERT_FALSE(QDir(ConfigDir()).exists());
-  ASSERT_FALSE(QDir(ProgramDir() + "/nowhere").exists());
+  ASSERT_TRUE(QDir(ProgramDir() + "/Config").removeRecursively());
   Application->SetArguments({QCoreApplication::applicationFilePath()});
 
   EXPECT_EQ(LumoraMain(), 0);
@@ -124,7 +122,7 @@ TEST_F(StartupTest, AnExceptionInTheConstructorEndsTheProgramWithItsMessageAndNo
     EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
   // Nothing was created in their place.
   EXPECT_FALSE(QDir(ConfigDir()).exists());
-  EXPECT_FALSE(QDir(ProgramDir() + "/nowhere").exists());
+  EXPECT_FALSE(QDir(ProgramDir() + "/Config").exists());
 }
 
 // The whole road: the loop shows the main window, File > Exit ends the loop

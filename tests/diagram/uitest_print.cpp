@@ -34,7 +34,6 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -320,15 +319,14 @@ TEST_F(PrintTest, WithoutAnyPrinterThePrintoutBecomesAChosenPdfFile) {
     return response;  // the print dialog: OK, no file of its own
   };
   // The file is proposed beside the project, under its name and the
-  // printout's; for an unnamed job in the user's documents folder, as
+  // printout's; for an unnamed job in the user's projects folder, as
   // "Lumora". The document is titled with the project's name.
   struct Case {
     QString projectPath, dir, name, title;
   } cases[] = {
       {ProgramDir() + "/Projects/Hall 3.lmox", ProgramDir() + "/Projects", "Hall 3 - Cutting diagrams.pdf",
        "Hall 3"},
-      {"", QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-       "Lumora - Cutting diagrams.pdf", "Lumora"},
+      {"", ProjectsDir(), "Lumora - Cutting diagrams.pdf", "Lumora"},
   };
   for (const Case& c : cases) {
     MainForm->ProjectPath = c.projectPath;
@@ -374,11 +372,10 @@ TEST_F(PrintTest, PrintToFileInTheDialogStartsBesideTheProject) {
       };
     return response;
   };
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   for (const auto& [project, expected] :
        {std::pair{ProgramDir() + "/Projects/Hall 3.lmox",
                   ProgramDir() + "/Projects/Hall 3 - Cutting diagrams.pdf"},
-        std::pair{QString(), documents + "/Lumora - Cutting diagrams.pdf"}}) {
+        std::pair{QString(), ProjectsDir() + "/Lumora - Cutting diagrams.pdf"}}) {
     MainForm->ProjectPath = project;
     offered.clear();
     MainForm->BitBtn8->click();

@@ -19,7 +19,6 @@ for f in lib/lumora/lumora lib/lumora/Lang/English.lmt lib/lumora/Lang/Espanol.l
   [ -f "$prefix/$f" ] || fail "$f is not installed"
 done
 [ -d "$prefix/lib/lumora/Help" ] || fail "Help is not installed"
-[ -d "$prefix/lib/lumora/Projects" ] || fail "Projects is not installed"
 [ -x "$prefix/lib/lumora/lumora" ] || fail "the program is not executable"
 [ "$(readlink -f "$prefix/bin/lumora")" = "$(readlink -f "$prefix/lib/lumora/lumora")" ] \
   || fail "bin/lumora does not start the program"

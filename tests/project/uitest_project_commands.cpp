@@ -200,11 +200,11 @@ TEST_F(ProjectCommandsTest, SaveWithoutAFileNameOrLists) {
   // no dialog and nothing written.
   AddSheet("", "1000", "500", "1");
   TakeMessages();
-  ASSERT_EQ(f->ProjectPath, ProgramDir() + "/Projects");
+  ASSERT_EQ(f->ProjectPath, ProjectsDir());
   f->Sacuvaj1Click();
   EXPECT_EQ(ShownMessages(), QStringList({f->LanguageTexts[29]}));
-  EXPECT_TRUE(QDir(ProgramDir() + "/Projects").entryList(QDir::Files).isEmpty());
-  EXPECT_FALSE(QFileInfo::exists(ProgramDir() + "/Projectlmj"));
+  EXPECT_TRUE(QDir(ProjectsDir()).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(QDir(DocumentsDir()).entryList(QDir::Files).isEmpty());
   // Both lists filled: the folder path asks for a name, starting in that folder.
   AddPart("", "100", "50", "1");
   TakeMessages();
@@ -212,7 +212,7 @@ TEST_F(ProjectCommandsTest, SaveWithoutAFileNameOrLists) {
   f->Sacuvaj1Click();
   ASSERT_FALSE(Dialogs::History().empty());
   EXPECT_EQ(Dialogs::History().front().kind, Dialogs::Kind::SaveFile);
-  EXPECT_EQ(Dialogs::History().front().initialDir, ProgramDir() + "/Projects/");
+  EXPECT_EQ(Dialogs::History().front().initialDir, ProjectsDir() + "/");
   EXPECT_EQ(Dialogs::History().front().defaultExt, "lmj");
   EXPECT_TRUE(QFileInfo::exists(Project("named.lmj")));
   // A plain save does not change the caption.
@@ -374,7 +374,7 @@ TEST_F(ProjectCommandsTest, AddingAProjectAppendsItsRowsInTheDisplayUnit) {
   EXPECT_EQ(f->PlacedPartCount, placed);  // the result stays
   EXPECT_EQ(f->CoverTitle, "Added");
   // The added file does not become the current project.
-  EXPECT_EQ(f->ProjectPath, ProgramDir() + "/Projects");
+  EXPECT_EQ(f->ProjectPath, ProjectsDir());
   EXPECT_EQ(f->windowTitle(), "Lumora - " + f->LanguageTexts[248]);
   EXPECT_EQ(f->TableList->RowCount(), 103);
 }

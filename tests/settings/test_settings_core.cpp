@@ -14,6 +14,7 @@
 namespace {
 
 const QString ProgramDir = "/opt/lumora";
+const QString ProjectsDir = "/home/ana/Documents/Lumora";
 
 QByteArray Fixture(const char* name) {
   return ReadAll(QString(LUMORA_TEST_DATA) + "/" + name);
@@ -44,7 +45,7 @@ class SettingsCoreTest : public ::testing::Test {
   }
   SettingsLoadResult Load(SettingsValues& values, const SettingsKeyHook& hook = {}) {
     TRegistry registry(registryPath);
-    return LoadSettingsValues(ini, registry, ProgramDir, values, hook);
+    return LoadSettingsValues(ini, registry, ProgramDir, ProjectsDir, values, hook);
   }
   QTemporaryDir dir;
   QString settingsPath = dir.filePath("Config/lmox_settings.ini");
@@ -69,7 +70,7 @@ TEST_F(SettingsCoreTest, FirstStartWritesEveryKeyWithItsDefault) {
   EXPECT_EQ(hookOrder.first(), "Language");
   EXPECT_EQ(hookOrder.last(), "XlAppend");
   EXPECT_EQ(v.Language, "English");
-  EXPECT_EQ(v.ProjectPath, "/opt/lumora/Projects");
+  EXPECT_EQ(v.ProjectPath, "/home/ana/Documents/Lumora");
   EXPECT_EQ(v.SoundPath, "/opt/lumora/sound.wav");
   EXPECT_EQ(v.BladeWith, 4);
   EXPECT_EQ(v.DefSheetWidth, 270);
@@ -234,7 +235,7 @@ TEST_F(SettingsCoreTest, AnUnwritableFileIsReportedAndTheLoadGoesOn) {
   TRegistry registry(registryPath);
   SettingsValues v;
   int steps = 0;
-  const SettingsLoadResult r = LoadSettingsValues(nowhere, registry, ProgramDir, v,
+  const SettingsLoadResult r = LoadSettingsValues(nowhere, registry, ProgramDir, ProjectsDir, v,
                                                   [&](const SettingKey&, SettingsValues&) { ++steps; });
   EXPECT_EQ(r.WriteError, "Unable to write to " + dir.filePath("missing/lmox_settings.ini") + ": No such file or directory");
   EXPECT_EQ(steps, 47);
@@ -327,31 +328,6 @@ TEST_F(SettingsCoreTest, AnImportThatStopsLeavesTheRestToTheDefaults) {
     EXPECT_EQ(v.Language, "Deutsch");
     c.check(v);
   }
-}
-
-TEST(ConfigDir, ProgramFolderFirstThenTheUserFolderFilledFromTheShippedFiles) {
-  QTemporaryDir dir;
-  const QString program = dir.filePath("program");
-  const QString user = dir.filePath("user");
-  QDir(dir.path()).mkpath("program");
-  // Neither folder, and no shipped files to make one from.
-  try {
-    ChooseConfigDir(program, user);
-    FAIL() << "no error";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message, "Application data directory is missing! Please repeat installation");
-  }
-  EXPECT_THROW(ChooseConfigDir(program, QString()), Exception);
-  EXPECT_FALSE(QFileInfo::exists(user));
-  EXPECT_FALSE(QFileInfo::exists(program + "/Config"));
-
-  QDir(dir.path()).mkpath("user/Lumora");
-  EXPECT_EQ(ChooseConfigDir(program, user), user + "/Lumora");
-  QDir(dir.path()).mkpath("program/Config");
-  EXPECT_EQ(ChooseConfigDir(program, user), program + "/Config");
-  EXPECT_EQ(SettingsFilePath(program + "/Config"), program + "/Config/lmox_settings.ini");
-  // The probe leaves nothing behind.
-  EXPECT_TRUE(QDir(program + "/Config").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 TEST(EffectiveValues, OutOfRangeSettingsCountAsTheirDefaults) {

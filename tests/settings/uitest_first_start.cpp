@@ -1,7 +1,7 @@
 // The first start of a new user with the shipped configuration: the values
 // a workshop starts from, the shipped band types at their true thickness
-// (also where the decimal separator is a comma), and a program folder that
-// cannot be written, whose settings then live in the user's own folder.
+// (also where the decimal separator is a comma), and an installed program
+// folder that cannot be written, whose files fill the user's own folder.
 #include "app/lmoxMain.h"
 #include "platform/IniFile.h"
 #include "platform/StringGrid.h"
@@ -33,7 +33,10 @@ class FirstStartTest : public UiFixture {
  protected:
   void SetUp() override {
     UiFixture::SetUp();
-    // The program folder as installed: the shipped settings file included.
+    // The program folder as installed: the shipped settings file included,
+    // and the user's folder as its first start makes it.
+    QFile::copy(QString(LUMORA_RESOURCES) + "/Config/lmox_settings.ini",
+                ProgramDir() + "/Config/lmox_settings.ini");
     WriteFile("Config/lmox_settings.ini", Shipped("lmox_settings.ini"));
   }
 };
@@ -57,8 +60,9 @@ TEST_F(FirstStartTest, ShippedValuesAndEveryBandTypeAtItsThicknessInMillimetres)
     EXPECT_FALSE(f.LoadSema);
     EXPECT_EQ(f.Edit2->text(), "2800");
     EXPECT_EQ(f.Edit3->text(), "2070");
-    // Keys the shipped file leaves out take the program folder's defaults.
-    EXPECT_EQ(f.ProjectPath, ProgramDir() + "/Projects");
+    // Keys the shipped file leaves out take their defaults: the projects go
+    // to the user's documents folder.
+    EXPECT_EQ(f.ProjectPath, ProjectsDir());
     // Our own icon on every window.
     EXPECT_FALSE(QGuiApplication::windowIcon().isNull());
     EXPECT_EQ(f.windowIcon().cacheKey(), QGuiApplication::windowIcon().cacheKey());
@@ -93,16 +97,20 @@ TEST_F(FirstStartTest, ShippedValuesAndEveryBandTypeAtItsThicknessInMillimetres)
 }
 
 TEST_F(FirstStartTest, AProgramFolderThatCannotBeWrittenKeepsSettingsInTheUserFolder) {
-  const QString why = MakeConfigReadOnly();
+  // An installed program, and a user who never started it.
+  WriteFile("Projects/job.lmj", "someone else's");
+  const QString why = MakeReadOnly(ProgramDir() + "/Config");
   if (!why.isEmpty())
     GTEST_SKIP() << "no read-only folder here: " << why.toStdString();
-  const QString user = ProgramDir() + "/appdata/Lumora";
-  ASSERT_FALSE(QFileInfo::exists(user));
+  const QString user = ConfigDir();
+  ASSERT_TRUE(QDir(user).removeRecursively());
 
   StartProgram();
   ASSERT_NE(MainForm, nullptr);
+  // Nothing of the program folder was this user's: nothing to tell.
   EXPECT_TRUE(TakeMessages().isEmpty());
   EXPECT_EQ(MainForm->ConfigDir, user);
+  EXPECT_FALSE(QFileInfo::exists(ProjectsDir() + "/job.lmj"));
   // Filled from the shipped files, the settings first among them.
   for (const char* name : {"lmox_settings.ini", "bands.lmb", "lmoxlabels.xml", "lmoxdxf.xml"})
     EXPECT_TRUE(QFileInfo::exists(user + "/" + name)) << name;
@@ -122,7 +130,9 @@ TEST_F(FirstStartTest, AProgramFolderThatCannotBeWrittenKeepsSettingsInTheUserFo
   EXPECT_EQ(MainForm->CompanyName, "Tischlerei Ana");
   EXPECT_EQ(MainForm->DimStyle, 1);
   // The program's own files are as shipped.
-  EXPECT_EQ(ReadFile("Config/lmox_settings.ini"), Shipped("lmox_settings.ini"));
+  QFile programSettings(ProgramDir() + "/Config/lmox_settings.ini");
+  ASSERT_TRUE(programSettings.open(QIODevice::ReadOnly));
+  EXPECT_EQ(programSettings.readAll(), Shipped("lmox_settings.ini"));
 }
 
 }  // namespace

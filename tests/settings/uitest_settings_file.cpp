@@ -37,7 +37,7 @@ QByteArray Fixture(const char* name) {
 
 // The file as a first start writes it: every key of the table in its
 // section, in table order, with its default.
-QString ExpectedFirstStart(const QString& programDir) {
+QString ExpectedFirstStart(const QString& programDir, const QString& projectsDir) {
   QString text;
   QString section;
   for (const SettingKey& key : SettingsKeyTable()) {
@@ -50,7 +50,7 @@ QString ExpectedFirstStart(const QString& programDir) {
     QString value;
     switch (key.Type) {
       case SettingType::String:
-        value = SettingDefaultText(key, programDir);
+        value = SettingDefaultText(key, programDir, projectsDir);
         break;
       case SettingType::Integer:
       case SettingType::Bool:
@@ -109,16 +109,17 @@ TEST_F(SettingsFileTest, FirstStartWritesEveryKeyWithItsDefault) {
   ASSERT_NE(MainForm, nullptr);
   EXPECT_TRUE(TakeMessages().isEmpty());
   EXPECT_EQ(MainForm->ConfigDir, ConfigDir());
-  EXPECT_EQ(SettingsText(), ExpectedFirstStart(ProgramDir()));
+  EXPECT_EQ(SettingsText(), ExpectedFirstStart(ProgramDir(), ProjectsDir()));
   // The same file as the one the settings core is tested with.
-  EXPECT_EQ(SettingsText(),
-            QString::fromUtf8(Fixture("first_start.ini")).replace("/opt/lumora", ProgramDir()));
+  EXPECT_EQ(SettingsText(), QString::fromUtf8(Fixture("first_start.ini"))
+                                .replace("/home/ana/Documents/Lumora", ProjectsDir())
+                                .replace("/opt/lumora", ProgramDir()));
 
   const TMainForm& f = *MainForm;
   EXPECT_EQ(f.Language, "English");
   EXPECT_EQ(f.Theme, "Windows");
   EXPECT_EQ(f.DimStyle, 1);
-  EXPECT_EQ(f.ProjectPath, ProgramDir() + "/Projects");
+  EXPECT_EQ(f.ProjectPath, ProjectsDir());
   EXPECT_EQ(f.SoundPath, ProgramDir() + "/sound.wav");
   EXPECT_EQ(f.BladeWith, 4);
   EXPECT_EQ(f.LayoutSrafura, 30);
@@ -445,15 +446,14 @@ TEST_F(SettingsFileTest, OlderRegistrySettingsAreImportedOnceWhenTheFileIsMissin
   EXPECT_EQ(MainForm->CompanyName, "Changed since");
 }
 
-TEST_F(SettingsFileTest, TheSharedConfigurationFolderServesWhenTheProgramHasNone) {
-  ASSERT_TRUE(QDir().mkpath(ProgramDir() + "/appdata/Lumora"));
-  ASSERT_TRUE(QFile::rename(ConfigDir() + "/bands.lmb", ProgramDir() + "/appdata/Lumora/bands.lmb"));
-  ASSERT_TRUE(QDir(ConfigDir()).removeRecursively());
+TEST_F(SettingsFileTest, TheUserFolderServesWhenTheProgramHasNoConfig) {
+  ASSERT_TRUE(QDir(ConfigDir()).entryList(QDir::Files).contains("bands.lmb"));
+  ASSERT_TRUE(QDir(ProgramDir() + "/Config").removeRecursively());
   StartProgram();
   ASSERT_NE(MainForm, nullptr);
-  EXPECT_EQ(MainForm->ConfigDir, ProgramDir() + "/appdata/Lumora");
-  EXPECT_TRUE(QFile::exists(ProgramDir() + "/appdata/Lumora/lmox_settings.ini"));
-  EXPECT_FALSE(QDir(ConfigDir()).exists());
+  EXPECT_EQ(MainForm->ConfigDir, ConfigDir());
+  EXPECT_TRUE(QFile::exists(SettingsPath()));
+  EXPECT_FALSE(QDir(ProgramDir() + "/Config").exists());
 }
 
 TEST_F(SettingsFileTest, AThemeNoStyleHasIsReportedAndTheProgramStarts) {

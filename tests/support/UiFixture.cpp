@@ -18,15 +18,25 @@
 
 void UiFixture::SetUp() {
   dir = std::make_unique<QTemporaryDir>();
+  user = std::make_unique<QTemporaryDir>();
   ASSERT_TRUE(dir->isValid());
-  for (const char* sub : {"Lang", "Config", "Help", "Icons", "Projects"})
+  ASSERT_TRUE(user->isValid());
+  for (const char* sub : {"Lang", "Config", "Help", "Icons"})
     CopyTree(QString(LUMORA_RESOURCES) + "/" + sub, ProgramDir() + "/" + sub);
   // Tests start from the settings keys' own defaults; the shipped settings
   // file has tests of its own.
-  QFile::remove(ConfigDir() + "/lmox_settings.ini");
+  QFile::remove(ProgramDir() + "/Config/lmox_settings.ini");
+  // Projects of the tests' own are kept here.
   QDir().mkpath(ProgramDir() + "/Projects");
+  // A user who has started the program before: the configuration folder
+  // holds what the program folder's Config gave it (the template is read
+  // where it ships), and the projects folder is there.
+  CopyTree(ProgramDir() + "/Config", ConfigDir());
+  QFile::remove(ConfigDir() + "/template.lmj");
+  QDir().mkpath(ProjectsDir());
   Shell::SetProgramDir(ProgramDir());
-  Shell::SetCommonAppDataDir(ProgramDir() + "/appdata");
+  Shell::SetUserConfigDir(UserConfigDir());
+  Shell::SetDocumentsDir(DocumentsDir());
   Dialogs::ClearHistory();
   Dialogs::SetResponder([this](const Dialogs::Request& r) {
     if (answer)
@@ -41,14 +51,16 @@ void UiFixture::SetUp() {
 }
 
 void UiFixture::TearDown() {
-  if (!readOnlyMount.isEmpty())
-    umount2(QFile::encodeName(readOnlyMount).constData(), MNT_DETACH);
-  readOnlyMount.clear();
+  for (const QString& folder : readOnlyMounts)
+    umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+  readOnlyMounts.clear();
   StopProgram();
   Dialogs::SetResponder({});
   Shell::SetProgramDir(QString());
-  Shell::SetCommonAppDataDir(QString());
+  Shell::SetUserConfigDir(QString());
+  Shell::SetDocumentsDir(QString());
   dir.reset();
+  user.reset();
 }
 
 void UiFixture::StartProgram(const QStringList& arguments) {
@@ -63,10 +75,20 @@ void UiFixture::StartProgram(const QStringList& arguments) {
 void UiFixture::StopProgram() { Application->DestroyForms(); }
 
 QString UiFixture::ProgramDir() const { return dir->path(); }
-QString UiFixture::ConfigDir() const { return dir->path() + "/Config"; }
+QString UiFixture::UserConfigDir() const { return user->path() + "/config"; }
+QString UiFixture::ConfigDir() const { return UserConfigDir() + "/Lumora"; }
+QString UiFixture::DocumentsDir() const { return user->path() + "/Documents"; }
+QString UiFixture::ProjectsDir() const { return DocumentsDir() + "/Lumora"; }
+
+QString UiFixture::Resolved(const QString& relativePath) const {
+  const QString config = QStringLiteral("Config/");
+  if (relativePath.startsWith(config) && relativePath != QLatin1String("Config/template.lmj"))
+    return ConfigDir() + "/" + relativePath.mid(config.size());
+  return ProgramDir() + "/" + relativePath;
+}
 
 void UiFixture::WriteFile(const QString& relativePath, const QByteArray& contents) {
-  const QString path = ProgramDir() + "/" + relativePath;
+  const QString path = Resolved(relativePath);
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -74,7 +96,7 @@ void UiFixture::WriteFile(const QString& relativePath, const QByteArray& content
 }
 
 QByteArray UiFixture::ReadFile(const QString& relativePath) const {
-  QFile f(ProgramDir() + "/" + relativePath);
+  QFile f(Resolved(relativePath));
   if (!f.open(QIODevice::ReadOnly))
     return {};
   return f.readAll();
@@ -95,8 +117,7 @@ QStringList UiFixture::ShownMessages() {
   return texts;
 }
 
-QString UiFixture::MakeConfigReadOnly() {
-  const QString config = ConfigDir();
+QString UiFixture::MakeReadOnly(const QString& config) {
   if (geteuid() != 0) {
     QDirIterator it(config, QDir::Files);
     while (it.hasNext())
@@ -106,14 +127,14 @@ QString UiFixture::MakeConfigReadOnly() {
                                       QFileDevice::ExeOther);
     return {};
   }
-  const QString staged = ProgramDir() + "/config-before";
+  const QString staged = config + "-before";
   if (!QDir(config).rename(config, staged))
-    return "cannot move the Config files aside";
+    return "cannot move the files of " + config + " aside";
   QDir().mkpath(config);
   const QByteArray target = QFile::encodeName(config);
   if (mount("tmpfs", target.constData(), "tmpfs", 0, "size=4m") != 0)
     return QString("mount: ") + std::strerror(errno);
-  readOnlyMount = config;
+  readOnlyMounts << config;
   for (const QString& name : QDir(staged).entryList(QDir::Files))
     if (!QFile::copy(staged + "/" + name, config + "/" + name))
       return "cannot copy " + name;

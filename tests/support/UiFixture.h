@@ -1,7 +1,8 @@
 #pragma once
 // A program folder of its own for each form test, with the shipped
-// resources copied in, and a scripted dialog layer that records every
-// message and answers it.
+// resources copied in, user's folders of its own (configuration and
+// documents, already set up as by an earlier start), and a scripted dialog
+// layer that records every message and answers it.
 #include "platform/Dialogs.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +24,16 @@ protected:
   void StopProgram();
 
   QString ProgramDir() const;
+  // The user's configuration folder ($XDG_CONFIG_HOME) and the program's
+  // configuration folder in it, where the settings and band types live.
+  QString UserConfigDir() const;
   QString ConfigDir() const;
-  // Writes a file below the program folder.
+  // The user's documents folder and the default projects folder in it.
+  QString DocumentsDir() const;
+  QString ProjectsDir() const;
+  // Writes a file below the program folder; "Config/<file>" is the file in
+  // the configuration folder (the project template, read where it ships,
+  // excepted).
   void WriteFile(const QString& relativePath, const QByteArray& contents);
   QByteArray ReadFile(const QString& relativePath) const;
 
@@ -35,13 +44,17 @@ protected:
   // The answer the next dialogs get (default: OK / Yes).
   std::function<Dialogs::Response(const Dialogs::Request&)> answer;
 
-  // Makes the program's Config folder impossible to write, for root too: a
+  // Makes the configuration folder impossible to write, for root too: a
   // read-only file system holding the files it has now (without root, the
   // folder and its files lose their write permissions). Empty when done,
   // otherwise why it could not be done.
-  QString MakeConfigReadOnly();
+  QString MakeConfigReadOnly() { return MakeReadOnly(ConfigDir()); }
+  // The same for any folder of the test's own (the program's Config).
+  QString MakeReadOnly(const QString& folder);
 
  private:
+  QString Resolved(const QString& relativePath) const;
   std::unique_ptr<QTemporaryDir> dir;
-  QString readOnlyMount;
+  std::unique_ptr<QTemporaryDir> user;
+  QStringList readOnlyMounts;
 };

@@ -68,10 +68,15 @@ XvfbSession::XvfbSession() {
   dir = std::make_unique<QTemporaryDir>(base + "/session-XXXXXX");
   if (!dir->isValid())
     return;
-  for (const char* sub : {"Lang", "Config", "Help", "Icons", "Projects"})
+  for (const char* sub : {"Lang", "Config", "Help", "Icons"})
     CopyTree(QStringLiteral(LUMORA_RESOURCES) + "/" + sub, ProgramDir() + "/" + sub);
   QDir().mkpath(ProgramDir() + "/Projects");
-  QDir().mkpath(HomeDir() + "/.config");
+  // A user who has started the program before: the configuration folder
+  // holds what the program's Config gave it (the template is read where it
+  // ships), and the projects folder is there.
+  CopyTree(ProgramDir() + "/Config", ConfigDir());
+  QFile::remove(ConfigDir() + "/template.lmj");
+  QDir().mkpath(HomeDir() + "/Documents/Lumora");
   QDir().mkpath(HomeDir() + "/run");
   QFile::setPermissions(HomeDir() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   const QString exe = ProgramDir() + "/lumora";
@@ -88,21 +93,28 @@ QString XvfbSession::ProgramDir() const {
   return dir->path() + "/program";
 }
 QString XvfbSession::ConfigDir() const {
-  return ProgramDir() + "/Config";
+  return HomeDir() + "/.config/Lumora";
 }
 QString XvfbSession::HomeDir() const {
   return dir->path() + "/home";
 }
 
+QString XvfbSession::Resolved(const QString& relativePath) const {
+  const QString config = QStringLiteral("Config/");
+  if (relativePath.startsWith(config) && relativePath != QLatin1String("Config/template.lmj"))
+    return ConfigDir() + "/" + relativePath.mid(config.size());
+  return ProgramDir() + "/" + relativePath;
+}
+
 bool XvfbSession::WriteFile(const QString& relativePath, const QByteArray& contents) const {
-  const QString path = ProgramDir() + "/" + relativePath;
+  const QString path = Resolved(relativePath);
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile f(path);
   return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(contents) == contents.size();
 }
 
 QByteArray XvfbSession::ReadFile(const QString& relativePath) const {
-  QFile f(ProgramDir() + "/" + relativePath);
+  QFile f(Resolved(relativePath));
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
@@ -165,6 +177,7 @@ bool XvfbSession::StartProgram(const QStringList& arguments, const QString& loca
   env.insert("QT_QPA_PLATFORM", "xcb");
   env.insert("HOME", HomeDir());
   env.insert("XDG_CONFIG_HOME", HomeDir() + "/.config");
+  env.insert("XDG_DOCUMENTS_DIR", HomeDir() + "/Documents");
   env.insert("XDG_RUNTIME_DIR", HomeDir() + "/run");
   env.insert("LANG", locale);
   env.insert("LC_ALL", locale);

@@ -2,9 +2,10 @@
 // The real program in a real X server, driven by real keys and clicks.
 //
 // A session owns a throwaway program folder (the program beside a copy of
-// the shipped Lang, Config, Help, Icons and Projects folders, with a home and
-// configuration folder of its own), an Xvfb on a free display, and the
-// program started there on the xcb platform. Keys and clicks go through
+// the shipped Lang, Config, Help and Icons folders, and a Projects folder for
+// the tests' own projects), a home of its own (its configuration folder set
+// up as by an earlier start, its documents folder), an Xvfb on a free
+// display, and the program started there on the xcb platform. Keys and clicks go through
 // xdotool (XTEST), screenshots through ImageMagick's `import`. Everything is
 // stopped and removed when the session ends.
 //
@@ -97,11 +98,14 @@ class XvfbSession {
   XvfbSession(const XvfbSession&) = delete;
   XvfbSession& operator=(const XvfbSession&) = delete;
 
-  // The throwaway program folder, its Config folder and the home folder.
+  // The throwaway program folder, the configuration folder the program uses
+  // (in the home's .config) and the home folder.
   QString ProgramDir() const;
   QString ConfigDir() const;
   QString HomeDir() const;
-  // A file below the program folder.
+  // A file below the program folder; "Config/<file>" is the file in the
+  // configuration folder (the project template, read where it ships,
+  // excepted).
   bool WriteFile(const QString& relativePath, const QByteArray& contents) const;
   QByteArray ReadFile(const QString& relativePath) const;
 
@@ -191,6 +195,7 @@ class XvfbSession {
                                     int timeoutMs = 20000) const;
 
  private:
+  QString Resolved(const QString& relativePath) const;
   bool PollWidgets(const std::function<bool(const WidgetSnapshot&)>& ready, int timeoutMs) const;
   std::unique_ptr<QTemporaryDir> dir;
   std::unique_ptr<QProcess> server;
