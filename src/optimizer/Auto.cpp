@@ -186,7 +186,7 @@ class RowIndex {
     }
     const uint64_t epoch = rects.Epoch();
     Free.clear();
-    for (const FreeRect& r : rects.Items()) {
+    for (const AutoFreeRect& r : rects.Items()) {
       const int32_t w = r.x1 - r.x;
       const int32_t d = r.y1 - r.y;
       const Dims free{std::min(w, d), std::max(w, d), w, d, int64_t(w) * d};

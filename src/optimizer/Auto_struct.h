@@ -121,6 +121,44 @@ inline int32_t AutoSheetFactor(uint64_t partArea, int32_t length, int32_t width)
   return f > uint64_t(INT32_MAX) ? INT32_MAX : int32_t(f);
 }
 
+// The 32-bit Mersenne Twister of the C++ standard (std::mt19937), started
+// from a 32-bit seed by its own initialisation, worked out only as far as
+// the draws reach: each draw initialises and regenerates just the state
+// words it needs, in the order the whole regeneration would, so the values
+// are those of std::mt19937 while a trial of a few hundred draws pays for
+// neither the whole initialisation nor a whole regeneration.
+class AutoMersenneTwister {
+ public:
+  explicit AutoMersenneTwister(uint32_t seed) { X[0] = seed; }
+  uint32_t operator()() {
+    if (Index == N)
+      Index = 0;
+    const uint32_t i = Index++;
+    // Word i of the first regeneration reads the initial words i + 1 and
+    // i + M (from i = N - M on, a word already regenerated).
+    if (Started < N) {
+      const uint32_t need = i + M + 1 < N ? i + M + 1 : N;
+      for (uint32_t k = Started; k < need; ++k)
+        X[k] = 1812433253u * (X[k - 1] ^ (X[k - 1] >> 30)) + k;
+      Started = need > Started ? need : Started;
+    }
+    const uint32_t y = (X[i] & 0x80000000u) | (X[i + 1 == N ? 0 : i + 1] & 0x7fffffffu);
+    uint32_t z = X[i + M < N ? i + M : i + M - N] ^ (y >> 1) ^ ((y & 1u) ? 0x9908b0dfu : 0u);
+    X[i] = z;
+    z ^= z >> 11;
+    z ^= (z << 7) & 0x9d2c5680u;
+    z ^= (z << 15) & 0xefc60000u;
+    return z ^ (z >> 18);
+  }
+
+ private:
+  static constexpr uint32_t N = 624;
+  static constexpr uint32_t M = 397;
+  uint32_t X[N];
+  uint32_t Started = 1;  // state words initialised
+  uint32_t Index = 0;    // the next word to regenerate and give
+};
+
 // The random source of one trial: a 32-bit Mersenne Twister started by its
 // own initialisation from a 32-bit key, the run's seed and the trial number
 // mixed by the SplitMix finaliser. That start costs a few thousand
@@ -134,7 +172,7 @@ class AutoTrialRandom {
  public:
   AutoTrialRandom(uint64_t runSeed, int32_t trial)
       : Engine(uint32_t(Mix(runSeed ^ Mix(uint64_t(uint32_t(trial)) + 0x632BE59BD9B4E019ull)) >> 32)) {}
-  uint32_t Next() { return uint32_t(Engine()); }
+  uint32_t Next() { return Engine(); }
   // Uniform in [0, bound), bound >= 1, by rejection of the uneven top range.
   uint32_t Below(uint32_t bound) {
     const uint64_t range = uint64_t(1) << 32;
@@ -163,5 +201,5 @@ class AutoTrialRandom {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
   }
-  std::mt19937 Engine;
+  AutoMersenneTwister Engine;
 };
