@@ -58,13 +58,17 @@ bool AutoBoxesCuttable(std::vector<AutoCell>& boxes) {
 
 void FreeRectList::Reset(int32_t length, int32_t width) {
   Settled = false;
+  InScoreOrder = false;
   Rects.clear();
   Pieces.clear();
   Nodes.clear();
   Unused.clear();
   ++EpochCount;
-  Root = NewNode(0, 0, length, width);
-  HasTree = true;
+  // When the last sheet needed its tree, this one is likely to: it keeps
+  // one from the start.
+  HasTree = TreeWanted;
+  TreeWanted = false;
+  Root = HasTree ? NewNode(0, 0, length, width) : -1;
   AutoFreeRect r = MakeRect(0, 0, length, width, Root);
   r.score = 1;
   Rects.push_back(r);
@@ -73,12 +77,13 @@ void FreeRectList::Reset(int32_t length, int32_t width) {
 
 void FreeRectList::Assign(const std::vector<FreeRect>& rects, const std::vector<AutoCell>& pieces) {
   Settled = false;
+  InScoreOrder = false;
   Rects.clear();
   for (const FreeRect& r : rects)
     Rects.push_back(AutoFreeRect{r.score, r.x, r.y, r.x1, r.y1, -1});
   Pieces = pieces;
   ++EpochCount;
-  BuildTree();
+  HasTree = false;
   RefreshBounds();
 }
 
@@ -118,58 +123,89 @@ bool FreeRectList::AnyFitsEitherWay(int32_t shorter, int32_t longer) const {
 }
 
 bool FreeRectList::Fit(int32_t l, int32_t h, bool canRotate) {
-  bool found = false;
   int32_t best = INT32_MAX;
+  AutoFreeRect* bestRect = nullptr;
+  bool bestTurned = false;
+  // Whether the list is in score order already, with nothing cleared.
+  bool ordered = true;
+  int32_t last = INT32_MIN;
   for (AutoFreeRect& r : Rects) {
     const int32_t w = r.x1 - r.x;
     const int32_t d = r.y1 - r.y;
-    if (w == 0 || d == 0)
+    if (w == 0 || d == 0) [[unlikely]] {
+      // Takes nothing and keeps its score.
+      ordered = ordered && !IsCleared(r) && r.score >= last;
+      last = r.score;
       continue;
-    r.score = INT32_MAX;
-    const bool asEntered = l <= w && h <= d;
-    const bool turned = canRotate && h <= w && l <= d;
-    if (!asEntered && !turned)
-      continue;
+    }
+    const bool asEntered = (l <= w) & (h <= d);
+    const bool turned = canRotate & (h <= w) & (l <= d);
     const int32_t a = asEntered ? std::min(w - l, d - h) : INT32_MAX;
     const int32_t b = turned ? std::min(w - h, d - l) : INT32_MAX;
-    const bool turn = !asEntered || b < a;
-    r.score = turn ? b : a;
+    // Turned only when that leaves the smaller gap (or the piece fits no
+    // other way); a rectangle it fits neither way scores the largest.
+    const int32_t score = b < a ? b : a;
+    r.score = score;
     // The first rectangle with the lowest score heads the list after the
     // stable sort of Place.
-    if (!found || r.score < best) {
-      best = r.score;
-      BestL = turn ? h : l;
-      BestH = turn ? l : h;
-      BestRotated = turn ? 1 : 0;
+    if (score < best) {
+      best = score;
+      bestRect = &r;
+      bestTurned = b < a;
     }
-    found = true;
+    ordered = ordered && score >= last;
+    last = score;
   }
-  return found;
+  InScoreOrder = ordered;
+  if (bestRect == nullptr)
+    return false;
+  BestL = bestTurned ? h : l;
+  BestH = bestTurned ? l : h;
+  BestRotated = bestTurned ? 1 : 0;
+  return true;
+}
+
+// The stable order by score, cleared entries left out. A short list is
+// sorted by insertion, which costs little on a list that was in order for
+// the last piece; in a long one the rectangles the piece fits go first,
+// sorted, then every other one, whose score is the largest, in its old
+// order.
+void FreeRectList::SortByScore() {
+  const size_t n = Rects.size();
+  AutoFreeRect* items = Rects.data();
+  size_t count = 0;
+  if (n <= 32) {
+    for (size_t i = 0; i < n; ++i) {
+      const AutoFreeRect r = items[i];
+      if (IsCleared(r))
+        continue;
+      size_t j = count++;
+      for (; j > 0 && items[j - 1].score > r.score; --j)
+        items[j] = items[j - 1];
+      items[j] = r;
+    }
+    Rects.resize(count);
+    return;
+  }
+  Scratch.resize(n);
+  AutoFreeRect* out = Scratch.data();
+  for (size_t i = 0; i < n; ++i)
+    if (items[i].score != INT32_MAX && !IsCleared(items[i]))
+      out[count++] = items[i];
+  std::stable_sort(out, out + count,
+                   [](const AutoFreeRect& a, const AutoFreeRect& b) { return a.score < b.score; });
+  for (size_t i = 0; i < n; ++i)
+    if (items[i].score == INT32_MAX && !IsCleared(items[i]))
+      out[count++] = items[i];
+  Scratch.resize(count);
+  Rects.swap(Scratch);
 }
 
 AutoCell FreeRectList::Place(int32_t splitValue) {
   Settled = false;
-  // The stable order by score, cleared entries left out: the rectangles
-  // the piece fits (few) sorted by insertion, then every other one, whose
-  // score is the largest, in its old order.
-  const size_t n = Rects.size();
-  if (Scratch.size() < n + 1)
-    Scratch.resize(n + 1);
-  AutoFreeRect* out = Scratch.data();
-  size_t count = 0;
-  for (const AutoFreeRect& r : Rects) {
-    if (r.score == INT32_MAX || IsCleared(r))
-      continue;
-    size_t j = count++;
-    for (; j > 0 && out[j - 1].score > r.score; --j)
-      out[j] = out[j - 1];
-    out[j] = r;
-  }
-  for (const AutoFreeRect& r : Rects)
-    if (r.score == INT32_MAX && !IsCleared(r))
-      out[count++] = r;
-  Scratch.resize(count);
-  Rects.swap(Scratch);
+  if (!InScoreOrder)
+    SortByScore();
+  InScoreOrder = false;
   const AutoFreeRect r = Rects.front();
   AutoCell cell;
   cell.x = r.x;
@@ -232,6 +268,7 @@ AutoCell FreeRectList::Place(int32_t splitValue) {
 }
 
 void FreeRectList::Merge() {
+  InScoreOrder = false;
   // Nothing changed since a merge pass that joined nothing: this one would
   // join nothing either.
   if (Settled)
@@ -274,7 +311,11 @@ void FreeRectList::Merge() {
         } else {
           HasTree = false;
         }
-        B = joined;
+        // (B keeps its leaf, which the check may have just given it.)
+        B.x = joined.x;
+        B.y = joined.y;
+        B.x1 = joined.x1;
+        B.y1 = joined.y1;
         A.x = A.y = A.x1 = A.y1 = 0;
         A.leaf = -1;
         // The joined rectangle holds both: the largest extents can only grow.
@@ -316,8 +357,15 @@ bool FreeRectList::JoinKeepsCuttable(size_t a, size_t b) {
 // cut from a cuttable sheet is itself cuttable. When A and B are the
 // strips, the join is plainly kept.
 bool FreeRectList::JoinKeepsCuttable(size_t a, size_t b, const AutoFreeRect& joined, bool commit) {
-  if (!HasTree && !BuildTree())
-    return FullCheck(a, b, joined);
+  if (!HasTree) {
+    // The sheets of some jobs never need the tree: it is made when first
+    // needed and kept up from then on.
+    if (!CutRunsOn(a, b))
+      return true;
+    TreeWanted = true;
+    if (!BuildTree())
+      return FullCheck(a, b, joined);
+  }
   const int32_t la = Rects[a].leaf;
   const int32_t lb = Rects[b].leaf;
   const AutoFreeRect& B = Rects[b];
@@ -336,6 +384,7 @@ bool FreeRectList::JoinKeepsCuttable(size_t a, size_t b, const AutoFreeRect& joi
   if (n < 0 || cj < 0)  // cannot happen while the tree matches the sheet
     return FullCheck(a, b, joined);
   if (ci != la || cj != lb) {
+    TreeWanted = true;
     Boxes.clear();
     CollectLeaves(ci, la, lb);
     CollectLeaves(cj, la, lb);
@@ -367,11 +416,11 @@ bool FreeRectList::JoinKeepsCuttable(size_t a, size_t b, const AutoFreeRect& joi
   return true;
 }
 
-// Without a tree (a sheet that was not cuttable to begin with): the whole
-// sheet is tried, unless the cut between A and B ends where their shared
-// edge ends, in which case the joined rectangle fills the region that cut
-// divided just as the two did.
-bool FreeRectList::FullCheck(size_t a, size_t b, const AutoFreeRect& joined) {
+// Whether the line of the cut between A and B runs on past their shared
+// edge (beside other pieces). When it does not, the two filled the region
+// that cut divided from end to end, and the joined rectangle fills it the
+// same way: the sheet stays cuttable.
+bool FreeRectList::CutRunsOn(size_t a, size_t b) const {
   const AutoFreeRect& A = Rects[a];
   const AutoFreeRect& B = Rects[b];
   const bool acrossY = A.x == B.x && A.x1 == B.x1;  // one above the other: the edge runs along x
@@ -391,7 +440,13 @@ bool FreeRectList::FullCheck(size_t a, size_t b, const AutoFreeRect& joined) {
   for (size_t i = 0; i < Rects.size() && !runs; ++i)
     runs =
         i != a && i != b && !IsCleared(Rects[i]) && runsOn(Rects[i].x, Rects[i].y, Rects[i].x1, Rects[i].y1);
-  if (!runs)
+  return runs;
+}
+
+// Without a tree (a sheet that was not cuttable to begin with): the whole
+// sheet is tried.
+bool FreeRectList::FullCheck(size_t a, size_t b, const AutoFreeRect& joined) {
+  if (!CutRunsOn(a, b))
     return true;
   Cells.assign(Pieces.begin(), Pieces.end());
   for (size_t i = 0; i < Rects.size(); ++i)

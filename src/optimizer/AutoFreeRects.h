@@ -64,6 +64,13 @@ class FreeRectList {
     const int32_t longer = std::max(l, h);
     return shorter <= MaxShorter && longer <= MaxLonger && AnyFitsEitherWay(shorter, longer);
   }
+  // Whether the piece is within the largest extents of the rectangles: when
+  // not, it fits none. A caller that goes on to Fit learns the rest there.
+  bool WithinBounds(int32_t l, int32_t h, bool canRotate) const {
+    if (!canRotate)
+      return l <= MaxW && h <= MaxD;
+    return std::min(l, h) <= MaxShorter && std::max(l, h) <= MaxLonger;
+  }
 
   // Scores every rectangle for the piece by the smaller gap it would leave
   // (both ways round when it may turn; equal scores keep it as entered) and
@@ -131,7 +138,9 @@ class FreeRectList {
     int32_t leaf = -1;
   };
 
+  void SortByScore();
   bool JoinKeepsCuttable(size_t a, size_t b, const AutoFreeRect& joined, bool commit);
+  bool CutRunsOn(size_t a, size_t b) const;
   bool FullCheck(size_t a, size_t b, const AutoFreeRect& joined);
   bool AnyFits(int32_t l, int32_t h) const;
   bool AnyFitsEitherWay(int32_t shorter, int32_t longer) const;
@@ -174,9 +183,11 @@ class FreeRectList {
   std::vector<int32_t> Stack;
   int32_t Root = -1;
   bool HasTree = false;
+  bool TreeWanted = false;  // this sheet needed its tree
   AutoMergeRule Rule = AutoMergeRule::Cuttable;
   uint64_t EpochCount = 1;
   bool Settled = false;  // the last merge pass joined nothing, and nothing was placed since
+  bool InScoreOrder = false;  // by the last Fit, with nothing cleared
   int32_t BestL = 0;
   int32_t BestH = 0;
   uint8_t BestRotated = 0;
