@@ -64,10 +64,10 @@ void FreeRectList::Reset(int32_t length, int32_t width) {
   Nodes.clear();
   Unused.clear();
   ++EpochCount;
-  // When the last sheet needed its tree, this one is likely to: it keeps
-  // one from the start.
-  HasTree = TreeWanted;
-  TreeWanted = false;
+  // When one of the last few sheets needed its tree, this one is likely
+  // to: it keeps one from the start.
+  HasTree = TreeWanted > 0;
+  TreeWanted = TreeWanted > 0 ? TreeWanted - 1 : 0;
   Root = HasTree ? NewNode(0, 0, length, width) : -1;
   AutoFreeRect r = MakeRect(0, 0, length, width, Root);
   r.score = 1;
@@ -362,7 +362,7 @@ bool FreeRectList::JoinKeepsCuttable(size_t a, size_t b, const AutoFreeRect& joi
     // needed and kept up from then on.
     if (!CutRunsOn(a, b))
       return true;
-    TreeWanted = true;
+    TreeWanted = 3;
     if (!BuildTree())
       return FullCheck(a, b, joined);
   }
@@ -384,7 +384,7 @@ bool FreeRectList::JoinKeepsCuttable(size_t a, size_t b, const AutoFreeRect& joi
   if (n < 0 || cj < 0)  // cannot happen while the tree matches the sheet
     return FullCheck(a, b, joined);
   if (ci != la || cj != lb) {
-    TreeWanted = true;
+    TreeWanted = 3;
     Boxes.clear();
     CollectLeaves(ci, la, lb);
     CollectLeaves(cj, la, lb);

@@ -124,7 +124,7 @@ class FreeRectList {
     int32_t first = -1;  // first child
     int32_t prev = -1;   // siblings
     int32_t next = -1;
-    uint8_t kind = 0;    // Leaf, AlongX or AlongY
+    uint8_t kind = 0;  // Leaf, AlongX or AlongY
   };
   static constexpr uint8_t Leaf = 0;
   static constexpr uint8_t AlongX = 1;
@@ -183,10 +183,10 @@ class FreeRectList {
   std::vector<int32_t> Stack;
   int32_t Root = -1;
   bool HasTree = false;
-  bool TreeWanted = false;  // this sheet needed its tree
+  int32_t TreeWanted = 0;  // sheets to come that start with a tree, as one lately needed it
   AutoMergeRule Rule = AutoMergeRule::Cuttable;
   uint64_t EpochCount = 1;
-  bool Settled = false;  // the last merge pass joined nothing, and nothing was placed since
+  bool Settled = false;       // the last merge pass joined nothing, and nothing was placed since
   bool InScoreOrder = false;  // by the last Fit, with nothing cleared
   int32_t BestL = 0;
   int32_t BestH = 0;

@@ -123,28 +123,17 @@ inline int32_t AutoSheetFactor(uint64_t partArea, int32_t length, int32_t width)
 
 // The 32-bit Mersenne Twister of the C++ standard (std::mt19937), started
 // from a 32-bit seed by its own initialisation, worked out only as far as
-// the draws reach: each draw initialises and regenerates just the state
-// words it needs, in the order the whole regeneration would, so the values
-// are those of std::mt19937 while a trial of a few hundred draws pays for
-// neither the whole initialisation nor a whole regeneration.
+// the draws reach: the state is initialised and regenerated a few words at
+// a time, in the order the whole regeneration would take them, so the
+// values are those of std::mt19937 while a trial of a few hundred draws
+// pays for neither the whole initialisation nor a whole regeneration.
 class AutoMersenneTwister {
  public:
   explicit AutoMersenneTwister(uint32_t seed) { X[0] = seed; }
   uint32_t operator()() {
-    if (Index == N)
-      Index = 0;
-    const uint32_t i = Index++;
-    // Word i of the first regeneration reads the initial words i + 1 and
-    // i + M (from i = N - M on, a word already regenerated).
-    if (Started < N) {
-      const uint32_t need = i + M + 1 < N ? i + M + 1 : N;
-      for (uint32_t k = Started; k < need; ++k)
-        X[k] = 1812433253u * (X[k - 1] ^ (X[k - 1] >> 30)) + k;
-      Started = need > Started ? need : Started;
-    }
-    const uint32_t y = (X[i] & 0x80000000u) | (X[i + 1 == N ? 0 : i + 1] & 0x7fffffffu);
-    uint32_t z = X[i + M < N ? i + M : i + M - N] ^ (y >> 1) ^ ((y & 1u) ? 0x9908b0dfu : 0u);
-    X[i] = z;
+    if (Index == Ready)
+      Regenerate();
+    uint32_t z = X[Index++];
     z ^= z >> 11;
     z ^= (z << 7) & 0x9d2c5680u;
     z ^= (z << 15) & 0xefc60000u;
@@ -154,9 +143,32 @@ class AutoMersenneTwister {
  private:
   static constexpr uint32_t N = 624;
   static constexpr uint32_t M = 397;
+  static constexpr uint32_t Step = 16;  // words regenerated at a time; divides N
+
+  // Regenerates the next Step words. Word i of the first regeneration
+  // reads the initial words i + 1 and i + M (from i = N - M on, a word
+  // already regenerated), so the initialisation only goes that far.
+  void Regenerate() {
+    if (Index == N)
+      Index = Ready = 0;
+    const uint32_t end = Ready + Step;
+    if (Started < N) {
+      const uint32_t need = end + M < N ? end + M : N;
+      for (uint32_t k = Started; k < need; ++k)
+        X[k] = 1812433253u * (X[k - 1] ^ (X[k - 1] >> 30)) + k;
+      Started = need;
+    }
+    for (uint32_t i = Ready; i < end; ++i) {
+      const uint32_t y = (X[i] & 0x80000000u) | (X[i + 1 == N ? 0 : i + 1] & 0x7fffffffu);
+      X[i] = X[i + M < N ? i + M : i + M - N] ^ (y >> 1) ^ ((y & 1u) ? 0x9908b0dfu : 0u);
+    }
+    Ready = end;
+  }
+
   uint32_t X[N];
   uint32_t Started = 1;  // state words initialised
-  uint32_t Index = 0;    // the next word to regenerate and give
+  uint32_t Ready = 0;    // words of this round regenerated
+  uint32_t Index = 0;    // the next word to give
 };
 
 // The random source of one trial: a 32-bit Mersenne Twister started by its
