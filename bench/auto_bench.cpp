@@ -513,8 +513,8 @@ bool Scale(const Options& o) {
   struct Size {
     int32_t Pieces, Rows, Trials, Threads;
   };
-  static const Size sizes[] = {{100, 15, 500, 1},     {500, 40, 100, 1},  {2000, 120, 50, 1},
-                               {10000, 400, 10, 1},   {100, 100, 500, 1}, {10000, 10000, 10, 1},
+  static const Size sizes[] = {{100, 15, 1000, 1},    {500, 40, 200, 1},   {2000, 120, 50, 1},
+                               {10000, 400, 20, 1},   {100, 100, 1000, 1}, {10000, 10000, 20, 1},
                                {10000, 10000, 500, 0}};
   std::printf("%-22s %7s %6s %7s %8s %10s %12s %7s %6s\n", "job", "pieces", "rows", "trials", "threads",
               "cpu s", "us/trial", "sheets", "uncut");
