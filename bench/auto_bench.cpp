@@ -22,10 +22,14 @@
 // and packs them as FILE does. --furniture J packs J seeded furniture jobs
 // (those of --compare) the same way.
 //
-// --scale times small and large jobs side by side: furniture jobs of 100,
-// 500 and 2,000 pieces with repeated parts at 100 trials on one thread
-// (the cost of a trial), and a job of 10,000 single pieces at 500 trials on
-// every core (CPU seconds of the whole run).
+// --scale times small and large jobs side by side, on one thread (the cost
+// of a trial): furniture jobs with repeated parts of 100 pieces in 15 rows,
+// 500 in 40, 2,000 in 120 and 10,000 in 400, and jobs of all-distinct
+// sizes of 100 and 10,000 pieces; then a job of 10,000 single pieces at 500
+// trials on every core (CPU seconds of the whole run).
+//
+// Every run counts the sheets of its results that no guillotine cuts can
+// take apart, pieces and offcuts together ("uncuttable" in the totals).
 //
 // --compare J makes J seeded furniture jobs (4 mm kerf, sizes in 1, 10 or
 // 50 mm steps) and J seeded square-bin jobs (random items, turning
@@ -41,12 +45,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "optimizer/Auto.h"
+#include "optimizer/AutoFreeRects.h"
 #include "optimizer/AutoReference.h"
 #include "optimizer/OptimizerInput.h"
 #include "platform/Exception.h"
@@ -264,8 +270,22 @@ uint64_t Checksum(const AutoResult& r) {
   return h;
 }
 
+// The sheets of the result whose pieces and offcuts cannot be cut apart.
+int64_t UncuttableSheets(const AutoResult& r) {
+  std::map<int32_t, std::vector<AutoCell>> sheets;
+  for (const PlacedPartRecord& p : r.PlacedParts)
+    sheets[p.SheetNo].push_back(AutoCell{p.X, p.Y, p.X1, p.Y1, 0});
+  for (const OffcutRecord& o : r.Offcuts)
+    sheets[o.SheetNo].push_back(AutoCell{o.X, o.Y, o.X1, o.Y1, 0});
+  int64_t count = 0;
+  for (auto& [sheet, boxes] : sheets)
+    count += AutoBoxesCuttable(boxes) ? 0 : 1;
+  return count;
+}
+
 struct Totals {
   int64_t Instances = 0;
+  int64_t Uncuttable = 0;
   int64_t Pieces = 0;
   int64_t Sheets = 0;
   int64_t Placed = 0;
@@ -299,6 +319,7 @@ bool RunInstance(const Options& o, const Instance& inst, Totals& totals) {
                 in.PartsToPlace, r.PanelCount, r.PlacedCount, r.factor, (long long)r.cutLength, ms,
                 (unsigned long long)Checksum(r));
     totals.Instances += 1;
+    totals.Uncuttable += UncuttableSheets(r);
     totals.Pieces += in.PartsToPlace;
     totals.Sheets += r.PanelCount;
     totals.Placed += r.PlacedCount;
@@ -492,10 +513,11 @@ bool Scale(const Options& o) {
   struct Size {
     int32_t Pieces, Rows, Trials, Threads;
   };
-  static const Size sizes[] = {
-      {100, 15, 100, 1}, {500, 40, 100, 1}, {2000, 120, 100, 1}, {10000, 10000, 500, 0}};
-  std::printf("%-22s %7s %6s %7s %8s %10s %12s %7s\n", "job", "pieces", "rows", "trials", "threads", "cpu s",
-              "us/trial", "sheets");
+  static const Size sizes[] = {{100, 15, 1000, 1},    {500, 40, 200, 1},   {2000, 120, 50, 1},
+                               {10000, 400, 20, 1},   {100, 100, 1000, 1}, {10000, 10000, 20, 1},
+                               {10000, 10000, 500, 0}};
+  std::printf("%-22s %7s %6s %7s %8s %10s %12s %7s %6s\n", "job", "pieces", "rows", "trials", "threads",
+              "cpu s", "us/trial", "sheets", "uncut");
   for (const Size& size : sizes) {
     const Instance inst = RandomJob(size.Pieces, size.Rows);
     try {
@@ -508,9 +530,9 @@ bool Scale(const Options& o) {
       const double c0 = CpuSeconds();
       opt.Run();
       const double cpu = CpuSeconds() - c0;
-      std::printf("%-22s %7d %6d %7d %8s %10.3f %12.1f %7d\n", inst.Name.c_str(), size.Pieces, size.Rows,
-                  size.Trials, size.Threads == 1 ? "1" : "all", cpu, cpu * 1e6 / size.Trials,
-                  opt.Result().PanelCount);
+      std::printf("%-22s %7d %6d %7d %8s %10.3f %12.1f %7d %6lld\n", inst.Name.c_str(), size.Pieces,
+                  size.Rows, size.Trials, size.Threads == 1 ? "1" : "all", cpu, cpu * 1e6 / size.Trials,
+                  opt.Result().PanelCount, (long long)UncuttableSheets(opt.Result()));
     } catch (const Exception& e) {
       std::fprintf(stderr, "%s: %s\n", inst.Name.c_str(), e.what());
       return false;
@@ -547,9 +569,11 @@ int main(int argc, char** argv) {
     ok &= RunInstance(o, inst, totals);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("total instances %lld n %lld sheets %lld placed %lld ms %.1f trials %d %s peak %.1f MB\n",
-              (long long)totals.Instances, (long long)totals.Pieces, (long long)totals.Sheets,
-              (long long)totals.Placed, totals.Ms, o.Trials, o.Reference ? "reference" : "optimiser",
-              double(usage.ru_maxrss) / 1024.0);
+  std::printf(
+      "total instances %lld n %lld sheets %lld placed %lld ms %.1f trials %d %s peak %.1f MB uncuttable "
+      "%lld\n",
+      (long long)totals.Instances, (long long)totals.Pieces, (long long)totals.Sheets,
+      (long long)totals.Placed, totals.Ms, o.Trials, o.Reference ? "reference" : "optimiser",
+      double(usage.ru_maxrss) / 1024.0, (long long)totals.Uncuttable);
   return ok ? 0 : 1;
 }

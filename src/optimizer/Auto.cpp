@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -133,6 +134,8 @@ class RowIndex {
     Leaves.assign(blocks, Block{});
     Summaries.assign(blocks, Dims{});
     DeadIn.assign(blocks, 0);
+    Fitting.assign(blocks, 0);
+    FittingIn.assign(blocks, 0);
     const size_t groups = (blocks + GroupSize - 1) / GroupSize;
     GroupSummaries.assign(groups, Dims{});
     GroupDeadIn.assign(groups, 0);
@@ -154,6 +157,7 @@ class RowIndex {
     d.Area = int64_t(row.l) * row.h;
     const size_t block = size_t(pos / BlockSize);
     Leaves[block].Put(pos % BlockSize, d);
+    Fitting[block] |= uint32_t(1) << (pos % BlockSize);
     Summaries[block] = Min(Summaries[block], d);
     DeadIn[block] = 0;
     GroupSummaries[block / GroupSize] = Min(GroupSummaries[block / GroupSize], d);
@@ -166,6 +170,7 @@ class RowIndex {
       return;
     }
     Leaves[size_t(pos / BlockSize)].Put(pos % BlockSize, Dims{});
+    Fitting[size_t(pos / BlockSize)] &= ~(uint32_t(1) << (pos % BlockSize));
   }
 
   // The first position from `from` on whose row may fit some free
@@ -185,8 +190,16 @@ class RowIndex {
       return int32_t(word * 64) + std::countr_zero(bits);
     }
     const uint64_t epoch = rects.Epoch();
+    // Most often the next row sits in the block of the last one, whose
+    // rows that may fit are known for this free space.
+    const int32_t near = from / BlockSize;
+    if (size_t(near) < Leaves.size() && FittingIn[size_t(near)] == epoch) {
+      const uint32_t m = Fitting[size_t(near)] & (~uint32_t(0) << (from % BlockSize));
+      if (m != 0)
+        return near * BlockSize + std::countr_zero(m);
+    }
     Free.clear();
-    for (const FreeRect& r : rects.Items()) {
+    for (const AutoFreeRect& r : rects.Items()) {
       const int32_t w = r.x1 - r.x;
       const int32_t d = r.y1 - r.y;
       const Dims free{std::min(w, d), std::max(w, d), w, d, int64_t(w) * d};
@@ -240,6 +253,7 @@ class RowIndex {
     int32_t LongTurn[BlockSize];
     int32_t LenFixed[BlockSize];
     int32_t WidFixed[BlockSize];
+    int64_t Area[BlockSize];
     Block() {
       for (int32_t i = 0; i < BlockSize; ++i)
         Put(i, Dims{});
@@ -249,6 +263,7 @@ class RowIndex {
       LongTurn[i] = d.LongTurn;
       LenFixed[i] = d.LenFixed;
       WidFixed[i] = d.WidFixed;
+      Area[i] = d.Area;
     }
     // An empty place takes no part: its sides are the largest, and so is
     // its area either way.
@@ -259,7 +274,7 @@ class RowIndex {
         d.LongTurn = std::min(d.LongTurn, LongTurn[i]);
         d.LenFixed = std::min(d.LenFixed, LenFixed[i]);
         d.WidFixed = std::min(d.WidFixed, WidFixed[i]);
-        d.Area = std::min({d.Area, int64_t(ShortTurn[i]) * LongTurn[i], int64_t(LenFixed[i]) * WidFixed[i]});
+        d.Area = std::min(d.Area, Area[i]);
       }
       return d;
     }
@@ -289,34 +304,49 @@ class RowIndex {
     for (int32_t block = std::max(from / BlockSize, firstBlock); block < endBlock; ++block) {
       if (DeadIn[size_t(block)] == epoch)
         continue;
-      // Only the rectangles that the block's smallest extents fit can take
-      // one of its rows.
-      if (!KeepFitting(Summaries[size_t(block)], GroupFree, BlockFree)) {
-        DeadIn[size_t(block)] = epoch;
-        continue;
-      }
-      const Block& leaves = Leaves[size_t(block)];
-      int32_t fits[BlockSize];
-      const auto fitsOne = [&leaves](int32_t i, const Dims& r) {
-        return ((leaves.ShortTurn[i] <= r.ShortTurn) & (leaves.LongTurn[i] <= r.LongTurn)) |
-               ((leaves.LenFixed[i] <= r.LenFixed) & (leaves.WidFixed[i] <= r.WidFixed));
-      };
-      for (int32_t i = 0; i < BlockSize; ++i)
-        fits[i] = fitsOne(i, BlockFree[0]);
-      for (size_t k = 1; k < BlockFree.size(); ++k)
+      uint32_t fitting = Fitting[size_t(block)];
+      // The rows found fitting earlier in this free space are all that
+      // can fit now: placing only shrinks it. The caller's own test
+      // weeds out the rest.
+      if (FittingIn[size_t(block)] != epoch) {
+        // Only the rectangles that the block's smallest extents fit can
+        // take one of its rows.
+        if (!KeepFitting(Summaries[size_t(block)], GroupFree, BlockFree)) {
+          DeadIn[size_t(block)] = epoch;
+          continue;
+        }
+        const Block& leaves = Leaves[size_t(block)];
+        uint8_t fits[BlockSize];
+        const auto fitsOne = [&leaves](int32_t i, const Dims& r) {
+          return uint8_t(((leaves.ShortTurn[i] <= r.ShortTurn) & (leaves.LongTurn[i] <= r.LongTurn)) |
+                         ((leaves.LenFixed[i] <= r.LenFixed) & (leaves.WidFixed[i] <= r.WidFixed)));
+        };
         for (int32_t i = 0; i < BlockSize; ++i)
-          fits[i] |= fitsOne(i, BlockFree[k]);
+          fits[i] = fitsOne(i, BlockFree[0]);
+        for (size_t k = 1; k < BlockFree.size(); ++k)
+          for (int32_t i = 0; i < BlockSize; ++i)
+            fits[i] |= fitsOne(i, BlockFree[k]);
+        // Eight bytes of 0 or 1 at a time into eight bits: the product puts
+        // byte i's bit at bit 56 + i, and nothing else reaches those bits.
+        fitting = 0;
+        for (int32_t word = 0; word < BlockSize / 8; ++word) {
+          uint64_t bytes;
+          std::memcpy(&bytes, fits + word * 8, 8);
+          fitting |= uint32_t((bytes * 0x0102040810204080ull) >> 56) << (word * 8);
+        }
+        Fitting[size_t(block)] = fitting;
+        FittingIn[size_t(block)] = epoch;
+        if (fitting == 0) {
+          Summaries[size_t(block)] = leaves.Smallest();
+          DeadIn[size_t(block)] = epoch;
+          continue;
+        }
+      }
       const int32_t first = block * BlockSize;
-      bool any = false;
-      for (int32_t i = 0; i < BlockSize; ++i) {
-        if (fits[i] && first + i >= from)
-          return first + i;
-        any |= fits[i] != 0;
-      }
-      if (!any) {
-        Summaries[size_t(block)] = leaves.Smallest();
-        DeadIn[size_t(block)] = epoch;
-      }
+      if (from > first)
+        fitting &= ~uint32_t(0) << (from - first);
+      if (fitting != 0)
+        return first + std::countr_zero(fitting);
     }
     return -1;
   }
@@ -327,6 +357,8 @@ class RowIndex {
   std::vector<Block> Leaves;          // by block of BlockSize positions
   std::vector<Dims> Summaries;        // by block: the smallest extents and area of its rows
   std::vector<uint64_t> DeadIn;       // by block: the free space's epoch in which none of its rows fit
+  std::vector<uint32_t> Fitting;      // by block: a bit for each of its rows that may fit
+  std::vector<uint64_t> FittingIn;    // by block: the free space's epoch Fitting holds for
   std::vector<Dims> GroupSummaries;   // by group of GroupSize blocks: as Summaries
   std::vector<uint64_t> GroupDeadIn;  // by group: as DeadIn
   std::vector<Dims> Free;             // the free rectangles' extents, for one search
@@ -436,12 +468,12 @@ class TrialRunner {
     for (int32_t pos = W.Index.Next(0, W.Rects); pos >= 0; pos = W.Index.Next(pos + 1, W.Rects)) {
       const int32_t r = S.RowOfPos[size_t(pos)];
       const Job::Row& row = J.Rows[r];
-      if (!W.Rects.CanFit(row.l, row.h, row.CanRotate)) {
+      // Scoring the rectangles tells whether the piece fits at all.
+      if (!W.Rects.WithinBounds(row.l, row.h, row.CanRotate) || !W.Rects.Fit(row.l, row.h, row.CanRotate)) {
         W.Index.Clear(pos);
         W.Parked.push_back(r);
         continue;
       }
-      W.Rects.Fit(row.l, row.h, row.CanRotate);
       const AutoCell c = W.Rects.Place(Random.SplitValue());
       S.Cells[size_t(pos)] = TrialState::Cell{serial, c.x, c.y, c.x1, c.y1, c.rotated};
       const int64_t fx = c.x1 - c.x;

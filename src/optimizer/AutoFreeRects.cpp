@@ -5,33 +5,21 @@
 
 namespace {
 
-bool IsCleared(const FreeRect& r) {
+template <class R>
+bool IsCleared(const R& r) {
   return r.x == 0 && r.y == 0 && r.x1 == 0 && r.y1 == 0;
 }
 
-FreeRect MakeRect(int32_t x, int32_t y, int32_t x1, int32_t y1) {
-  FreeRect r;
-  r.score = INT32_MAX;
-  r.x = x;
-  r.y = y;
-  r.x1 = x1;
-  r.y1 = y1;
-  return r;
-}
-
-void RemoveCleared(std::vector<FreeRect>& rects) {
-  rects.erase(std::remove_if(rects.begin(), rects.end(), IsCleared), rects.end());
-}
-
-AutoCell CellOf(const FreeRect& r) {
-  return AutoCell{r.x, r.y, r.x1, r.y1, 0};
+AutoFreeRect MakeRect(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t leaf = -1) {
+  return AutoFreeRect{INT32_MAX, x, y, x1, y1, leaf};
 }
 
 // Boxes [lo, hi) are cut along x first when alongXFirst, else along y. A
 // sweep in order of the boxes' start finds every cut right across the
 // region at once; the strips between the cuts then only need cuts the
 // other way first.
-bool Cuttable(std::vector<AutoCell>& boxes, size_t lo, size_t hi, bool alongXFirst) {
+template <class B>
+bool Cuttable(std::vector<B>& boxes, size_t lo, size_t hi, bool alongXFirst) {
   if (hi - lo <= 1)
     return true;
   for (int k = 0; k < 2; ++k) {
@@ -39,9 +27,9 @@ bool Cuttable(std::vector<AutoCell>& boxes, size_t lo, size_t hi, bool alongXFir
     const auto first = boxes.begin() + std::ptrdiff_t(lo);
     const auto last = boxes.begin() + std::ptrdiff_t(hi);
     if (alongX)
-      std::sort(first, last, [](const AutoCell& a, const AutoCell& b) { return a.x < b.x; });
+      std::sort(first, last, [](const B& a, const B& b) { return a.x < b.x; });
     else
-      std::sort(first, last, [](const AutoCell& a, const AutoCell& b) { return a.y < b.y; });
+      std::sort(first, last, [](const B& a, const B& b) { return a.y < b.y; });
     auto start = [&](size_t i) { return alongX ? boxes[i].x : boxes[i].y; };
     auto end = [&](size_t i) { return alongX ? boxes[i].x1 : boxes[i].y1; };
     size_t group = lo;
@@ -70,10 +58,18 @@ bool AutoBoxesCuttable(std::vector<AutoCell>& boxes) {
 
 void FreeRectList::Reset(int32_t length, int32_t width) {
   Settled = false;
+  InScoreOrder = false;
   Rects.clear();
   Pieces.clear();
+  Nodes.clear();
+  Unused.clear();
   ++EpochCount;
-  FreeRect r = MakeRect(0, 0, length, width);
+  // When one of the last few sheets needed its tree, this one is likely
+  // to: it keeps one from the start.
+  HasTree = TreeWanted > 0;
+  TreeWanted = TreeWanted > 0 ? TreeWanted - 1 : 0;
+  Root = HasTree ? NewNode(0, 0, length, width) : -1;
+  AutoFreeRect r = MakeRect(0, 0, length, width, Root);
   r.score = 1;
   Rects.push_back(r);
   RefreshBounds();
@@ -81,36 +77,44 @@ void FreeRectList::Reset(int32_t length, int32_t width) {
 
 void FreeRectList::Assign(const std::vector<FreeRect>& rects, const std::vector<AutoCell>& pieces) {
   Settled = false;
-  Rects = rects;
+  InScoreOrder = false;
+  Rects.clear();
+  for (const FreeRect& r : rects)
+    Rects.push_back(AutoFreeRect{r.score, r.x, r.y, r.x1, r.y1, -1});
   Pieces = pieces;
   ++EpochCount;
+  HasTree = false;
   RefreshBounds();
 }
 
 void FreeRectList::RefreshBounds() {
-  MaxW = MaxD = MaxShorter = MaxLonger = 0;
-  for (const FreeRect& r : Rects) {
+  int32_t maxW = 0, maxD = 0, maxShorter = 0, maxLonger = 0;
+  for (const AutoFreeRect& r : Rects) {
     const int32_t w = r.x1 - r.x;
     const int32_t d = r.y1 - r.y;
-    MaxW = std::max(MaxW, w);
-    MaxD = std::max(MaxD, d);
-    MaxShorter = std::max(MaxShorter, std::min(w, d));
-    MaxLonger = std::max(MaxLonger, std::max(w, d));
+    maxW = std::max(maxW, w);
+    maxD = std::max(maxD, d);
+    maxShorter = std::max(maxShorter, std::min(w, d));
+    maxLonger = std::max(maxLonger, std::max(w, d));
   }
+  MaxW = maxW;
+  MaxD = maxD;
+  MaxShorter = maxShorter;
+  MaxLonger = maxLonger;
 }
 
 // Extents are positive, so a cleared rectangle never takes a piece. No
 // early exit: the plain loop runs faster than a branch per rectangle.
 bool FreeRectList::AnyFits(int32_t l, int32_t h) const {
   int fits = 0;
-  for (const FreeRect& r : Rects)
+  for (const AutoFreeRect& r : Rects)
     fits |= (l <= r.x1 - r.x) & (h <= r.y1 - r.y);
   return fits != 0;
 }
 
 bool FreeRectList::AnyFitsEitherWay(int32_t shorter, int32_t longer) const {
   int fits = 0;
-  for (const FreeRect& r : Rects) {
+  for (const AutoFreeRect& r : Rects) {
     const int32_t w = r.x1 - r.x;
     const int32_t d = r.y1 - r.y;
     fits |= (shorter <= std::min(w, d)) & (longer <= std::max(w, d));
@@ -119,74 +123,90 @@ bool FreeRectList::AnyFitsEitherWay(int32_t shorter, int32_t longer) const {
 }
 
 bool FreeRectList::Fit(int32_t l, int32_t h, bool canRotate) {
-  bool found = false;
   int32_t best = INT32_MAX;
-  for (FreeRect& r : Rects) {
+  AutoFreeRect* bestRect = nullptr;
+  bool bestTurned = false;
+  // Whether the list is in score order already, with nothing cleared.
+  bool ordered = true;
+  int32_t last = INT32_MIN;
+  for (AutoFreeRect& r : Rects) {
     const int32_t w = r.x1 - r.x;
     const int32_t d = r.y1 - r.y;
-    if (w == 0 || d == 0)
+    if (w == 0 || d == 0) [[unlikely]] {
+      // Takes nothing and keeps its score.
+      ordered = ordered && !IsCleared(r) && r.score >= last;
+      last = r.score;
       continue;
-    r.score = INT32_MAX;
-    const bool asEntered = l <= w && h <= d;
-    const bool turned = canRotate && h <= w && l <= d;
-    if (!asEntered && !turned)
-      continue;
+    }
+    const bool asEntered = (l <= w) & (h <= d);
+    const bool turned = canRotate & (h <= w) & (l <= d);
     const int32_t a = asEntered ? std::min(w - l, d - h) : INT32_MAX;
     const int32_t b = turned ? std::min(w - h, d - l) : INT32_MAX;
-    const bool turn = !asEntered || b < a;
-    r.score = turn ? b : a;
+    // Turned only when that leaves the smaller gap (or the piece fits no
+    // other way); a rectangle it fits neither way scores the largest.
+    const int32_t score = b < a ? b : a;
+    r.score = score;
     // The first rectangle with the lowest score heads the list after the
     // stable sort of Place.
-    if (!found || r.score < best) {
-      best = r.score;
-      BestL = turn ? h : l;
-      BestH = turn ? l : h;
-      BestRotated = turn ? 1 : 0;
+    if (score < best) {
+      best = score;
+      bestRect = &r;
+      bestTurned = b < a;
     }
-    found = true;
+    ordered = ordered && score >= last;
+    last = score;
   }
-  return found;
+  InScoreOrder = ordered;
+  if (bestRect == nullptr)
+    return false;
+  BestL = bestTurned ? h : l;
+  BestH = bestTurned ? l : h;
+  BestRotated = bestTurned ? 1 : 0;
+  return true;
 }
 
+// The stable order by score, cleared entries left out. A short list is
+// sorted by insertion, which costs little on a list that was in order for
+// the last piece; in a long one the rectangles the piece fits go first,
+// sorted, then every other one, whose score is the largest, in its old
+// order.
 void FreeRectList::SortByScore() {
   const size_t n = Rects.size();
+  AutoFreeRect* items = Rects.data();
+  size_t count = 0;
   if (n <= 32) {
-    for (size_t i = 1; i < n; ++i) {
-      if (Rects[i].score >= Rects[i - 1].score)
+    for (size_t i = 0; i < n; ++i) {
+      const AutoFreeRect r = items[i];
+      if (IsCleared(r))
         continue;
-      const FreeRect item = Rects[i];
-      size_t j = i;
-      while (j > 0 && Rects[j - 1].score > item.score) {
-        Rects[j] = Rects[j - 1];
-        --j;
-      }
-      Rects[j] = item;
+      size_t j = count++;
+      for (; j > 0 && items[j - 1].score > r.score; --j)
+        items[j] = items[j - 1];
+      items[j] = r;
     }
+    Rects.resize(count);
     return;
   }
-  // Bottom-up merge sort into a scratch list that lives as long as the
-  // list, so long lists cost no allocation per placement.
   Scratch.resize(n);
-  std::vector<FreeRect>* from = &Rects;
-  std::vector<FreeRect>* to = &Scratch;
-  for (size_t width = 1; width < n; width *= 2) {
-    for (size_t lo = 0; lo < n; lo += 2 * width) {
-      const size_t mid = std::min(lo + width, n);
-      const size_t hi = std::min(lo + 2 * width, n);
-      std::merge((*from).begin() + lo, (*from).begin() + mid, (*from).begin() + mid, (*from).begin() + hi,
-                 (*to).begin() + lo, [](const FreeRect& a, const FreeRect& b) { return a.score < b.score; });
-    }
-    std::swap(from, to);
-  }
-  if (from != &Rects)
-    Rects.swap(Scratch);
+  AutoFreeRect* out = Scratch.data();
+  for (size_t i = 0; i < n; ++i)
+    if (items[i].score != INT32_MAX && !IsCleared(items[i]))
+      out[count++] = items[i];
+  std::stable_sort(out, out + count,
+                   [](const AutoFreeRect& a, const AutoFreeRect& b) { return a.score < b.score; });
+  for (size_t i = 0; i < n; ++i)
+    if (items[i].score == INT32_MAX && !IsCleared(items[i]))
+      out[count++] = items[i];
+  Scratch.resize(count);
+  Rects.swap(Scratch);
 }
 
 AutoCell FreeRectList::Place(int32_t splitValue) {
   Settled = false;
-  RemoveCleared(Rects);
-  SortByScore();
-  const FreeRect r = Rects.front();
+  if (!InScoreOrder)
+    SortByScore();
+  InScoreOrder = false;
+  const AutoFreeRect r = Rects.front();
   AutoCell cell;
   cell.x = r.x;
   cell.y = r.y;
@@ -196,21 +216,48 @@ AutoCell FreeRectList::Place(int32_t splitValue) {
   Pieces.push_back(cell);
   const int32_t x2 = cell.x1;
   const int32_t y2 = cell.y1;
-  FreeRect& slot = Rects.front();
-  slot = FreeRect{};
+  // The rest of R: `slot` takes R's place in the list, `below` goes last.
+  AutoFreeRect slot;
+  AutoFreeRect below;
+  uint8_t firstCut = Leaf;  // the cut that goes right across R
   if (x2 < r.x1 && y2 < r.y1) {
     if (splitValue > 5) {
       slot = MakeRect(x2, r.y, r.x1, y2);
-      Rects.push_back(MakeRect(r.x, y2, r.x1, r.y1));
+      below = MakeRect(r.x, y2, r.x1, r.y1);
+      firstCut = AlongY;
     } else {
       slot = MakeRect(x2, r.y, r.x1, r.y1);
-      Rects.push_back(MakeRect(r.x, y2, x2, r.y1));
+      below = MakeRect(r.x, y2, x2, r.y1);
+      firstCut = AlongX;
     }
   } else if (x2 < r.x1) {
     slot = MakeRect(x2, r.y, r.x1, r.y1);
   } else if (y2 < r.y1) {
     slot = MakeRect(r.x, y2, r.x1, r.y1);
   }
+  // In the tree R's leaf becomes the node of the cuts made in it, with the
+  // piece and the rest as leaves; a piece that fills R takes over its leaf.
+  if (HasTree && r.leaf >= 0 && !IsCleared(slot)) {
+    const int32_t piece = NewNode(cell.x, cell.y, x2, y2);
+    slot.leaf = NewNode(slot.x, slot.y, slot.x1, slot.y1);
+    if (firstCut == Leaf) {
+      SplitLeaf(r.leaf, x2 < r.x1 ? AlongX : AlongY, piece, slot.leaf);
+    } else {
+      below.leaf = NewNode(below.x, below.y, below.x1, below.y1);
+      if (firstCut == AlongY) {
+        const int32_t inner = NewNode(r.x, r.y, r.x1, y2);
+        SplitLeaf(inner, AlongX, piece, slot.leaf);
+        SplitLeaf(r.leaf, AlongY, inner, below.leaf);
+      } else {
+        const int32_t inner = NewNode(r.x, r.y, x2, r.y1);
+        SplitLeaf(inner, AlongY, piece, below.leaf);
+        SplitLeaf(r.leaf, AlongX, inner, slot.leaf);
+      }
+    }
+  }
+  Rects.front() = slot;
+  if (firstCut != Leaf)
+    Rects.push_back(below);
   // What replaces R lies inside it: the largest extents fall only when R
   // had one of them.
   const int32_t w = r.x1 - r.x;
@@ -221,29 +268,28 @@ AutoCell FreeRectList::Place(int32_t splitValue) {
 }
 
 void FreeRectList::Merge() {
+  InScoreOrder = false;
   // Nothing changed since a merge pass that joined nothing: this one would
   // join nothing either.
   if (Settled)
     return;
-  if (Rects.size() <= 2) {
-    RefreshBounds();
+  if (Rects.size() <= 2)
     return;
-  }
   bool merged = false;
   for (int pass = 0; pass < 3; ++pass) {
     bool joinedAny = false;
     const size_t n = Rects.size();
     for (size_t a = 0; a + 1 < n; ++a) {
-      FreeRect& A = Rects[a];
+      AutoFreeRect& A = Rects[a];
       if (IsCleared(A))
         continue;
       for (size_t b = a + 1; b < n; ++b) {
-        FreeRect& B = Rects[b];
+        AutoFreeRect& B = Rects[b];
         // Every case shares both ends of the edge: the same x range or
         // the same y range.
         if (((A.x == B.x) & (A.x1 == B.x1)) == 0 && ((A.y == B.y) & (A.y1 == B.y1)) == 0)
           continue;
-        FreeRect joined = B;
+        AutoFreeRect joined = B;
         if (A.x == B.x && A.y == B.y1 && A.x1 == B.x1) {  // A on top of B
           joined.x1 = A.x1;
           joined.y1 = A.y1;
@@ -259,16 +305,27 @@ void FreeRectList::Merge() {
         } else {
           continue;
         }
-        if (Rule == AutoMergeRule::Cuttable && !JoinKeepsCuttable(a, b, joined))
-          continue;
-        B = joined;
+        if (Rule == AutoMergeRule::Cuttable) {
+          if (!JoinKeepsCuttable(a, b, joined, true))
+            continue;
+        } else {
+          HasTree = false;
+        }
+        // (B keeps its leaf, which the check may have just given it.)
+        B.x = joined.x;
+        B.y = joined.y;
+        B.x1 = joined.x1;
+        B.y1 = joined.y1;
         A.x = A.y = A.x1 = A.y1 = 0;
+        A.leaf = -1;
+        // The joined rectangle holds both: the largest extents can only grow.
+        Widen(joined.x1 - joined.x, joined.y1 - joined.y);
         merged = joinedAny = true;
         break;
       }
     }
     if (merged)
-      RemoveCleared(Rects);
+      Rects.erase(std::remove_if(Rects.begin(), Rects.end(), IsCleared<AutoFreeRect>), Rects.end());
     // A pass that joined nothing leaves the list as it was, and so would
     // every pass after it.
     if (!joinedAny) {
@@ -278,19 +335,94 @@ void FreeRectList::Merge() {
   }
   if (merged)
     ++EpochCount;
-  RefreshBounds();
 }
 
-// The pieces and free rectangles of a sheet tile it and can be cut apart.
-// Joining A and B removes the cut between them. When the line of that cut
-// ends where their shared edge ends, the two filled the region that cut
-// divided from end to end, and the joined rectangle fills it the same way:
-// the sheet stays cuttable. When the line runs on past the shared edge
-// (beside other pieces), whether some other order of cuts still works is
-// decided by trying.
-bool FreeRectList::JoinKeepsCuttable(size_t a, size_t b, const FreeRect& joined) {
-  const FreeRect& A = Rects[a];
-  const FreeRect& B = Rects[b];
+bool FreeRectList::JoinKeepsCuttable(size_t a, size_t b) {
+  const AutoFreeRect& A = Rects[a];
+  const AutoFreeRect& B = Rects[b];
+  AutoFreeRect joined = B;
+  joined.x = std::min(A.x, B.x);
+  joined.y = std::min(A.y, B.y);
+  joined.x1 = std::max(A.x1, B.x1);
+  joined.y1 = std::max(A.y1, B.y1);
+  return JoinKeepsCuttable(a, b, joined, false);
+}
+
+// The pieces and free rectangles of a sheet tile it and can be cut apart,
+// as its cut tree records. Joining A and B removes the cut between them,
+// which is one of the cuts of the lowest node holding both; the strips on
+// either side of it, whose union is a rectangle, hold A and B. The sheet
+// stays cuttable exactly when what lies in those two strips does: the rest
+// of the tree cuts the sheet down to their union as before, and a region
+// cut from a cuttable sheet is itself cuttable. When A and B are the
+// strips, the join is plainly kept.
+bool FreeRectList::JoinKeepsCuttable(size_t a, size_t b, const AutoFreeRect& joined, bool commit) {
+  if (!HasTree) {
+    // The sheets of some jobs never need the tree: it is made when first
+    // needed and kept up from then on.
+    if (!CutRunsOn(a, b))
+      return true;
+    TreeWanted = 3;
+    if (!BuildTree())
+      return FullCheck(a, b, joined);
+  }
+  const int32_t la = Rects[a].leaf;
+  const int32_t lb = Rects[b].leaf;
+  const AutoFreeRect& B = Rects[b];
+  int32_t ci = la;
+  int32_t n = Nodes[size_t(la)].parent;
+  while (n >= 0) {
+    const Node& N = Nodes[size_t(n)];
+    if (N.x <= B.x && B.x1 <= N.x1 && N.y <= B.y && B.y1 <= N.y1)
+      break;
+    ci = n;
+    n = N.parent;
+  }
+  int32_t cj = lb;
+  while (cj >= 0 && Nodes[size_t(cj)].parent != n)
+    cj = Nodes[size_t(cj)].parent;
+  if (n < 0 || cj < 0)  // cannot happen while the tree matches the sheet
+    return FullCheck(a, b, joined);
+  if (ci != la || cj != lb) {
+    TreeWanted = 3;
+    Boxes.clear();
+    CollectLeaves(ci, la, lb);
+    CollectLeaves(cj, la, lb);
+    Boxes.push_back(Box{joined.x, joined.y, joined.x1, joined.y1, lb});
+    if (!Cuttable(Boxes, 0, Boxes.size(), true))
+      return false;
+  }
+  if (!commit)
+    return true;
+  // The two strips give way to the cut tree of what they hold.
+  const auto [prev, after] = Around(ci, cj);
+  int32_t with = lb;
+  Node& leafB = Nodes[size_t(lb)];
+  leafB.x = joined.x;
+  leafB.y = joined.y;
+  leafB.x1 = joined.x1;
+  leafB.y1 = joined.y1;
+  if (ci != la || cj != lb) {
+    FreeInner(ci);
+    FreeInner(cj);
+    with = Build(0, Boxes.size(), true);
+    if (with < 0) {  // cannot happen: the same sweep found the cuts above
+      HasTree = false;
+      return true;
+    }
+  }
+  Unused.push_back(la);
+  Splice(n, prev, after, with);
+  return true;
+}
+
+// Whether the line of the cut between A and B runs on past their shared
+// edge (beside other pieces). When it does not, the two filled the region
+// that cut divided from end to end, and the joined rectangle fills it the
+// same way: the sheet stays cuttable.
+bool FreeRectList::CutRunsOn(size_t a, size_t b) const {
+  const AutoFreeRect& A = Rects[a];
+  const AutoFreeRect& B = Rects[b];
   const bool acrossY = A.x == B.x && A.x1 == B.x1;  // one above the other: the edge runs along x
   const int32_t line = acrossY ? (A.y == B.y1 ? A.y : A.y1) : (A.x == B.x1 ? A.x : A.x1);
   const int32_t from = acrossY ? A.x : A.y;
@@ -308,19 +440,220 @@ bool FreeRectList::JoinKeepsCuttable(size_t a, size_t b, const FreeRect& joined)
   for (size_t i = 0; i < Rects.size() && !runs; ++i)
     runs =
         i != a && i != b && !IsCleared(Rects[i]) && runsOn(Rects[i].x, Rects[i].y, Rects[i].x1, Rects[i].y1);
-  if (!runs)
+  return runs;
+}
+
+// Without a tree (a sheet that was not cuttable to begin with): the whole
+// sheet is tried.
+bool FreeRectList::FullCheck(size_t a, size_t b, const AutoFreeRect& joined) {
+  if (!CutRunsOn(a, b))
     return true;
-  Boxes.assign(Pieces.begin(), Pieces.end());
+  Cells.assign(Pieces.begin(), Pieces.end());
   for (size_t i = 0; i < Rects.size(); ++i)
     if (i != a && i != b && !IsCleared(Rects[i]))
-      Boxes.push_back(CellOf(Rects[i]));
-  Boxes.push_back(CellOf(joined));
-  return AutoBoxesCuttable(Boxes);
+      Cells.push_back(AutoCell{Rects[i].x, Rects[i].y, Rects[i].x1, Rects[i].y1, 0});
+  Cells.push_back(AutoCell{joined.x, joined.y, joined.x1, joined.y1, 0});
+  return AutoBoxesCuttable(Cells);
+}
+
+// Leaf n is cut into a and b (in the order of the cut); when its parent is
+// cut the same way, a and b become the parent's children in its place.
+void FreeRectList::SplitLeaf(int32_t n, uint8_t kind, int32_t a, int32_t b) {
+  Node& node = Nodes[size_t(n)];
+  node.kind = kind;
+  node.first = a;
+  Nodes[size_t(a)].prev = -1;
+  Nodes[size_t(a)].next = b;
+  Nodes[size_t(b)].prev = a;
+  Nodes[size_t(b)].next = -1;
+  Nodes[size_t(a)].parent = n;
+  Nodes[size_t(b)].parent = n;
+  const int32_t p = node.parent;
+  if (p >= 0 && Nodes[size_t(p)].kind == kind) {
+    const auto [prev, after] = Around(n, n);
+    Splice(p, prev, after, n);
+  }
+}
+
+// The neighbours, in the list of `parent`'s children, of its children a
+// and b, which are neighbours themselves (or a twice): the one before
+// (-1 for none) and the one after (-1 for none).
+std::pair<int32_t, int32_t> FreeRectList::Around(int32_t a, int32_t b) const {
+  const bool aFirst = a == b || Nodes[size_t(a)].next == b;
+  return {Nodes[size_t(aFirst ? a : b)].prev, Nodes[size_t(aFirst ? b : a)].next};
+}
+
+// The children of `parent` between `prev` and `after` (as Around gives
+// them) give way to `with`. A node cut the same way as the parent hands it
+// its children instead, and a parent left with one child gives way to it,
+// so that no node is cut the same way as its parent.
+void FreeRectList::Splice(int32_t parent, int32_t prev, int32_t after, int32_t with) {
+  Node& w = Nodes[size_t(with)];
+  int32_t begin = with;
+  int32_t end = with;
+  if (w.kind != Leaf && w.kind == Nodes[size_t(parent)].kind) {
+    begin = w.first;
+    for (int32_t c = w.first; c >= 0; c = Nodes[size_t(c)].next) {
+      Nodes[size_t(c)].parent = parent;
+      end = c;
+    }
+    Unused.push_back(with);
+  } else {
+    w.parent = parent;
+  }
+  Node& p = Nodes[size_t(parent)];
+  if (prev < 0)
+    p.first = begin;
+  else
+    Nodes[size_t(prev)].next = begin;
+  Nodes[size_t(begin)].prev = prev;
+  Nodes[size_t(end)].next = after;
+  if (after >= 0)
+    Nodes[size_t(after)].prev = end;
+  if (prev < 0 && after < 0 && begin == end) {
+    // One child left: it takes the parent's place.
+    const int32_t grand = p.parent;
+    Unused.push_back(parent);
+    if (grand < 0) {
+      Root = begin;
+      Nodes[size_t(begin)].parent = -1;
+      Nodes[size_t(begin)].next = -1;
+      Nodes[size_t(begin)].prev = -1;
+    } else {
+      const auto [gp, ga] = Around(parent, parent);
+      Splice(grand, gp, ga, begin);
+    }
+  }
+}
+
+// Frees the inner nodes of the subtree at n; its leaves stay for the tree
+// built in its place.
+void FreeRectList::FreeInner(int32_t n) {
+  Stack.clear();
+  Stack.push_back(n);
+  while (!Stack.empty()) {
+    const int32_t c = Stack.back();
+    Stack.pop_back();
+    const Node& node = Nodes[size_t(c)];
+    if (node.kind == Leaf)
+      continue;
+    for (int32_t k = node.first; k >= 0; k = Nodes[size_t(k)].next)
+      Stack.push_back(k);
+    Unused.push_back(c);
+  }
+}
+
+void FreeRectList::CollectLeaves(int32_t n, int32_t skipA, int32_t skipB) {
+  Stack.clear();
+  Stack.push_back(n);
+  while (!Stack.empty()) {
+    const int32_t c = Stack.back();
+    Stack.pop_back();
+    const Node& node = Nodes[size_t(c)];
+    if (node.kind != Leaf) {
+      for (int32_t k = node.first; k >= 0; k = Nodes[size_t(k)].next)
+        Stack.push_back(k);
+    } else if (c != skipA && c != skipB) {
+      Boxes.push_back(Box{node.x, node.y, node.x1, node.y1, c});
+    }
+  }
+}
+
+// The cut tree of the boxes [lo, hi), found as Cuttable finds the cuts;
+// -1 when they cannot be cut apart.
+int32_t FreeRectList::Build(size_t lo, size_t hi, bool alongXFirst) {
+  if (hi - lo == 1)
+    return Boxes[lo].leaf;
+  for (int k = 0; k < 2; ++k) {
+    const bool alongX = (k == 0) == alongXFirst;
+    const auto first = Boxes.begin() + std::ptrdiff_t(lo);
+    const auto last = Boxes.begin() + std::ptrdiff_t(hi);
+    if (alongX)
+      std::sort(first, last, [](const Box& a, const Box& b) { return a.x < b.x; });
+    else
+      std::sort(first, last, [](const Box& a, const Box& b) { return a.y < b.y; });
+    auto start = [&](size_t i) { return alongX ? Boxes[i].x : Boxes[i].y; };
+    auto end = [&](size_t i) { return alongX ? Boxes[i].x1 : Boxes[i].y1; };
+    int32_t reach = end(lo);
+    bool split = false;
+    Box region = Boxes[lo];
+    for (size_t i = lo + 1; i < hi; ++i) {
+      split = split || start(i) >= reach;
+      reach = std::max(reach, end(i));
+      region.x = std::min(region.x, Boxes[i].x);
+      region.y = std::min(region.y, Boxes[i].y);
+      region.x1 = std::max(region.x1, Boxes[i].x1);
+      region.y1 = std::max(region.y1, Boxes[i].y1);
+    }
+    if (!split)
+      continue;
+    const int32_t node = NewNode(region.x, region.y, region.x1, region.y1);
+    Nodes[size_t(node)].kind = alongX ? AlongX : AlongY;
+    int32_t tail = -1;
+    auto link = [&](size_t from, size_t to) {
+      const int32_t child = Build(from, to, !alongX);
+      if (child < 0)
+        return false;
+      Nodes[size_t(child)].parent = node;
+      Nodes[size_t(child)].next = -1;
+      Nodes[size_t(child)].prev = tail;
+      if (tail < 0)
+        Nodes[size_t(node)].first = child;
+      else
+        Nodes[size_t(tail)].next = child;
+      tail = child;
+      return true;
+    };
+    size_t group = lo;
+    reach = end(lo);
+    for (size_t i = lo + 1; i < hi; ++i) {
+      if (start(i) >= reach) {
+        if (!link(group, i))
+          return -1;
+        group = i;
+      }
+      reach = std::max(reach, end(i));
+    }
+    return link(group, hi) ? node : -1;
+  }
+  return -1;
+}
+
+// The tree of the sheet from its pieces and rectangles; false, and no
+// tree, when they cannot be cut apart.
+bool FreeRectList::BuildTree() {
+  Nodes.clear();
+  Unused.clear();
+  Boxes.clear();
+  Root = -1;
+  HasTree = false;
+  for (const AutoCell& p : Pieces)
+    Boxes.push_back(Box{p.x, p.y, p.x1, p.y1, NewNode(p.x, p.y, p.x1, p.y1)});
+  for (AutoFreeRect& r : Rects) {
+    r.leaf = -1;
+    if (!IsCleared(r)) {
+      r.leaf = NewNode(r.x, r.y, r.x1, r.y1);
+      Boxes.push_back(Box{r.x, r.y, r.x1, r.y1, r.leaf});
+    }
+  }
+  if (Boxes.empty())
+    return false;
+  Root = Build(0, Boxes.size(), true);
+  if (Root < 0) {
+    for (AutoFreeRect& r : Rects)
+      r.leaf = -1;
+    Nodes.clear();
+    return false;
+  }
+  Nodes[size_t(Root)].parent = -1;
+  Nodes[size_t(Root)].prev = Nodes[size_t(Root)].next = -1;
+  HasTree = true;
+  return true;
 }
 
 int64_t FreeRectList::CollectLeftovers(int32_t sheetSerial, std::vector<FreeSpace>& leftovers) const {
   int64_t sum = 0;
-  for (const FreeRect& r : Rects) {
+  for (const AutoFreeRect& r : Rects) {
     const int64_t g = int64_t(r.x1 - r.x) + int64_t(r.y1 - r.y);
     if (g <= 0)
       continue;

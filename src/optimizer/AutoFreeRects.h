@@ -4,6 +4,7 @@
 // rectangles that share a full edge where the sheet stays cuttable.
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "optimizer/Auto_struct.h"
@@ -30,6 +31,17 @@ enum class AutoMergeRule {
 // rectangles are reordered.
 bool AutoBoxesCuttable(std::vector<AutoCell>& boxes);
 
+// A free rectangle of the list: as FreeRect, with the leaf of the sheet's
+// cut tree that it is.
+struct AutoFreeRect {
+  int32_t score = 0;  // of the piece last tried here; smaller is better
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t x1 = 0;
+  int32_t y1 = 0;
+  int32_t leaf = -1;
+};
+
 class FreeRectList {
  public:
   FreeRectList() { Rects.reserve(100); }
@@ -51,6 +63,13 @@ class FreeRectList {
     const int32_t shorter = std::min(l, h);
     const int32_t longer = std::max(l, h);
     return shorter <= MaxShorter && longer <= MaxLonger && AnyFitsEitherWay(shorter, longer);
+  }
+  // Whether the piece is within the largest extents of the rectangles: when
+  // not, it fits none. A caller that goes on to Fit learns the rest there.
+  bool WithinBounds(int32_t l, int32_t h, bool canRotate) const {
+    if (!canRotate)
+      return l <= MaxW && h <= MaxD;
+    return std::min(l, h) <= MaxShorter && std::max(l, h) <= MaxLonger;
   }
 
   // Scores every rectangle for the piece by the smaller gap it would leave
@@ -74,11 +93,16 @@ class FreeRectList {
     Settled = false;
   }
 
+  // Whether joining rectangles a and b of Items(), which share a full edge,
+  // leaves the pieces and free rectangles guillotine-cuttable; changes
+  // nothing that shows.
+  bool JoinKeepsCuttable(size_t a, size_t b);
+
   // Appends every non-empty rectangle to the leftovers and returns the sum
   // of their lengths and widths.
   int64_t CollectLeftovers(int32_t sheetSerial, std::vector<FreeSpace>& leftovers) const;
 
-  const std::vector<FreeRect>& Items() const { return Rects; }
+  const std::vector<AutoFreeRect>& Items() const { return Rects; }
 
   // Changes when the free space can have grown (a new sheet, a merge that
   // joined something). Between two changes placing only shrinks it, so a
@@ -86,19 +110,84 @@ class FreeRectList {
   uint64_t Epoch() const { return EpochCount; }
 
  private:
+  // A node of the sheet's cut tree: a leaf is a piece or a free rectangle,
+  // any other node is cut right across into its children, which lie side
+  // by side along x (cuts at constant x) or along y, in that order. No
+  // child is cut the same way as its parent, so the children of a node are
+  // the strips between all of its cuts.
+  struct Node {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t x1 = 0;
+    int32_t y1 = 0;
+    int32_t parent = -1;
+    int32_t first = -1;  // first child
+    int32_t prev = -1;   // siblings
+    int32_t next = -1;
+    uint8_t kind = 0;  // Leaf, AlongX or AlongY
+  };
+  static constexpr uint8_t Leaf = 0;
+  static constexpr uint8_t AlongX = 1;
+  static constexpr uint8_t AlongY = 2;
+  // A box of a cuttability check: a leaf of the tree.
+  struct Box {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t x1 = 0;
+    int32_t y1 = 0;
+    int32_t leaf = -1;
+  };
+
   void SortByScore();
-  bool JoinKeepsCuttable(size_t a, size_t b, const FreeRect& joined);
+  bool JoinKeepsCuttable(size_t a, size_t b, const AutoFreeRect& joined, bool commit);
+  bool CutRunsOn(size_t a, size_t b) const;
+  bool FullCheck(size_t a, size_t b, const AutoFreeRect& joined);
   bool AnyFits(int32_t l, int32_t h) const;
   bool AnyFitsEitherWay(int32_t shorter, int32_t longer) const;
+  void RefreshBounds();
+  void Widen(int32_t w, int32_t d) {
+    MaxW = std::max(MaxW, w);
+    MaxD = std::max(MaxD, d);
+    MaxShorter = std::max(MaxShorter, std::min(w, d));
+    MaxLonger = std::max(MaxLonger, std::max(w, d));
+  }
 
-  std::vector<FreeRect> Rects;
-  std::vector<FreeRect> Scratch;
+  int32_t NewNode(int32_t x, int32_t y, int32_t x1, int32_t y1) {
+    const Node node{x, y, x1, y1, -1, -1, -1, -1, Leaf};
+    if (Unused.empty()) {
+      Nodes.push_back(node);
+      return int32_t(Nodes.size() - 1);
+    }
+    const int32_t n = Unused.back();
+    Unused.pop_back();
+    Nodes[size_t(n)] = node;
+    return n;
+  }
+  void FreeInner(int32_t n);
+  void SplitLeaf(int32_t n, uint8_t kind, int32_t a, int32_t b);
+  std::pair<int32_t, int32_t> Around(int32_t a, int32_t b) const;
+  void Splice(int32_t parent, int32_t prev, int32_t after, int32_t with);
+  bool BuildTree();
+  int32_t Build(size_t lo, size_t hi, bool alongXFirst);
+  void CollectLeaves(int32_t n, int32_t skipA, int32_t skipB);
+
+  std::vector<AutoFreeRect> Rects;
+  std::vector<AutoFreeRect> Scratch;
   // The pieces placed on this sheet, and scratch for the cuttability check.
   std::vector<AutoCell> Pieces;
-  std::vector<AutoCell> Boxes;
+  std::vector<AutoCell> Cells;
+  // The cut tree of the sheet, when it has one (Cuttable rule).
+  std::vector<Node> Nodes;
+  std::vector<int32_t> Unused;  // nodes free for reuse
+  std::vector<Box> Boxes;
+  std::vector<int32_t> Stack;
+  int32_t Root = -1;
+  bool HasTree = false;
+  int32_t TreeWanted = 0;  // sheets to come that start with a tree, as one lately needed it
   AutoMergeRule Rule = AutoMergeRule::Cuttable;
   uint64_t EpochCount = 1;
-  bool Settled = false;  // the last merge pass joined nothing, and nothing was placed since
+  bool Settled = false;       // the last merge pass joined nothing, and nothing was placed since
+  bool InScoreOrder = false;  // by the last Fit, with nothing cleared
   int32_t BestL = 0;
   int32_t BestH = 0;
   uint8_t BestRotated = 0;
@@ -108,5 +197,4 @@ class FreeRectList {
   int32_t MaxD = 0;
   int32_t MaxShorter = 0;
   int32_t MaxLonger = 0;
-  void RefreshBounds();
 };

@@ -121,6 +121,56 @@ inline int32_t AutoSheetFactor(uint64_t partArea, int32_t length, int32_t width)
   return f > uint64_t(INT32_MAX) ? INT32_MAX : int32_t(f);
 }
 
+// The 32-bit Mersenne Twister of the C++ standard (std::mt19937), started
+// from a 32-bit seed by its own initialisation, worked out only as far as
+// the draws reach: the state is initialised and regenerated a few words at
+// a time, in the order the whole regeneration would take them, so the
+// values are those of std::mt19937 while a trial of a few hundred draws
+// pays for neither the whole initialisation nor a whole regeneration.
+class AutoMersenneTwister {
+ public:
+  explicit AutoMersenneTwister(uint32_t seed) { X[0] = seed; }
+  uint32_t operator()() {
+    if (Index == Ready)
+      Regenerate();
+    uint32_t z = X[Index++];
+    z ^= z >> 11;
+    z ^= (z << 7) & 0x9d2c5680u;
+    z ^= (z << 15) & 0xefc60000u;
+    return z ^ (z >> 18);
+  }
+
+ private:
+  static constexpr uint32_t N = 624;
+  static constexpr uint32_t M = 397;
+  static constexpr uint32_t Step = 16;  // words regenerated at a time; divides N
+
+  // Regenerates the next Step words. Word i of the first regeneration
+  // reads the initial words i + 1 and i + M (from i = N - M on, a word
+  // already regenerated), so the initialisation only goes that far.
+  void Regenerate() {
+    if (Index == N)
+      Index = Ready = 0;
+    const uint32_t end = Ready + Step;
+    if (Started < N) {
+      const uint32_t need = end + M < N ? end + M : N;
+      for (uint32_t k = Started; k < need; ++k)
+        X[k] = 1812433253u * (X[k - 1] ^ (X[k - 1] >> 30)) + k;
+      Started = need;
+    }
+    for (uint32_t i = Ready; i < end; ++i) {
+      const uint32_t y = (X[i] & 0x80000000u) | (X[i + 1 == N ? 0 : i + 1] & 0x7fffffffu);
+      X[i] = X[i + M < N ? i + M : i + M - N] ^ (y >> 1) ^ ((y & 1u) ? 0x9908b0dfu : 0u);
+    }
+    Ready = end;
+  }
+
+  uint32_t X[N];
+  uint32_t Started = 1;  // state words initialised
+  uint32_t Ready = 0;    // words of this round regenerated
+  uint32_t Index = 0;    // the next word to give
+};
+
 // The random source of one trial: a 32-bit Mersenne Twister started by its
 // own initialisation from a 32-bit key, the run's seed and the trial number
 // mixed by the SplitMix finaliser. That start costs a few thousand
@@ -134,7 +184,7 @@ class AutoTrialRandom {
  public:
   AutoTrialRandom(uint64_t runSeed, int32_t trial)
       : Engine(uint32_t(Mix(runSeed ^ Mix(uint64_t(uint32_t(trial)) + 0x632BE59BD9B4E019ull)) >> 32)) {}
-  uint32_t Next() { return uint32_t(Engine()); }
+  uint32_t Next() { return Engine(); }
   // Uniform in [0, bound), bound >= 1, by rejection of the uneven top range.
   uint32_t Below(uint32_t bound) {
     const uint64_t range = uint64_t(1) << 32;
@@ -163,5 +213,5 @@ class AutoTrialRandom {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
   }
-  std::mt19937 Engine;
+  AutoMersenneTwister Engine;
 };

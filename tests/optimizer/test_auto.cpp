@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <stdexcept>
 #include <thread>
 #include <tuple>
@@ -329,6 +330,18 @@ TEST(AutoOptimizer, TheYieldOfASheet) {
   const int32_t huge = int32_t(1) << 30;
   EXPECT_EQ(AutoSheetFactor(uint64_t(1) << 60, huge, huge), 100);
   EXPECT_EQ(AutoSheetFactor(uint64_t(1) << 59, huge, huge), 50);
+}
+
+// The trials draw the values of the standard engine, however far they
+// draw: into the first regeneration, across it and beyond the next.
+TEST(AutoOptimizer, TrialsDrawTheValuesOfTheStandardMersenneTwister) {
+  for (const uint32_t seed : {0u, 1u, 5489u, 0x9E3779B9u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 standard(seed);
+    AutoMersenneTwister ours(seed);
+    for (int k = 0; k < 3 * 624 + 7; ++k)
+      ASSERT_EQ(ours(), uint32_t(standard())) << "draw " << k;
+  }
 }
 
 struct BadInput {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <random>
 #include <tuple>
 #include <vector>
 
@@ -25,7 +26,7 @@ FreeRect Rect(int32_t x, int32_t y, int32_t x1, int32_t y1) {
 
 std::vector<Coords> CoordsOf(const FreeRectList& list) {
   std::vector<Coords> out;
-  for (const FreeRect& r : list.Items())
+  for (const AutoFreeRect& r : list.Items())
     out.emplace_back(r.x, r.y, r.x1, r.y1);
   return out;
 }
@@ -276,6 +277,64 @@ TEST(AutoFreeRects, GuillotineCutsSeparateBoxes) {
   EXPECT_TRUE(AutoBoxesCuttable(grid));
   std::vector<AutoCell> none;
   EXPECT_TRUE(AutoBoxesCuttable(none));
+}
+
+// Sheets filled at random, with merges between: every join of two
+// rectangles that share a full edge is judged as trying the whole sheet
+// judges it.
+TEST(AutoFreeRects, AJoinIsKeptExactlyWhenTheWholeSheetStaysCuttable) {
+  std::mt19937 random(20261214);
+  auto in = [&](int32_t lo, int32_t hi) { return lo + int32_t(random() % uint32_t(hi - lo + 1)); };
+  int32_t kept = 0;
+  int32_t refused = 0;
+  for (int sheet = 0; sheet < 400; ++sheet) {
+    const int32_t length = in(40, 300);
+    const int32_t width = in(40, 300);
+    FreeRectList list;
+    list.Reset(length, width);
+    std::vector<AutoCell> pieces;
+    for (int step = 0; step < 80; ++step) {
+      const int32_t l = in(1, std::max(1, length / in(2, 6)));
+      const int32_t h = in(1, std::max(1, width / in(2, 6)));
+      const bool canRotate = in(0, 3) != 0;
+      if (list.CanFit(l, h, canRotate)) {
+        ASSERT_TRUE(list.Fit(l, h, canRotate));
+        pieces.push_back(list.Place(in(0, 9)));
+      }
+      if (step % 4 != 3)
+        continue;
+      const std::vector<AutoFreeRect> rects = list.Items();
+      for (size_t a = 0; a < rects.size(); ++a) {
+        for (size_t b = a + 1; b < rects.size(); ++b) {
+          const AutoFreeRect& A = rects[a];
+          const AutoFreeRect& B = rects[b];
+          const bool stacked = A.x == B.x && A.x1 == B.x1 && (A.y1 == B.y || B.y1 == A.y);
+          const bool sideBySide = A.y == B.y && A.y1 == B.y1 && (A.x1 == B.x || B.x1 == A.x);
+          if (!stacked && !sideBySide)
+            continue;
+          std::vector<AutoCell> boxes = pieces;
+          for (size_t i = 0; i < rects.size(); ++i)
+            if (i != a && i != b && rects[i].x1 > rects[i].x)
+              boxes.push_back(AutoCell{rects[i].x, rects[i].y, rects[i].x1, rects[i].y1, 0});
+          boxes.push_back(AutoCell{std::min(A.x, B.x), std::min(A.y, B.y), std::max(A.x1, B.x1),
+                                   std::max(A.y1, B.y1), 0});
+          const bool whole = AutoBoxesCuttable(boxes);
+          ASSERT_EQ(list.JoinKeepsCuttable(a, b), whole) << "sheet " << sheet << " step " << step;
+          ASSERT_EQ(list.JoinKeepsCuttable(b, a), whole);
+          (whole ? kept : refused) += 1;
+        }
+      }
+      list.Merge();
+      std::vector<AutoCell> all = pieces;
+      for (const AutoFreeRect& r : list.Items())
+        if (r.x1 > r.x)
+          all.push_back(AutoCell{r.x, r.y, r.x1, r.y1, 0});
+      ASSERT_TRUE(AutoBoxesCuttable(all));
+    }
+  }
+  // Both answers come up often.
+  EXPECT_GT(kept, 200);
+  EXPECT_GT(refused, 200);
 }
 
 TEST(AutoFreeRects, MergingCanMakeRoomForAPieceThatDidNotFit) {
