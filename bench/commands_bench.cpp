@@ -1,21 +1,24 @@
 // Times the program's own commands on generated jobs, offscreen:
 //
-//   commands_bench [--trials N] [--repeat N] [--rows R]...
+//   commands_bench [--trials N] [--repeat N] [--rows R]... [--keep DIR]
 //
 // For each job of R part rows (default 100, 1,000 and 10,000; one piece
 // each, furniture sizes from a fixed seed, on 2800 x 2070 mm sheets with a
 // 4 mm blade) it times: File > Open of the job without a result, the
 // automatic calculation command on the list in the order it was typed (the
 // first calculation, which puts the list in order), the command again on
-// the list now in order, the optimiser alone on the same input, the results
-// display, File > Save of the job with its result, and File > Open of that
-// file (which shows the stored result). The two ratios are those of the
-// first and the later calculation to the optimiser alone (wall time).
-// --repeat N (default 21) runs the open and the three calculations N times
-// (the list opened afresh in typed order each time) and shows the median of
-// each: one run of a small job varies by a tenth. Each figure is the wall
-// time of one run in milliseconds; LoadSema is off so the open shows the
-// result.
+// the list now in order, the optimiser alone on the same input, a change of
+// the display unit right after that calculation (millimetres to
+// centimetres, in the settings dialog), the results display, File > Save of
+// the job with its result, and File > Open of that file (which shows the
+// stored result). The two ratios are those of the first and the later
+// calculation to the optimiser alone (wall time).
+// --repeat N (default 21) runs every command N times (the list opened
+// afresh in typed order for each round of calculations) and shows the
+// median of each: one run of a small job varies by a tenth. Each figure is
+// the wall time of one run in milliseconds; LoadSema is off so the open
+// shows the result. --keep DIR copies the saved files there (job<R>.lmj and
+// job<R>-result.lmj), to compare the bytes two builds write.
 // Between two commands the program waits for events, as it does between
 // two clicks, until the windows are still: they lay out and paint what the
 // last command changed there, not inside the next command's time.
@@ -28,10 +31,14 @@
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "platform/StringGrid.h"
+#include "settings/dlgSettings.h"
 #include "support/FileTree.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -142,6 +149,7 @@ int main(int argc, char** argv) {
   int trials = 0;  // 100 trials, the lowest setting (autoparam 0)
   int repeat = 21;
   std::vector<int> sizes;
+  QString keep;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--trials") && i + 1 < argc) {
       trials = std::atoi(argv[++i]);
@@ -149,8 +157,11 @@ int main(int argc, char** argv) {
       repeat = std::max(1, std::atoi(argv[++i]));
     } else if (!std::strcmp(argv[i], "--rows") && i + 1 < argc) {
       sizes.push_back(std::atoi(argv[++i]));
+    } else if (!std::strcmp(argv[i], "--keep") && i + 1 < argc) {
+      keep = QString::fromLocal8Bit(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: commands_bench [--trials 100|300|500] [--repeat N] [--rows R]...\n");
+      std::fprintf(stderr,
+                   "usage: commands_bench [--trials 100|300|500] [--repeat N] [--rows R]... [--keep DIR]\n");
       return 2;
     }
   }
@@ -179,8 +190,8 @@ int main(int argc, char** argv) {
   });
 
   std::printf("wall ms (CPU ms of all threads)\n");
-  std::printf("%8s %14s %14s %14s %14s %14s %14s %14s %8s %7s %7s\n", "rows", "open", "first calc", "calc",
-              "optimiser", "results", "save", "open+res", "placed", "first/o", "calc/o");
+  std::printf("%8s %14s %14s %14s %14s %14s %14s %14s %14s %8s %7s %7s\n", "rows", "open", "first calc",
+              "calc", "optimiser", "unit", "results", "save", "open+res", "placed", "first/o", "calc/o");
   for (int rows : sizes) {
     Application->SetArguments({QCoreApplication::applicationFilePath()});
     Application->Initialize();
@@ -201,7 +212,7 @@ int main(int argc, char** argv) {
 
     // Open, first calculation, optimiser alone and later calculation, as
     // often as asked; the median of each is shown.
-    std::vector<Timing> opens, firstCalcs, optimisers, calcs;
+    std::vector<Timing> opens, firstCalcs, optimisers, calcs, units;
     for (int k = 0; k < repeat; ++k) {
       nextFile = plain;
       Settle();
@@ -228,25 +239,48 @@ int main(int argc, char** argv) {
 
       Settle();
       calcs.push_back(TimeMs([&] { f.BStartAutoCalculationClick(); }));
+
+      // The display unit changed right after the calculation, and back.
+      Settle();
+      units.push_back(TimeMs([&] { FSettings->MeasurementRadioGroup->Item(1)->click(); }));
+      Settle();
+      FSettings->MeasurementRadioGroup->Item(0)->click();
     }
     const Timing open = Median(opens);
     const Timing firstCalc = Median(firstCalcs);
     const Timing optimiser = Median(optimisers);
     const Timing calc = Median(calcs);
-    Settle();
-    const Timing results = TimeMs([&] { f.ShowResults(); });
-    Settle();
-    const int placed = f.PlacedPartCount;
-    nextFile = withResult;
-    const Timing save = TimeMs([&] { f.SaveProject(true, false); });
-    Settle();
-    nextFile = withResult;
-    const Timing openResult = TimeMs([&] { f.OpenProject(false, 0); });
+    const Timing unit = Median(units);
+    // The results display, the save with the result and the open of that
+    // file, as often as asked.
+    std::vector<Timing> resultRuns, saves, openResults;
+    int placed = 0;
+    for (int k = 0; k < repeat; ++k) {
+      Settle();
+      resultRuns.push_back(TimeMs([&] { f.ShowResults(); }));
+      Settle();
+      placed = f.PlacedPartCount;
+      nextFile = withResult;
+      saves.push_back(TimeMs([&] { f.SaveProject(true, false); }));
+      Settle();
+      nextFile = withResult;
+      openResults.push_back(TimeMs([&] { f.OpenProject(false, 0); }));
+    }
+    const Timing results = Median(resultRuns);
+    const Timing save = Median(saves);
+    const Timing openResult = Median(openResults);
+    if (!keep.isEmpty())
+      for (const QString& file : {plain, withResult}) {
+        const QString copy = keep + "/" + QFileInfo(file).fileName();
+        QFile::remove(copy);
+        QFile::copy(file, copy);
+      }
 
-    std::printf("%8d %14s %14s %14s %14s %14s %14s %14s %8d %7.2f %7.2f\n", rows, Cell(open).constData(),
+    std::printf("%8d %14s %14s %14s %14s %14s %14s %14s %14s %8d %7.2f %7.2f\n", rows, Cell(open).constData(),
                 Cell(firstCalc).constData(), Cell(calc).constData(), Cell(optimiser).constData(),
-                Cell(results).constData(), Cell(save).constData(), Cell(openResult).constData(), placed,
-                firstCalc.Wall / optimiser.Wall, calc.Wall / optimiser.Wall);
+                Cell(unit).constData(), Cell(results).constData(), Cell(save).constData(),
+                Cell(openResult).constData(), placed, firstCalc.Wall / optimiser.Wall,
+                calc.Wall / optimiser.Wall);
     std::fflush(stdout);
     Application->DestroyForms();
   }

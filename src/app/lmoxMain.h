@@ -646,6 +646,7 @@ class TMainForm : public QMainWindow {
   // (a fresh copy of the template) with it.
   struct ProjectJob ProjectSnapshot() const;
   void SaveToFileLMOX(const QString& path, const QByteArray& templateXml);
+  void SaveToFileLMOX(const QString& path, const QByteArray& templateXml, const struct ProjectJob& job);
   // The shipped project template that every saved project starts from;
   // empty when it cannot be read.
   static QByteArray ProjectTemplate();
@@ -663,6 +664,8 @@ class TMainForm : public QMainWindow {
   // started anew; closing asks before a changed job is dropped.
   QByteArray JobDigest() const;
   void MarkJobSaved();
+  // The same for the job a save has just written, as snapshot.
+  void MarkJobSaved(const struct ProjectJob& saved);
   bool JobModified() const;
   QByteArray SavedJobDigest;
   // Recent files.

@@ -493,17 +493,6 @@ QString ExponentText(int exponent, int minDigits, bool plusSign) {
   return plusSign ? "+" + text : text;
 }
 
-QString GroupThousands(const QString& integer, QChar separator) {
-  QString out;
-  for (int i = 0; i < integer.size(); ++i) {
-    if (i > 0 && (integer.size() - i) % 3 == 0) {
-      out += separator;
-    }
-    out += integer[i];
-  }
-  return out;
-}
-
 QString GeneralText(double value, int precision, int digits, const TFormatSettings& s) {
   precision = std::clamp(precision, 1, 18);
   const Decimal d = ToDecimal(value, precision, 9999);
@@ -562,18 +551,29 @@ QString FloatToStrF(double value, TFloatFormat format, int precision, int digits
         // More integer digits than the precision holds.
         return GeneralText(value, precision, 0, settings);
       }
-      QString integer, fraction;
-      SplitDecimal(d, integer, fraction);
-      if (integer.isEmpty()) {
-        integer = "0";
+      // Lengths and prices by the ten thousand go through here: the text is
+      // put together in one string, digit by digit.
+      const int n = int(d.digits.size());
+      const auto digitAt = [&](int i) { return !d.IsZero() && i >= 0 && i < n ? d.digits[size_t(i)] : '0'; };
+      const int integerDigits = d.IsZero() || d.exponent <= 0 ? 1 : d.exponent;  // at most 18
+      const bool grouped = format == TFloatFormat::Number;
+      QString text;
+      text.reserve(integerDigits + integerDigits / 3 + digits + 2);
+      if (d.negative && !d.IsZero()) {
+        text += QLatin1Char('-');
       }
-      if (format == TFloatFormat::Number) {
-        integer = GroupThousands(integer, settings.ThousandSeparator);
+      for (int i = 0; i < integerDigits; ++i) {
+        if (grouped && i > 0 && (integerDigits - i) % 3 == 0) {
+          text += settings.ThousandSeparator;
+        }
+        text += QLatin1Char(integerDigits == d.exponent ? digitAt(i) : '0');
       }
-      QString text = d.negative && !d.IsZero() ? "-" : "";
-      text += integer;
       if (digits > 0) {
-        text += settings.DecimalSeparator + fraction.leftJustified(digits, '0', true);
+        text += settings.DecimalSeparator;
+        // The fraction's digits, padded with zeros to `digits`.
+        for (int k = 0; k < digits; ++k) {
+          text += QLatin1Char(digitAt(d.exponent + k));
+        }
       }
       return text;
     }

@@ -16,16 +16,20 @@ std::unordered_map<const QTextEdit*, PendingText*>& Makers() {
 // The maker of a box's next document, a child of the box until it has run.
 class PendingText : public QObject {
  public:
-  PendingText(QTextEdit* box, std::function<QTextDocument*()> make)
-      : QObject(box), box(box), make(std::move(make)) {
+  PendingText(QTextEdit* box, std::function<QTextDocument*()> make, bool endsLines)
+      : QObject(box), box(box), make(std::move(make)), endsLines(endsLines) {
     box->installEventFilter(this);
     Makers()[box] = this;
   }
   ~PendingText() override { Forget(); }
   bool Pending() const { return bool(make); }
   // Another maker in place of this one.
-  void Replace(std::function<QTextDocument*()> maker) { make = std::move(maker); }
+  void Replace(std::function<QTextDocument*()> maker, bool endsLines) {
+    make = std::move(maker);
+    this->endsLines = endsLines;
+  }
   const std::function<QTextDocument*()>& Maker() const { return make; }
+  bool EndsLines() const { return endsLines; }
   // Runs the maker once; `later` when called from the box's own event.
   void Make(bool later) {
     if (!make)
@@ -57,6 +61,7 @@ class PendingText : public QObject {
 
   QTextEdit* box;
   std::function<QTextDocument*()> make;
+  bool endsLines;
 };
 
 PendingText* PendingOf(QTextEdit* box) {
@@ -91,8 +96,10 @@ KeptText::KeptText(QTextEdit* box) : box(box) {
   boxOwned = document->parent() == box;
   if (boxOwned)
     document->setParent(nullptr);
-  if (PendingText* pending = PendingOf(box))
+  if (PendingText* pending = PendingOf(box)) {
     make = pending->Maker();
+    makeEndsLines = pending->EndsLines();
+  }
 }
 
 KeptText::~KeptText() {
@@ -118,7 +125,7 @@ void KeptText::PutBack() {
   if (document && boxOwned)
     document->setParent(box);
   if (make)
-    SetPendingText(box, make);
+    SetPendingText(box, make, makeEndsLines);
 }
 
 void InstallDocument(QTextEdit* box, QTextDocument* document) {
@@ -154,7 +161,7 @@ void TextBoxRef::Clear() const {
   box->clear();
 }
 
-void SetPendingText(QTextEdit* box, std::function<QTextDocument*()> make) {
+void SetPendingText(QTextEdit* box, std::function<QTextDocument*()> make, bool endsLines) {
   if (box->isVisible()) {
     DropPendingText(box);
     InstallDocument(box, make());
@@ -162,10 +169,19 @@ void SetPendingText(QTextEdit* box, std::function<QTextDocument*()> make) {
   }
   // A box that waits for its text already watches for being shown.
   if (PendingText* pending = PendingOf(box)) {
-    pending->Replace(std::move(make));
+    pending->Replace(std::move(make), endsLines);
     return;
   }
-  new PendingText(box, std::move(make));
+  new PendingText(box, std::move(make), endsLines);
+}
+
+bool HasTextLines(QTextEdit* box) {
+  if (!box)
+    return false;
+  if (const PendingText* pending = PendingOf(box); pending && pending->EndsLines())
+    return true;
+  MakePendingText(box);
+  return box->document()->blockCount() > 1;
 }
 
 void MakePendingText(QTextEdit* box) {

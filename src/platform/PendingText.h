@@ -10,8 +10,13 @@ class QTextEdit;
 
 // Gives the box the maker of its next document (a new document with the box
 // as parent). It replaces a maker not yet used, and runs at once when the
-// box is visible.
-void SetPendingText(QTextEdit* box, std::function<QTextDocument*()> make);
+// box is visible. `endsLines`: the maker is sure to end at least one line
+// (as a report does with its title), so its text has lines before it is
+// made.
+void SetPendingText(QTextEdit* box, std::function<QTextDocument*()> make, bool endsLines = false);
+// True when the box's text, made or pending, has more than one block: a
+// line was ended. A pending text sure to end one is not made to tell.
+bool HasTextLines(QTextEdit* box);
 // Runs the box's maker, if it has one; a null box has none.
 void MakePendingText(QTextEdit* box);
 // Forgets the box's maker, if it has one.
@@ -40,6 +45,7 @@ class KeptText {
   bool boxOwned = false;  // the box deletes the document it was made with
   bool putBack = false;
   std::function<QTextDocument*()> make;
+  bool makeEndsLines = false;
 };
 
 // A text box as the program's code reaches it: every use makes the box's

@@ -69,6 +69,18 @@ class TStringGridModel : public QAbstractTableModel {
   }
   // Cells (col, row) of the grid's numbering, header row 0 included.
   void Changed(int firstCol, int firstRow, int lastCol, int lastRow) {
+    if (batches > 0) {
+      if (!held) {
+        held = true;
+        heldFirstCol = firstCol, heldFirstRow = firstRow, heldLastCol = lastCol, heldLastRow = lastRow;
+      } else {
+        heldFirstCol = qMin(heldFirstCol, firstCol);
+        heldFirstRow = qMin(heldFirstRow, firstRow);
+        heldLastCol = qMax(heldLastCol, lastCol);
+        heldLastRow = qMax(heldLastRow, lastRow);
+      }
+      return;
+    }
     lastCol = qMin(lastCol, cols - 1);
     if (firstCol > lastCol)
       return;
@@ -80,12 +92,34 @@ class TStringGridModel : public QAbstractTableModel {
       emit dataChanged(index(firstRow - 1, firstCol), index(lastRow - 1, lastCol), {Qt::DisplayRole});
   }
 
+  void BeginBatch() { ++batches; }
+  void EndBatch() {
+    if (--batches > 0 || !held)
+      return;
+    held = false;
+    Changed(heldFirstCol, heldFirstRow, heldLastCol, heldLastRow);
+  }
+
   int rows = 0;
   int cols = 0;
 
  private:
   TStringGrid* grid;
+  // Batches open, and the block of the changes they hold back.
+  int batches = 0;
+  bool held = false;
+  int heldFirstCol = 0, heldFirstRow = 0, heldLastCol = 0, heldLastRow = 0;
 };
+
+TStringGrid::Batch::Batch(TStringGrid* grid) : grid(grid) {
+  grid->gridModel->BeginBatch();
+}
+
+void TStringGrid::Batch::End() {
+  if (grid)
+    grid->gridModel->EndBatch();
+  grid = nullptr;
+}
 
 // The in-place editor. A key it has no use for (a function key, a Ctrl
 // combination it does not know) would go up to its parent, the grid, which

@@ -33,6 +33,21 @@ class TStringGrid : public QTableView {
   void SetCell(int col, int row, const QString& text);
   // Empties every cell, also those beyond the row count.
   void ClearCells();
+  // While one lives, the view hears of changed cells once, when the last
+  // ends, for the block they cover: a command that sets a whole list cell
+  // by cell has it repainted once, not once a cell.
+  class Batch {
+   public:
+    explicit Batch(TStringGrid* grid);
+    ~Batch() { End(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    // Ends it early, before a box that leaves the grid in view.
+    void End();
+
+   private:
+    TStringGrid* grid;
+  };
   // Puts data rows 1 to order.size() into a new order, columns first to
   // last, with the values kept with their cells: order[k] is the index
   // (from 0) of the row that goes to row k + 1. False, and nothing moved,

@@ -5,14 +5,48 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <sstream>
 
 namespace {
 constexpr unsigned ParseOptions = pugi::parse_full | pugi::parse_ws_pcdata;
 
-std::string Utf8(const QString& text) {
-  return text.toStdString();
-}
+// A text in UTF-8, read as a C string: a NUL in the text ends it, as it
+// always has. The short ASCII texts a project is mostly made of (numbers,
+// codes) are copied as they stand, without an array of their own.
+class Utf8 {
+ public:
+  explicit Utf8(const QString& text) {
+    const qsizetype n = text.size();
+    const QChar* in = text.constData();
+    bool ascii = n < qsizetype(sizeof shortText);
+    for (qsizetype i = 0; ascii && i < n; ++i)
+      ascii = in[i].unicode() < 0x80;
+    if (!ascii) {
+      longText = text.toUtf8();
+      return;
+    }
+    for (qsizetype i = 0; i < n; ++i)
+      shortText[i] = char(in[i].unicode());
+    shortText[n] = '\0';
+  }
+  const char* constData() const { return longText.isNull() ? shortText : longText.constData(); }
+
+ private:
+  char shortText[64];
+  QByteArray longText;
+};
+
+// Collects what pugixml writes in one growing array, without the copies a
+// stream and a string in between would take.
+class ByteArrayWriter : public pugi::xml_writer {
+ public:
+  explicit ByteArrayWriter(QByteArray& bytes) : bytes(bytes) {}
+  void write(const void* data, size_t size) override {
+    bytes.append(static_cast<const char*>(data), qsizetype(size));
+  }
+
+ private:
+  QByteArray& bytes;
+};
 
 // The encoding a declaration names ("" when there is none).
 QString DeclaredEncoding(const QByteArray& bytes) {
@@ -75,7 +109,7 @@ QString TXMLNode::Text() const {
 }
 
 void TXMLNode::SetText(const QString& text) {
-  node.text().set(Utf8(text).c_str());
+  node.text().set(Utf8(text).constData());
 }
 
 QVariant TXMLNode::NodeValue() const {
@@ -94,7 +128,7 @@ pugi::xml_node TXMLNode::ChildElement(const char* name) {
 }
 
 void TXMLNode::SetChildText(const char* name, const QString& value) {
-  ChildElement(name).text().set(Utf8(value).c_str());
+  ChildElement(name).text().set(Utf8(value).constData());
 }
 
 std::shared_ptr<IXMLNode> TXMLNode::ChildNode(const char* name) {
@@ -116,7 +150,7 @@ void TXMLNode::SetAttribute(const char* name, const QString& value) {
   pugi::xml_attribute a = node.attribute(name);
   if (!a)
     a = node.append_attribute(name);
-  a.set_value(Utf8(value).c_str());
+  a.set_value(Utf8(value).constData());
 }
 
 QVariant TXMLNode::GetAttributeValue(const char* name) {
@@ -265,13 +299,12 @@ void TXMLDocument::LoadFromXML(const QByteArray& xml) {
 QByteArray TXMLDocument::SaveToXML() const {
   if (!data)
     return {};
-  std::ostringstream out;
+  QByteArray bytes;
+  ByteArrayWriter out(bytes);
   unsigned flags = pugi::format_raw | pugi::format_no_declaration;
   if (byteOrderMark)
     flags |= pugi::format_write_bom;
   data->save(out, "", flags, pugi::encoding_utf8);
-  const std::string written = out.str();
-  QByteArray bytes(written.data(), qsizetype(written.size()));
   // The declaration stands on a line of its own.
   const qsizetype start = byteOrderMark ? 3 : 0;
   if (bytes.mid(start, 5) == "<?xml") {

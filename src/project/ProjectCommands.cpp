@@ -205,6 +205,8 @@ bool TMainForm::OpenProject(bool append, int mode) {
   // The manual calculation belongs to the job that is replaced or changed.
   if (!EndManualCalculation())
     return false;
+  // The lists change cell by cell from here on: repainted once, at the end.
+  TStringGrid::Batch sheetCells(TableList), partCells(PartList);
 
   // An added file joins the current project: a later save goes to that
   // project, never over the file that was added.
@@ -270,6 +272,8 @@ bool TMainForm::OpenProject(bool append, int mode) {
   UpdateSheetCaption();
   PartListTotal = QuantityTotal(PartList, PartRowCount);
   UpdatePartCaption();
+  sheetCells.End();
+  partCells.End();
 
   // A result stored with its own sheets shows also when they have all been
   // taken off the list.
@@ -353,8 +357,11 @@ TMainForm::SaveOutcome TMainForm::SaveProject(bool saveAs, bool asXml) {
     QFile file(templatePath);
     return failed(templatePath, file.open(QIODevice::ReadOnly) ? QString() : file.errorString());
   }
+  // What is written is what the job is then marked saved as.
+  ProjectJob job;
   try {
-    SaveToFileLMOX(target, templateBytes);
+    job = ProjectSnapshot();
+    SaveToFileLMOX(target, templateBytes, job);
   } catch (const SafeFile::EWriteError& e) {
     return failed(target, e.Reason);
   } catch (const Exception& e) {
@@ -366,7 +373,7 @@ TMainForm::SaveOutcome TMainForm::SaveProject(bool saveAs, bool asXml) {
     ProjectPath = target;
     if (!chosenName.isEmpty())
       SetProjectCaption(chosenName);
-    MarkJobSaved();
+    MarkJobSaved(job);
   }
   return SaveOutcome::Saved;
 }

@@ -10,7 +10,6 @@
 #include "project/ProjectFile.h"
 
 #include <QCryptographicHash>
-#include <QDataStream>
 #include <QDateTime>
 #include <QFile>
 #include <QLabel>
@@ -67,34 +66,64 @@ ProjectJob TMainForm::ProjectSnapshot() const {
   return job;
 }
 
-QByteArray TMainForm::JobDigest() const {
-  const ProjectJob job = ProjectSnapshot();
+namespace {
+// The job's texts and numbers one after the other, each text with its
+// length first (a null text apart from an empty one), so that two jobs give
+// the same bytes only when a save would store the same.
+class DigestBytes {
+ public:
+  void Add(const QString& text) {
+    Add(int64_t(text.isNull() ? -1 : text.size()));
+    bytes.append(reinterpret_cast<const char*>(text.constData()), text.size() * qsizetype(sizeof(QChar)));
+  }
+  void Add(int64_t value) { bytes.append(reinterpret_cast<const char*>(&value), sizeof value); }
+  void Add(int32_t value) { bytes.append(reinterpret_cast<const char*>(&value), sizeof value); }
+  void Reserve(qsizetype size) { bytes.reserve(size); }
+  QByteArray Digest() const { return QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256); }
+
+ private:
   QByteArray bytes;
-  QDataStream out(&bytes, QIODevice::WriteOnly);
+};
+
+QByteArray DigestOf(const ProjectJob& job) {
+  DigestBytes out;
+  out.Reserve(qsizetype(job.Parts.size()) * 512 + qsizetype(job.PlacedParts.size()) * 28 + 4096);
   const ProjectDetails& d = job.Details;
-  out << d.CoverTitle << d.Author << d.ClientName << d.ClientSurname << d.ClientAddress1 << d.ClientAddress2
-      << d.ClientAddress3 << d.ClientPhone << d.ClientNote;
+  for (const QString* text : {&d.CoverTitle, &d.Author, &d.ClientName, &d.ClientSurname, &d.ClientAddress1,
+                              &d.ClientAddress2, &d.ClientAddress3, &d.ClientPhone, &d.ClientNote})
+    out.Add(*text);
   for (const QString& stat : job.Stats)
-    out << stat;
-  out << qint64(job.Sheets.size());
+    out.Add(stat);
+  out.Add(int64_t(job.Sheets.size()));
   for (const SheetRowCells& row : job.Sheets)
     for (int c = 1; c < SheetColumns; ++c)  // the row number column is not stored
-      out << row[size_t(c)];
-  out << qint64(job.Parts.size());
+      out.Add(row[size_t(c)]);
+  out.Add(int64_t(job.Parts.size()));
   for (const PartRowCells& row : job.Parts)
     for (int c = 1; c < PartColumns; ++c)
-      out << row[size_t(c)];
-  out << qint64(job.PlacedParts.size());
+      out.Add(row[size_t(c)]);
+  out.Add(int64_t(job.PlacedParts.size()));
   for (const PlacedPartRecord& r : job.PlacedParts)
-    out << r.SheetNo << r.X << r.Y << r.X1 << r.Y1 << r.Rotated << r.PartId;
-  out << qint64(job.Offcuts.size());
+    for (int32_t value : {r.SheetNo, r.X, r.Y, r.X1, r.Y1, r.Rotated, r.PartId})
+      out.Add(value);
+  out.Add(int64_t(job.Offcuts.size()));
   for (const OffcutRecord& r : job.Offcuts)
-    out << r.SheetNo << r.X << r.Y << r.X1 << r.Y1;
-  return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    for (int32_t value : {r.SheetNo, r.X, r.Y, r.X1, r.Y1})
+      out.Add(value);
+  return out.Digest();
+}
+}  // namespace
+
+QByteArray TMainForm::JobDigest() const {
+  return DigestOf(ProjectSnapshot());
 }
 
 void TMainForm::MarkJobSaved() {
   SavedJobDigest = JobDigest();
+}
+
+void TMainForm::MarkJobSaved(const ProjectJob& saved) {
+  SavedJobDigest = DigestOf(saved);
 }
 
 bool TMainForm::JobModified() const {
@@ -107,7 +136,11 @@ QByteArray TMainForm::ProjectTemplate() {
 }
 
 void TMainForm::SaveToFileLMOX(const QString& path, const QByteArray& templateXml) {
-  WriteProjectFile(path, templateXml, ProjectSnapshot(), DateTimeToStr(QDateTime::currentDateTime()),
+  SaveToFileLMOX(path, templateXml, ProjectSnapshot());
+}
+
+void TMainForm::SaveToFileLMOX(const QString& path, const QByteArray& templateXml, const ProjectJob& job) {
+  WriteProjectFile(path, templateXml, job, DateTimeToStr(QDateTime::currentDateTime()),
                    FormatSettings::Current());
 }
 

@@ -96,9 +96,14 @@ void TextEditReportSink::Finish() {
   if (!gathering)
     return;
   gathering = false;
-  SetPendingText(box, [box = box, runs = std::move(runs), font = font, pixels = boxPixelSize] {
-    return MakeReportDocument(box, runs, font, pixels);
-  });
+  // Every run ends a line.
+  const bool endsLines = !runs.empty();
+  SetPendingText(
+      box,
+      [box = box, runs = std::move(runs), font = font, pixels = boxPixelSize] {
+        return MakeReportDocument(box, runs, font, pixels);
+      },
+      endsLines);
   runs.clear();
 }
 
@@ -289,10 +294,15 @@ void MainFormReport::WriteTextLater(ReportInput input) {
       continue;
     // The box's font as it stands now; its size in pixels is looked up
     // when the text is made.
-    SetPendingText(box, [box = box, sink = sink, later, font = box->font()] {
-      later->Write();
-      return MakeReportDocument(box, sink->runs, font, QFontInfo(font).pixelSize());
-    });
+    // The report's title comes first, before anything that can fail.
+    const bool endsLines = sink == &later->report;
+    SetPendingText(
+        box,
+        [box = box, sink = sink, later, font = box->font()] {
+          later->Write();
+          return MakeReportDocument(box, sink->runs, font, QFontInfo(font).pixelSize());
+        },
+        endsLines);
   }
 }
 

@@ -133,7 +133,9 @@ void TFSettings::ErrorBox(int textNumber) {
 // --- Units ---------------------------------------------------------------------
 
 bool TFSettings::ResultShown() const {
-  return MainForm->RichEdit1->document()->blockCount() > 1;
+  // Asked before every new display of a result: a report not made yet
+  // stays unmade, as the display replaces it.
+  return HasTextLines(MainForm->RichEdit1.Raw());
 }
 
 void TFSettings::RefreshResultsKeepingPreviewTab() {
@@ -249,10 +251,13 @@ bool TFSettings::ConvertShownLengths(int oldUnit, int newUnit) {
     if (!edit->text().isEmpty())
       ConvertEditLength(edit, oldUnit, newUnit);
 
+  TStringGrid::Batch sheetCells(m.TableList), partCells(m.PartList);
   ConvertCells(m.TableList, 1, std::min(m.SheetRowCount, MaxSheetRows), {1, 2}, oldUnit, newUnit, 293,
                unreadable);
   ConvertCells(m.PartList, 1, std::min(m.PartRowCount, MaxPartRows), {1, 10, 12, 2, 11, 13}, oldUnit, newUnit,
                294, unreadable);
+  sheetCells.End();
+  partCells.End();
   report();
   return true;
 }

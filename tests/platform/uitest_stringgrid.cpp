@@ -165,6 +165,61 @@ TEST_F(StringGridTest, TakenContentsPutBackUndoEveryChange) {
   EXPECT_EQ(dump(), before);
 }
 
+// Cells set while a batch lives read back at once; the view hears of them
+// once, when the outermost batch ends, for the block they cover (the
+// header row too), within the rows and columns the grid has by then.
+TEST_F(StringGridTest, ABatchOfChangesReachesTheViewAsOneBlock) {
+  struct Notice {
+    int top, left, bottom, right;
+    bool operator==(const Notice&) const = default;
+  };
+  std::vector<Notice> changed;
+  int headers = 0;
+  QObject::connect(grid->model(), &QAbstractItemModel::dataChanged,
+                   [&](const QModelIndex& a, const QModelIndex& b) {
+                     changed.push_back({a.row(), a.column(), b.row(), b.column()});
+                   });
+  QObject::connect(grid->model(), &QAbstractItemModel::headerDataChanged, [&] { ++headers; });
+  {
+    const TStringGrid::Batch outer(grid);
+    grid->SetCell(2, 7, "a");
+    {
+      const TStringGrid::Batch inner(grid);
+      grid->SetCell(1, 3, "b");
+      grid->SetCell(3, 0, "Title");
+    }
+    grid->SetCell(1, 60, "beyond the rows");
+    EXPECT_EQ(grid->Cells(1, 3), "b");
+    EXPECT_EQ(grid->model()->index(6, 2).data().toString(), "a");
+    EXPECT_TRUE(changed.empty());
+    EXPECT_EQ(headers, 0);
+    grid->SetRowCount(20);
+  }
+  // Rows 1 to 19 of the grid's numbering are view rows 0 to 18.
+  EXPECT_EQ(changed, (std::vector<Notice>{{0, 1, 18, 3}}));
+  EXPECT_EQ(headers, 1);
+  EXPECT_EQ(grid->Cells(1, 60), "beyond the rows");
+
+  // Without a batch, a notice a cell.
+  changed.clear();
+  grid->SetCell(1, 2, "c");
+  grid->SetCell(2, 4, "d");
+  EXPECT_EQ(changed, (std::vector<Notice>{{1, 1, 1, 1}, {3, 2, 3, 2}}));
+  // A batch in which nothing changes says nothing; one ended early says
+  // what it held then, and nothing more.
+  changed.clear();
+  { const TStringGrid::Batch idle(grid); }
+  EXPECT_TRUE(changed.empty());
+  {
+    TStringGrid::Batch early(grid);
+    grid->SetCell(1, 5, "e");
+    early.End();
+    EXPECT_EQ(changed, (std::vector<Notice>{{4, 1, 4, 1}}));
+    grid->SetCell(1, 6, "f");
+  }
+  EXPECT_EQ(changed, (std::vector<Notice>{{4, 1, 4, 1}, {5, 1, 5, 1}}));
+}
+
 TEST_F(StringGridTest, ACellCanRefuseToBecomeCurrent) {
   std::vector<std::pair<int, int>> asked;
   grid->OnSelectCell = [&](int c, int r, bool& can) {

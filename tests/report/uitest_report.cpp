@@ -5,9 +5,11 @@
 #include "platform/Exception.h"
 #include "platform/StringGrid.h"
 #include "report/StatMainForm.h"
+#include "settings/dlgSettings.h"
 #include "support/UiFixture.h"
 #include "support_report.h"
 
+#include <QAbstractButton>
 #include <QFontInfo>
 #include <QLabel>
 #include <QTextBlock>
@@ -181,6 +183,24 @@ TEST_F(ReportFormTest, ANewTextIsMadeWhenItsPageIsShownOrTheBoxIsReached) {
   EXPECT_EQ(f.RichEdit1->toPlainText().split('\n').mid(0, latest.size()), latest);
   EXPECT_EQ(f.RichEdit2->toPlainText().split('\n').mid(0, Expected().bill.Texts().size()),
             Expected().bill.Texts());
+}
+
+// A unit change redraws a result whose report nobody has looked at yet: the
+// report then made is the one in the new unit, and the one of the old unit
+// is never made.
+TEST_F(ReportFormTest, AUnitChangeRedrawsAResultWhoseReportWasNotMadeYet) {
+  TMainForm& f = *MainForm;
+  const QString before = f.RichEdit1.Raw()->toPlainText();
+  const QStringList inMillimetres = Expected().report.Texts();
+  f.ShowResults();
+  ASSERT_EQ(f.RichEdit1.Raw()->toPlainText(), before);
+
+  FSettings->MeasurementRadioGroup->Item(1)->click();
+  ASSERT_EQ(f.DimStyle, 1);
+  EXPECT_EQ(f.RichEdit1.Raw()->toPlainText(), before);
+  const QStringList inCentimetres = Expected().report.Texts();
+  ASSERT_NE(inCentimetres, inMillimetres);
+  EXPECT_EQ(BoxLines(f.RichEdit1).mid(0, inCentimetres.size()), inCentimetres);
 }
 
 // A band price that does not read: the display fails as it always did, and
