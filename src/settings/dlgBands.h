@@ -63,8 +63,9 @@ class TBands : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  // Puts the band types of the file into the grid (rows 1 on).
-  void FillGridFromFile();
+  // Puts the band types of the file, written in `unit`, into the grid
+  // (rows 1 on).
+  void FillGridFromFile(int32_t unit);
   // Sets BandRowCount and the grid's row count; a grid left with no room
   // below its fixed rows lowers them, as the grid always did.
   void SetBandRowCount(int count);
