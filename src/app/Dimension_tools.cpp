@@ -1,6 +1,5 @@
 #include "app/Dimension_tools.h"
 
-#include <cfloat>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -15,10 +14,6 @@ const QChar InchMark('"');
 const QString FootMarkAndBlank("' ");
 constexpr int InchTenths = 254;  // tenths of a millimetre to the inch
 constexpr int InchesPerFoot = 12;
-
-bool IsSixteenthsDenominator(int32_t d) {
-  return d == 2 || d == 4 || d == 8 || d == 16;
-}
 
 constexpr int64_t UnitFactors[] = {10, 100, 10000, InchTenths};  // units 0 to 3
 
@@ -90,36 +85,48 @@ QString Fraction(int32_t numerator, int32_t denominator) {
   return QString::number(numerator) + "/" + QString::number(denominator) + InchMark;
 }
 
+// The sixteenths of an inch a rest of 0 to 253 tenths of a millimetre shows
+// (0 to 16). A length in tenths stands for every size within half a tenth
+// of it; when one of them is a half-sixteenth, the half goes away from zero,
+// as it does for a typed fraction or decimal: 10 9/32" is held as 2611
+// tenths, a little below the half, and still shows as 10 5/16", like
+// 10 5/32" (2580 tenths, a little above) shows as 10 3/16".
+int32_t RestSixteenths(int64_t rest) {
+  return int32_t((16 * rest + InchTenths / 2 + 7) / InchTenths);
+}
+
 QString ImperialText(int32_t length, int32_t unit) {
-  const double x = length / double(InchTenths);
-  const double whole = std::floor(x);
-  double f = x - whole;
-  int32_t numerator = 0;
-  int32_t denominator = 1;
-  if (f > 0) {
-    NearestFraction(f, numerator, denominator);
-    if (numerator == 0) {
-      f = 0;  // below 1/32 inch: no fraction at all
-    }
-  }
   if (unit == DimensionUnit::DecimalInch) {
-    return FloatToStr(x);
+    return FloatToStr(length / double(InchTenths));
   }
   // Negative lengths follow the floor rule: only the part above the next
   // lower whole inch (or foot) shows.
+  int64_t inches = length / InchTenths;
+  int64_t rest = length % InchTenths;
+  if (rest < 0) {
+    --inches;
+    rest += InchTenths;
+  }
+  // In lowest terms; a full inch of sixteenths stays "2/2", not carried.
+  int32_t numerator = RestSixteenths(rest);
+  int32_t denominator = 16;
+  while (numerator > 0 && numerator % 2 == 0 && denominator > 2) {
+    numerator /= 2;
+    denominator /= 2;
+  }
   QString text;
-  int64_t inches = int64_t(whole);
   if (unit == DimensionUnit::FeetAndInches) {
-    const int64_t feet = int64_t(std::floor(whole / InchesPerFoot));
+    const int64_t feet =
+        inches >= 0 ? inches / InchesPerFoot : -((-inches + InchesPerFoot - 1) / InchesPerFoot);
     inches -= InchesPerFoot * feet;
     if (feet > 0) {
       text += QString::number(feet) + FootMarkAndBlank;
     }
   }
   if (inches > 0) {
-    text += QString::number(inches) + (f > 0 ? QString(" ") : QString(InchMark));
+    text += QString::number(inches) + (numerator > 0 ? QString(" ") : QString(InchMark));
   }
-  if (f > 0) {
+  if (numerator > 0) {
     text += Fraction(numerator, denominator);
   }
   // Below 1/32 inch a length would show as nothing and, read back, vanish
@@ -152,26 +159,22 @@ QString lmoxunittostr(int32_t length, int32_t unit, int32_t /*precision*/) {
 }
 
 void NearestFraction(double fraction, int32_t& numerator, int32_t& denominator) {
-  double bestError = DBL_MAX;
-  double bestNumerator = 0;
-  int32_t bestDenominator = 2;
-  for (int32_t d : {2, 4, 8, 16}) {
-    const double n = SimpleRoundTo(fraction * d, 0);
-    const double error = std::fabs(fraction - n / d);
-    if (error < bestError) {
-      bestError = error;
-      bestNumerator = n;
-      bestDenominator = d;
-    }
-  }
+  // The nearest sixteenth, half away from zero, in lowest terms (a half
+  // stays 1/2, a whole 2/2).
+  double n = SimpleRoundTo(fraction * 16, 0);
+  int32_t d = 16;
   // Callers pass fractions of a length, far inside this range; anything
   // else snaps to no fraction rather than overflowing.
-  if (!(std::fabs(bestNumerator) <= std::numeric_limits<int32_t>::max())) {
-    bestNumerator = 0;
-    bestDenominator = 2;
+  if (!(std::fabs(n) <= std::numeric_limits<int32_t>::max())) {
+    n = 0;
   }
-  numerator = int32_t(bestNumerator);
-  denominator = bestDenominator;
+  int32_t whole = int32_t(n);
+  while (d > 2 && whole % 2 == 0) {
+    whole /= 2;
+    d /= 2;
+  }
+  numerator = whole;
+  denominator = d;
 }
 
 int32_t NormalizeDimensionText(const QString& text, QString& normalised, int32_t unit,
@@ -212,29 +215,9 @@ int32_t NormalizeDimensionText(const QString& text, QString& normalised, int32_t
       if (!ImperialLength(feet, inches, numerator, denominator, length)) {
         return ImperialError::BadField;
       }
-      if (!IsSixteenthsDenominator(denominator)) {
-        NearestFraction(double(numerator) / denominator, numerator, denominator);
-      }
-      int64_t allInches = inches;
-      QString out;
-      if (unit == DimensionUnit::FractionalInch) {
-        if (feet > 0) {
-          allInches += int64_t(InchesPerFoot) * feet;
-        }
-      } else if (feet > 0) {
-        out += QString::number(feet) + FootMarkAndBlank;
-      }
-      if (allInches > 0) {
-        out += QString::number(allInches) + (numerator > 0 ? QString(" ") : QString(InchMark));
-      }
-      if (numerator > 0) {
-        out += Fraction(numerator, denominator);
-      }
-      // "1/64" is a length, not an empty cell.
-      if (out.isEmpty() && length > 0) {
-        out = Fraction(1, 16);
-      }
-      normalised = out;
+      // The text of the length held, as every other place shows it; a
+      // size that reads as zero ("0'") leaves the cell empty.
+      normalised = length > 0 ? ImperialText(length, unit) : QString();
       return 0;
     }
   }

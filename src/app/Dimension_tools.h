@@ -62,11 +62,14 @@ QString ExactLengthText(int32_t length, int32_t unit);
 
 // Checks typed text and writes its canonical form to `normalised`: 0 on
 // success, otherwise the LanguageTexts message number, with `normalised`
-// left untouched.
+// left untouched. In the fractional units the canonical form is the text of
+// the length typed, as lmoxunittostr writes it ("10 5/32" gives
+// "10 3/16\""), so a size shows alike wherever it is shown.
 int32_t NormalizeDimensionText(const QString& text, QString& normalised, int32_t unit, int32_t precision);
 
-// Snaps a fraction to the nearest of halves, quarters, eighths and
-// sixteenths, the smaller denominator on a tie (1/3 gives 5/16).
+// Snaps a fraction to the nearest sixteenth in lowest terms (1/3 gives
+// 5/16, 3/8 stays 3/8); a half-sixteenth goes away from zero (5/32 gives
+// 3/16).
 void NearestFraction(double fraction, int32_t& numerator, int32_t& denominator);
 
 // "mm", "cm", "m", "in"; with omitForFractional the fractional units give

@@ -1,7 +1,5 @@
 #include "app/StockUpdate.h"
 
-#include "app/Dimension_tools.h"
-
 #include <algorithm>
 #include <limits>
 
@@ -28,21 +26,6 @@ std::vector<OffcutSize> UsableOffcuts(const OffcutRecord* offcuts, int32_t offcu
     out.push_back({int32_t(l), int32_t(w)});
   }
   return out;
-}
-
-QString OffcutLengthText(int32_t length, int32_t unit) {
-  QString text = lmoxunittostr(length, unit, 2);
-  if (DimensionTextToInternal(unit, text) <= length)
-    return text;
-  // Texts in whole sixteenths of an inch: step down until one fits.
-  constexpr int64_t TenthsPerInch = 254;
-  for (int64_t sixteenths = int64_t(length) * 16 / TenthsPerInch; sixteenths > 0; --sixteenths) {
-    text = lmoxunittostr(int32_t((sixteenths * TenthsPerInch + 8) / 16), unit, 2);
-    const int32_t read = DimensionTextToInternal(unit, text);
-    if (read >= 0 && read <= length)
-      return text;
-  }
-  return QStringLiteral("0");
 }
 
 StockSubtraction SubtractUsedSheets(const std::vector<StockRow>& rows, const UsedSheetRecord* sheets,

@@ -21,12 +21,6 @@ std::vector<OffcutSize> UsableOffcuts(const OffcutRecord* offcuts, int32_t offcu
                                       const UsedSheetRecord* sheets, int32_t sheetCount, uint16_t bladeWidth,
                                       int32_t minLength, int32_t minWidth);
 
-// The text a stock row shows for an offcut's size in a display unit: the
-// size itself where the unit's text holds it, else the longest text of the
-// unit that is not longer than the offcut, so nobody plans with a sheet
-// larger than the one on the rack. The row keeps the exact size with it.
-QString OffcutLengthText(int32_t length, int32_t unit);
-
 // One row of the sheet list: its size in tenths of a millimetre (-1 when
 // the text does not read) and its quantity.
 struct StockRow {

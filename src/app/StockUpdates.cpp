@@ -54,14 +54,10 @@ void TMainForm::BAddSurplusClick() {
   for (const OffcutSize& o : usable) {
     const int r = ++SheetRowCount;
     TableList->SetCell(0, r, QString());
-    // The row keeps the offcut's exact size, whatever its text can show.
-    int col = 1;
-    for (int32_t length : {o.Length, o.Width}) {
-      const QString text = OffcutLengthText(length, DimStyle);
-      TableList->SetCell(col, r, text);
-      TableList->SetCellTag(col, r, QVariant::fromValue(GivenLength{length, DimStyle, text}));
-      ++col;
-    }
+    // The row shows the offcut's size as the diagrams do, and keeps it
+    // exactly behind that text.
+    SetCellLength(TableList, 1, r, o.Length, DimStyle);
+    SetCellLength(TableList, 2, r, o.Width, DimStyle);
     TableList->SetCell(3, r, "1");
     TableList->SetCell(4, r, LanguageTexts[21]);
   }

@@ -225,9 +225,6 @@ class DrawingUnit {
   bool Inches() const { return unit == DimensionUnit::DecimalInch; }
   int32_t TextHeight() const { return Inches() ? 1 : 10; }
 
-  // The length as a drawn text: display text of the drawing unit.
-  QString Display(int64_t length) const { return lmoxunittostr(Clamp32(length), unit, 2); }
-
   // The length as a real value of the drawing unit, with the point.
   QString Text(int64_t length) const {
     if (!Fits(length))
@@ -380,8 +377,11 @@ class Builder {
                            PairThickness(job.DimStyle, row.Thickness[2], row.Thickness[3]);
     const int64_t width = DimensionTextToInternal(job.DimStyle, row.Width) -
                           PairThickness(job.DimStyle, row.Thickness[0], row.Thickness[1]);
-    const QString lengthText = drawing.Display(length) + row.Extra[0] + row.Extra[1];
-    const QString widthText = drawing.Display(width) + row.Extra[2] + row.Extra[3];
+    // The sizes as the lists, the diagrams and the labels show them (the
+    // offcuts' too): in a fractional unit the drawing is in decimal inches,
+    // its texts in sixteenths.
+    const QString lengthText = lmoxunittostr(Clamp32(length), job.DimStyle, 2) + row.Extra[0] + row.Extra[1];
+    const QString widthText = lmoxunittostr(Clamp32(width), job.DimStyle, 2) + row.Extra[2] + row.Extra[3];
     if (part.Rotated != 0)
       Dimensions(DxfPartDimension, o, widthText, lengthText);
     else

@@ -1,6 +1,8 @@
 #include "import/dlgImpExcel.h"
 #include "platform/MakeWidget.h"
 
+#include "app/Dimension_tools.h"
+#include "app/GivenLength.h"
 #include "app/lmoxMain.h"
 #include "import/ExcelImport.h"
 #include "platform/Application.h"
@@ -490,10 +492,21 @@ void TImportExcel::ImportHalf(const HalfBinding& half) {
   }
 
   const int32_t s = count;
+  // A fractional unit gets a length as the exact text of the number; the
+  // list shows it in sixteenths, as it shows every length, and keeps the
+  // exact length behind.
+  const bool sixteenths =
+      m.DimStyle == DimensionUnit::FractionalInch || m.DimStyle == DimensionUnit::FeetAndInches;
   for (size_t k = 0; k < plan.rows.size(); ++k) {
     const QStringList& row = plan.rows[k];
+    const int r = s + int(k) + 1;
     for (int c = 0; c < row.size(); ++c)
-      list->SetCell(c + 1, s + int(k) + 1, row[c]);
+      list->SetCell(c + 1, r, row[c]);
+    for (int c = 1; sixteenths && c <= 2 && c <= row.size(); ++c) {
+      const int32_t length = DimensionTextToInternal(m.DimStyle, row[c - 1]);
+      if (length > 0)
+        SetCellLength(list, c, r, length, m.DimStyle);
+    }
   }
   count = s + int32_t(plan.rows.size());
   total = int32_t(int64_t(total) + plan.quantitySum);

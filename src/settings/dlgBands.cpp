@@ -161,6 +161,16 @@ void TBands::FillGridFromFile(int32_t unit) {
   for (qsizetype b = 0; b < contents.Bands.size(); ++b)
     for (int c = 0; c < BandColumns; ++c)
       StringGrid1->SetCell(c, int(b) + 1, contents.Bands[b].Fields[c]);
+  // The file keeps a length of the fractional units exactly, in 254ths of
+  // an inch where sixteenths cannot hold it; the grid shows it in
+  // sixteenths, as the lists do, and keeps the exact length behind.
+  if (unit == DimensionUnit::FractionalInch || unit == DimensionUnit::FeetAndInches)
+    for (qsizetype b = 0; b < contents.Bands.size(); ++b)
+      for (const int c : {int(BandThickness), int(BandExtraLength)}) {
+        const int32_t length = DimensionTextToInternal(unit, contents.Bands[b].Fields[c]);
+        if (length > 0)
+          SetCellLength(StringGrid1, c, int(b) + 1, length, unit);
+      }
   SetBandRowCount(int(contents.Bands.size()) + 1);
 }
 
@@ -262,9 +272,16 @@ QVariant TBands::BandLengthTag(int band, int field) const {
   if (band < 0 || band >= MaxBandTypes || (field != BandThickness && field != BandExtraLength))
     return QVariant();
   const int row = band + 1;
-  if (row >= BandRowCount || StringGrid1->Cells(BandCode, row) != MainForm->BandTable[band][BandCode] ||
-      StringGrid1->Cells(field, row) != MainForm->BandTable[band][field])
+  if (row >= BandRowCount || StringGrid1->Cells(BandCode, row) != MainForm->BandTable[band][BandCode])
     return QVariant();
+  // The grid may show the length in sixteenths where the table holds the
+  // file's exact text: the same length is the same band type.
+  const QString& held = MainForm->BandTable[band][field];
+  if (StringGrid1->Cells(field, row) != held) {
+    const int32_t length = DimensionTextToInternal(MainForm->DimStyle, held);
+    if (length < 0 || CellKeptLength(StringGrid1, field, row) != length)
+      return QVariant();
+  }
   return StringGrid1->CellTag(field, row);
 }
 

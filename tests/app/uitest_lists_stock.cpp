@@ -147,8 +147,9 @@ TEST_F(ListsStockTest, AQuantityThatCannotBeReadChangesNothing) {
 }
 
 // In every display unit and under both decimal separators an offcut goes
-// into the list with its exact size, shown no larger than it is, and the
-// next job that cuts that offcut takes it off the list again.
+// into the list with its exact size, shown with the text the diagrams show
+// for it, and the next job that cuts that offcut takes it off the list
+// again.
 TEST_F(ListsStockTest, OffcutsKeepTheirExactSizeInEveryUnitAndLocale) {
   for (int32_t unit = 0; unit <= 5; ++unit)
     for (QChar decimal : {QChar('.'), QChar(',')}) {
@@ -158,7 +159,7 @@ TEST_F(ListsStockTest, OffcutsKeepTheirExactSizeInEveryUnitAndLocale) {
       f->ClearSheetList();
       MakeResult();
       // 599.4 x 2070 mm: in sixteenths of an inch the nearest texts are
-      // larger on both sides.
+      // larger on both sides; the row keeps the size exactly behind them.
       f->Offcuts[0] = {1, 22006, 0, 28000, 20700};
       f->BAddSurplus->click();
       ASSERT_EQ(f->SheetRowCount, 3);
@@ -167,9 +168,7 @@ TEST_F(ListsStockTest, OffcutsKeepTheirExactSizeInEveryUnitAndLocale) {
         for (int c = 1; c <= 2; ++c) {
           const int32_t exact = sizes[r - 1][c - 1];
           EXPECT_EQ(CellLength(f->TableList, c, r, unit), exact) << r << "," << c;
-          const int32_t shown = DimensionTextToInternal(unit, f->TableList->Cells(c, r));
-          EXPECT_LE(shown, exact) << f->TableList->Cells(c, r).toStdString();
-          EXPECT_GT(shown, exact - 16) << f->TableList->Cells(c, r).toStdString();
+          EXPECT_EQ(f->TableList->Cells(c, r), lmoxunittostr(exact, unit, 2)) << r << "," << c;
         }
 
       // The next job cuts the first offcut.

@@ -335,10 +335,10 @@ TEST(DxfDocument, DrawingUnitFollowsTheDisplayUnit) {
     EXPECT_EQ(header.Value(10), c.headerX);
     EXPECT_EQ(After(doc, "$INSUNITS", 2), c.insunits);
     EXPECT_EQ(After(doc, "$extmax", 4), c.extentY);
-    // Part sizes in the drawing unit; offcut sizes and the sheet in the
-    // display unit.
+    // Every size text in the display unit, as the lists and diagrams show
+    // it, whatever the unit of the drawing.
     const int32_t length = DimensionTextToInternal(c.dimStyle, job.PartRows[1].Length);
-    EXPECT_EQ(Texts(doc, DxfPartDimension)[0].text, lmoxunittostr(length, c.dimStyle >= 3 ? 3 : 0, 2));
+    EXPECT_EQ(Texts(doc, DxfPartDimension)[0].text, lmoxunittostr(length, c.dimStyle, 2));
     EXPECT_EQ(Texts(doc, DxfOffcutDimension)[0].text, lmoxunittostr(9996, c.dimStyle, 2));
     EXPECT_TRUE(header.Value(1).startsWith("Board " + lmoxunittostr(28000, c.dimStyle, 2) + "x" +
                                            lmoxunittostr(20700, c.dimStyle, 2) + "="));

@@ -463,6 +463,8 @@ TEST_F(ExportDxfTest, TheDrawingTakesTheExactLengthsOfFractionalInchCells) {
     if (r.Value(8) == "PartText")
       texts << r.Value(1);
   ASSERT_GE(texts.size(), 2);
-  EXPECT_EQ(texts[0], lmoxunittostr(6000, DimensionUnit::DecimalInch, 2));
-  EXPECT_EQ(texts[1], lmoxunittostr(3990, DimensionUnit::DecimalInch, 2));
+  // 23 5/8" less nothing and 15 3/4" less 1 mm (15 11/16"), in sixteenths
+  // as the cells show them.
+  EXPECT_EQ(texts[0], "23 5/8\"");
+  EXPECT_EQ(texts[1], "15 11/16\"");
 }

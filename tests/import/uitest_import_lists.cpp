@@ -2,6 +2,7 @@
 // this system, where no spreadsheet application can be reached.
 #include "import/ImportFixture.h"
 #include "optimizer/ResultTables.h"
+#include "project/ProjectFile.h"
 
 #include <QAction>
 #include <QLabel>
@@ -265,4 +266,29 @@ TEST_F(ImportFixture, FractionalListsGetNoTextTheyCannotRead) {
   d->ImportElementData->click();
   EXPECT_EQ(TakeMessages(), QStringList({T(236) + "2,2"}));
   EXPECT_EQ(f->PartRowCount, 0);
+}
+
+// A number a fractional list cannot show exactly shows in sixteenths, as
+// every length of the list does; the list keeps the number exactly and so
+// does the project file (34.45" is 34 57/127").
+TEST_F(ImportFixture, AFractionalListShowsSixteenthsAndKeepsTheExactNumber) {
+  for (const int unit : {DimensionUnit::FractionalInch, DimensionUnit::FeetAndInches}) {
+    SCOPED_TRACE("unit " + std::to_string(unit));
+    f->DimStyle = unit;
+    f->ClearPartList();
+    LinkAndPreviewParts();
+    d->StringGrid2->SetCell(1, 1, "34.45");
+    d->StringGrid2->SetCell(2, 1, "7.03125");  // 7 1/32": the half goes up
+    d->ImportElementData->click();
+    ASSERT_TRUE(TakeMessages().isEmpty());
+    ASSERT_EQ(f->PartRowCount, 2);
+    const bool feet = unit == DimensionUnit::FeetAndInches;
+    EXPECT_EQ(f->PartList->Cells(1, 1), feet ? "2' 10 7/16\"" : "34 7/16\"");
+    EXPECT_EQ(f->PartList->Cells(2, 1), "7 1/16\"");
+    EXPECT_EQ(CellLength(f->PartList, 1, 1, unit), 8750);
+    EXPECT_EQ(CellLength(f->PartList, 2, 1, unit), 1786);
+    const ProjectJob job = f->ProjectSnapshot();
+    EXPECT_EQ(job.Parts.at(0)[1], feet ? "2' 10 57/127\"" : "34 57/127\"");
+    EXPECT_EQ(FileDimensionTextToInternal(unit, job.Parts.at(0)[2]), 1786);
+  }
 }

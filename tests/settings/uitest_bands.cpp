@@ -1,13 +1,16 @@
 // The edge-band types: the main form's band table and lists, and the dialog.
 #include "app/Dimension_tools.h"
+#include "app/GivenLength.h"
 #include "app/lmoxMain.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/StringGrid.h"
 #include "platform/TextFile.h"
 #include "settings/dlgBands.h"
+#include "settings/dlgSettings.h"
 #include "support/UiFixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -18,6 +21,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QClipboard>
+#include <QRegularExpression>
 #include <QTest>
 
 // Readable QString values in failure reports.
@@ -511,4 +515,71 @@ TEST_F(BandsTest, KeysInTheCellEditorStayInIt) {
   EXPECT_EQ(ReadFile("Config/bands.lmb"), file);
   EXPECT_TRUE(TakeMessages().isEmpty());
   Bands->hide();
+}
+
+// In the fractional units the dialog shows its lengths in sixteenths, as
+// the lists do, while the file keeps them exactly (0.4 mm is 2/127"): after
+// a unit change, after a save and after a restart.
+TEST_F(BandsTest, FractionalUnitsShowSixteenthsAndTheFileKeepsTheExactLengths) {
+  WriteFile("Config/lmox_settings.ini", "[General]\r\nDimStyle=0\r\n");
+  StartProgram();  // the shipped band types, in millimetres
+  ASSERT_NE(Bands, nullptr);
+  const QRegularExpression exact("/(127|254)\\b");
+  const auto expectSixteenths = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const QStringList shown = Column(1) + Column(3);
+    EXPECT_TRUE(shown.filter(exact).isEmpty()) << shown.join(" | ").toStdString();
+    // Each shows the text of the length it keeps.
+    for (int r = 1; r < Bands->BandRowCount; ++r)
+      for (int c : {1, 3})
+        EXPECT_EQ(Grid()->Cells(c, r),
+                  lmoxunittostr(CellLength(Grid(), c, r, MainForm->DimStyle), MainForm->DimStyle, 2))
+            << r << "," << c;
+  };
+  for (const int unit : {DimensionUnit::FractionalInch, DimensionUnit::FeetAndInches}) {
+    SCOPED_TRACE("unit " + std::to_string(unit));
+    FSettings->show();
+    FSettings->MeasurementRadioGroup->Item(unit)->click();
+    FSettings->hide();
+    ASSERT_EQ(MainForm->DimStyle, unit);
+    expectSixteenths("after the unit change");
+    // 101: 0.4 mm thick, 20 mm extra length.
+    EXPECT_EQ(Grid()->Cells(1, 2), "1/16\"");
+    EXPECT_EQ(CellLength(Grid(), 1, 2, unit), 4);
+    EXPECT_EQ(Grid()->Cells(3, 2), "13/16\"");
+    EXPECT_EQ(CellLength(Grid(), 3, 2, unit), 200);
+    EXPECT_EQ(MainForm->BandTable[1][1], "2/127\"");  // the file's text
+    EXPECT_EQ(MainForm->BandTable[1][3], "100/127\"");
+
+    // 1/32" typed into 102's thickness: 0.8 mm, shown as 1/16".
+    Bands->show();
+    QApplication::processEvents();
+    Click(1, 3);
+    KeyClick(Grid(), Qt::Key_F2);
+    ASSERT_TRUE(Grid()->EditorMode());
+    Grid()->InplaceEditor()->selectAll();
+    KeyClicks(Grid()->InplaceEditor(), "1/32");
+    PressEnter();
+    EXPECT_EQ(Grid()->Cells(1, 3), "1/16\"");
+    Bands->btnBandSave->click();
+    EXPECT_TRUE(TakeMessages().isEmpty());
+    expectSixteenths("after the save");
+    EXPECT_EQ(CellLength(Grid(), 1, 3, unit), 8);
+    EXPECT_EQ(MainForm->BandTable[2][1], "4/127\"");
+    const QStringList lines = QString::fromLatin1(ReadFile("Config/bands.lmb")).split("\r\n");
+    EXPECT_EQ(lines.value(11), "4/127\"");
+    EXPECT_EQ(lines.value(8), "100/127\"");
+    // A part given that band type keeps its exact thickness.
+    MainForm->SetPartBandCells(6, 2, 1);
+    EXPECT_EQ(CellLength(MainForm->PartList, 10, 1, unit), 8);
+  }
+
+  // Opened again after a restart, from the file.
+  StopProgram();
+  StartProgram();
+  ASSERT_EQ(MainForm->DimStyle, DimensionUnit::FeetAndInches);
+  expectSixteenths("after a restart");
+  EXPECT_EQ(Grid()->Cells(1, 3), "1/16\"");
+  EXPECT_EQ(CellLength(Grid(), 1, 3, MainForm->DimStyle), 8);
+  EXPECT_TRUE(TakeMessages().isEmpty());
 }
