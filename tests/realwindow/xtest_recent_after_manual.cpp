@@ -61,6 +61,16 @@ void ExpectRecentItemsLive(XvfbSession& x, int count) {
   }
 }
 
+// A second click on the menu's title closes it.
+void CloseFileMenu(XvfbSession& x) {
+  const auto file = x.WaitForMenuItem("File1");
+  ASSERT_TRUE(file.has_value());
+  ASSERT_TRUE(x.ClickWidget(*file));
+  EXPECT_EQ(x.WaitForWidgets([](const WidgetSnapshot& s) { return !s.FindMenuItem("Exit1"); })
+                .FindMenuItem("Exit1"),
+            nullptr);
+}
+
 void OpenRecent(XvfbSession& x, const QString& main, int index, const QString& name) {
   const auto item = x.WaitForMenuItem(QStringLiteral("recent%1").arg(index), 10000);
   ASSERT_TRUE(item.has_value()) << "recent" << index << " cannot be chosen";
@@ -81,7 +91,7 @@ TEST(RealWindowRecentFiles, ItemsShownAfterACancelledOrAcceptedManualLayoutOpenT
   // The job on the list: the only item, the others hidden.
   ASSERT_TRUE(x.Key(main, "ctrl+s"));
   ExpectRecentItemsLive(x, 1);
-  ASSERT_TRUE(x.Key(main, "Escape"));
+  CloseFileMenu(x);
 
   // A run left with Cancel, then a Save As: the job moves to the second
   // item, hidden during the run.
