@@ -1,6 +1,7 @@
 #include "optimizer/JobRollback.h"
 
 #include "app/lmoxMain.h"
+#include "platform/CommandState.h"
 #include "platform/PendingText.h"
 #include "platform/StringGrid.h"
 
@@ -14,6 +15,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <vector>
 
 struct JobRollback::Saved {
@@ -49,12 +51,13 @@ template <class T>
 std::vector<T> Prefix(const T* table, int32_t count, int32_t capacity) {
   return std::vector<T>(table, table + std::clamp(count, 0, capacity));
 }
-// A command's enabled state, read without a property lookup by name.
-bool CommandEnabled(const QObject* command) {
+// The enabled state a command was set to (not the one a disabled tool bar or
+// a hidden item makes it show); unknown for a hidden action.
+std::optional<bool> CommandEnabled(const QObject* command) {
   if (command->isWidgetType())
-    return static_cast<const QWidget*>(command)->isEnabled();
+    return OwnEnabled(*static_cast<const QWidget*>(command));
   if (const auto* action = qobject_cast<const QAction*>(command))
-    return action->isEnabled();
+    return OwnEnabled(*action);
   return command->property("enabled").toBool();
 }
 }  // namespace
@@ -110,7 +113,8 @@ JobRollback::JobRollback(TMainForm& f)
   for (QObject* command :
        std::initializer_list<QObject*>{f.BAddSurplus, f.TableMinus, f.Print1, f.ToolButton8})
     if (command)
-      s.commands.emplace_back(command, CommandEnabled(command));
+      if (const std::optional<bool> enabled = CommandEnabled(command))
+        s.commands.emplace_back(command, *enabled);
 }
 
 JobRollback::~JobRollback() {

@@ -12,6 +12,7 @@
 #include "platform/Application.h"
 #include "platform/Canvas.h"
 #include "platform/Dialogs.h"
+#include "platform/CommandState.h"
 #include "platform/FormatSettings.h"
 #include "platform/PaintBox.h"
 #include "settings/SettingsCore.h"
@@ -34,6 +35,7 @@
 #include <cmath>
 #include <exception>
 #include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -151,14 +153,19 @@ class RunLock {
   RunLock& operator=(const RunLock&) = delete;
 
  private:
+  // What each command was set to goes back, not what it showed: a hidden
+  // recent-file item reads as disabled and would stay dead once shown.
   void Lock(QAction* a) {
-    actions.emplace_back(a, a->isEnabled());
+    const std::optional<bool> enabled = OwnEnabled(*a);
+    if (!enabled)
+      return;
+    actions.emplace_back(a, *enabled);
     a->setEnabled(false);
   }
   void Lock(QWidget* w) {
     if (!w)
       return;
-    widgets.emplace_back(w, w->isEnabled());
+    widgets.emplace_back(w, OwnEnabled(*w));
     w->setEnabled(false);
   }
   std::vector<std::pair<QPointer<QAction>, bool>> actions;
@@ -180,8 +187,8 @@ class ManualPageGuard {
         candidateMax(f.ScrollBar1->maximum()),
         candidate(f.ScrollBar1->value()),
         alpha(f.Edit12->text()),
-        acceptEnabled(f.BtMnCalcAccept->isEnabled()),
-        stopEnabled(f.BtMnCalcStop->isEnabled()),
+        acceptEnabled(OwnEnabled(*f.BtMnCalcAccept)),
+        stopEnabled(OwnEnabled(*f.BtMnCalcStop)),
         exceptionsAtStart(std::uncaught_exceptions()) {
     for (int i = 0; i < 5; ++i)
       status[i] = f.StatusPanels[i] ? f.StatusPanels[i]->text() : QString();

@@ -1,6 +1,7 @@
 // The recent-files items of the File menu.
 #include "app/lmoxMain.h"
 #include "optimizer/JobRollback.h"
+#include "platform/CommandState.h"
 #include "platform/Dialogs.h"
 #include "project/RecentFiles.h"
 
@@ -54,7 +55,7 @@ void TMainForm::RecentClick(int index) {
   // print command go back to what they were.
   const QString previousPath = ProjectPath;
   const bool printEnabled = Print1->isEnabled();
-  const bool printButtonEnabled = ToolButton8->isEnabled();
+  const bool printButtonEnabled = OwnEnabled(*ToolButton8);
   // One that fails half-way (its result's report cannot be written) puts
   // the previous job back on its way to the exception display.
   JobRollback rollback(*this);

@@ -568,6 +568,7 @@ class ManualRunTest : public ManualFixture {
 
 TEST_F(ManualRunTest, WhileARunGoesOnOnlyStopActs) {
   f->Print1->setEnabled(false);
+  f->AddRecentFile("/jobs/first.lmj");  // the other recent-file items hidden
   bool sawRun = false;
   QTimer::singleShot(0, f, [&] {
     sawRun = NovaSolver->IsRunning();
@@ -605,6 +606,12 @@ TEST_F(ManualRunTest, WhileARunGoesOnOnlyStopActs) {
   EXPECT_TRUE(f->ToolButton1->isEnabled());
   EXPECT_FALSE(f->Print1->isEnabled());  // as it was before the run
   EXPECT_TRUE(TakeMessages().isEmpty());
+  // A recent-file item hidden during the run can be chosen once shown.
+  f->AddRecentFile("/jobs/second.lmj");
+  for (QAction* a : {f->recent0, f->recent1}) {
+    EXPECT_TRUE(a->isVisible()) << a->objectName().toStdString();
+    EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+  }
 
   // The candidates of the stopped run can be taken.
   const Accepted a = Expect(NovaSolver->PoolAt(0), 1);
