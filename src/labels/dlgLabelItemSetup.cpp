@@ -210,10 +210,7 @@ void TfrmLabelItemSetup::btnCancelClick() {
 bool TfrmLabelItemSetup::LoadLabelItems(int kind) {
   static const char* const fieldNames[LabelFieldCount] = {"Size",   "Name",    "Company", "Project", "Author",
                                                           "Client", "Address", "Phone",   "Note",    "Date"};
-  // Until a value is read, its control shows no value of the file and O.K.
-  // must not write it.
-  loadedBorder = false;
-  std::fill(std::begin(loadedFields), std::end(loadedFields), false);
+  contentShown = false;
   QStringList unread;
   bool complete = true;
   try {
@@ -221,72 +218,80 @@ bool TfrmLabelItemSetup::LoadLabelItems(int kind) {
     const std::shared_ptr<IXMLLabelContentKind> element = ContentKind(*file.Root().Get_Content(), kind);
     if (!element)
       throw ELabelFileError(LanguageText(278, QStringLiteral("There is no label kind %1.")).arg(kind));
-    // Each value that reads is shown; one that does not leaves the others.
-    try {
-      chkBorder->setChecked(element->Get_border());
-      loadedBorder = true;
-    } catch (const EConvertError&) {
-      unread << QStringLiteral("border");
-    }
+    // Each value is read on its own: one that reads is shown as it is, one
+    // that is missing (an attribute, a field or the whole kind) or does not
+    // read is shown with its default, for O.K. to write.
+    const LabelFieldContent defaults;
+    const auto read = [](auto get, auto fallback, QStringList& missing, const char* name) {
+      try {
+        return get();
+      } catch (const EConvertError&) {
+        missing << QLatin1String(name);
+        return fallback;
+      }
+    };
+    QStringList missing;
+    chkBorder->setChecked(read([&] { return element->Get_border(); }, false, missing, "border"));
+    unread << missing;
     const std::shared_ptr<IXMLItemType> item = element->Get_Item();
     for (int f = 0; f < LabelFieldCount; ++f) {
-      LabelFieldContent c;
-      try {
-        const std::shared_ptr<IXMLItemField> field = ItemField(*item, f);
-        c.Output = field->Get_output();
-        c.Bold = field->Get_bold();
-        c.FontSize = field->Get_fontsize();
-        c.Text = field->Get_text();
-      } catch (const EConvertError&) {
-        unread << QLatin1String(fieldNames[f]);
-        continue;
-      }
+      const std::shared_ptr<IXMLItemField> field = ItemField(*item, f);
+      missing.clear();
       const FieldControls row = Row(f);
-      row.output->setChecked(c.Output);
-      row.bold->setChecked(c.Bold);
-      row.size->setValue(c.FontSize);  // brought into 5 to 20
-      row.text->setText(c.Text);
-      loadedFields[f] = true;
+      row.output->setChecked(read([&] { return field->Get_output(); }, defaults.Output, missing, "output"));
+      row.bold->setChecked(read([&] { return field->Get_bold(); }, defaults.Bold, missing, "bold"));
+      // Brought into 5 to 20 by the control.
+      row.size->setValue(read([&] { return field->Get_fontsize(); }, defaults.FontSize, missing, "fontsize"));
+      row.text->setText(field->Get_text());
+      if (missing.size() == 3)
+        unread << QLatin1String(fieldNames[f]);
+      else if (!missing.isEmpty())
+        unread << QStringLiteral("%1 (%2)").arg(QLatin1String(fieldNames[f]),
+                                                missing.join(QStringLiteral(", ")));
     }
+    contentShown = true;
   } catch (const Exception& e) {
     ReportFailure(LanguageText(394, QStringLiteral("The label content cannot be shown.")), e);
     complete = false;
   }
-  if (complete && !unread.isEmpty()) {
-    Dialogs::MessageDlg(LanguageText(394, QStringLiteral("The label content cannot be shown.")) +
-                            QStringLiteral("\n") +
-                            LanguageText(530, QStringLiteral("These values do not read and are left as "
-                                                             "they are in the file: %1"))
-                                .arg(unread.join(QStringLiteral(", "))),
-                        Dialogs::Kind::Error, Dialogs::mbOK);
+  if (contentShown && !unread.isEmpty()) {
+    Dialogs::MessageDlg(LanguageText(541, QStringLiteral("These values of the label content are missing from "
+                                                         "the label file or cannot be read: %1. They are "
+                                                         "shown with their defaults; O.K. writes them."))
+                            .arg(unread.join(QStringLiteral(", "))),
+                        Dialogs::Kind::Warning, Dialogs::mbOK);
     complete = false;
   }
-  // What was not read cannot be edited: it keeps the file's value.
-  chkBorder->setEnabled(loadedBorder);
+  // Nothing of a file that does not read can be edited or written.
+  chkBorder->setEnabled(contentShown);
   for (int f = 0; f < LabelFieldCount; ++f) {
     const FieldControls row = Row(f);
     for (QWidget* control : {static_cast<QWidget*>(row.output), static_cast<QWidget*>(row.text),
                              static_cast<QWidget*>(row.bold), static_cast<QWidget*>(row.size)})
-      control->setEnabled(loadedFields[f]);
+      control->setEnabled(contentShown);
   }
   return complete;
 }
 
 bool TfrmLabelItemSetup::SaveLabelItems(int kind) {
-  if (!loadedBorder &&
-      std::none_of(std::begin(loadedFields), std::end(loadedFields), [](bool b) { return b; }))
+  if (!contentShown)
     return true;  // nothing was shown from the file: nothing to write back
   try {
     TLabelFileSession file(XMLDocument, MainForm->ConfigDir);
     const std::shared_ptr<IXMLLabelContentKind> element = ContentKind(*file.Root().Get_Content(), kind);
     if (!element)
       throw ELabelFileError(LanguageText(278, QStringLiteral("There is no label kind %1.")).arg(kind));
+    // What is missing is created with the values shown. A kind made here
+    // also needs its print switch for the label print dialog to read it: it
+    // starts off, and one the file holds is kept.
+    try {
+      element->Get_output();
+    } catch (const EConvertError&) {
+      element->Set_output(false);
+    }
     const std::shared_ptr<IXMLItemType> item = element->Get_Item();
-    if (loadedBorder)
-      element->Set_border(chkBorder->isChecked());
+    element->Set_border(chkBorder->isChecked());
     for (int f = 0; f < LabelFieldCount; ++f) {
-      if (!loadedFields[f])
-        continue;
       const FieldControls row = Row(f);
       const std::shared_ptr<IXMLItemField> field = ItemField(*item, f);
       field->Set_output(row.output->isChecked());

@@ -89,9 +89,11 @@ class TfrmLabelItemSetup : public QDialog {
   void btnOKClick();
   void btnCancelClick();
   // The controls from and to the kind's content in the label file (1 parts,
-  // 2 used sheets, 3 offcuts). The load shows every value that reads and
-  // says which do not (false); those are disabled and the save leaves them
-  // as they are in the file. A failed save leaves the file as it was.
+  // 2 used sheets, 3 offcuts). The load shows every value that reads; one
+  // that is missing or does not read is shown with its default and named
+  // (false), and the save writes it, so the kind can be repaired here. A
+  // file that does not read at all shows nothing and the save writes
+  // nothing. A failed save leaves the file as it was.
   bool LoadLabelItems(int kind);
   bool SaveLabelItems(int kind);
 
@@ -107,9 +109,8 @@ class TfrmLabelItemSetup : public QDialog {
   };
   // The ten rows, in the order of the fields on a label.
   FieldControls Row(int field) const;
-  // What the last load read from the file.
-  bool loadedBorder = false;
-  bool loadedFields[LabelFieldCount] = {};
+  // Whether the last load reached the kind's content in the file.
+  bool contentShown = false;
 };
 
 extern TfrmLabelItemSetup* frmLabelItemSetup;

@@ -174,42 +174,136 @@ TEST_F(LabelPrintTest, TheContentDialogEditsOneKind) {
   EXPECT_TRUE(TakeMessages().filter("label").isEmpty());
 }
 
-// With one field of a kind missing from the file, the dialog shows the
-// fields that read and O.K. writes those only: the missing one stays
-// missing, the other kinds stay byte for byte as they were.
-TEST_F(LabelPrintTest, AFieldThatDoesNotReadIsNeitherShownNorWritten) {
-  QByteArray file = LabelFile();
-  const QByteArray company = "        <Company bold=\"false\" fontsize=\"8\" output=\"false\" text=\"\"/>\n";
-  const qsizetype at = file.indexOf(company);  // the parts' Company field
-  ASSERT_GE(at, 0);
-  file.remove(at, company.size());
-  UseLabelFile(file);
-  forms["frmLabelItemSetup"] = [&](QDialog* dialog) {
-    return Run(dialog, [&] {
-      EXPECT_FALSE(c->chkCompany->isEnabled());
-      EXPECT_FALSE(c->spnCompany->isEnabled());
-      EXPECT_TRUE(c->txtProject->isEnabled());
-      EXPECT_EQ(c->txtProject->text(), "Project: ");  // the fields after it are read
-      EXPECT_EQ(c->spnDate->value(), 7);
-      c->txtProject->setText("Job: ");
-      c->btnOK->click();
-      EXPECT_EQ(c->result(), QDialog::Accepted);
-    });
+// Words of a PDF as pdftotext reads them.
+QString PdfText(const QString& path) {
+  QProcess text;
+  text.start("pdftotext", {path, "-"});
+  text.waitForFinished(20000);
+  return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+// A value missing from a kind's content (an attribute, a field, the whole
+// kind) is shown with its default and can be set; O.K. writes it beside the
+// values that read, which stay as they were, and labels of that kind print.
+TEST_F(LabelPrintTest, AMissingValueIsShownWithItsDefaultAndOkRepairsTheKind) {
+  const QByteArray shipped = LabelFile();
+  const auto section = [](const QByteArray& file, const char* open, const char* close) {
+    const qsizetype from = file.indexOf(open);
+    return file.mid(from, file.indexOf(close, from) + qsizetype(strlen(close)) - from);
   };
-  Run(p, [&] { p->btnPartSettings->click(); });
-  const QStringList shown = TakeMessages().filter("The label content");
-  ASSERT_EQ(shown.size(), 1);
-  EXPECT_TRUE(shown[0].contains("Company")) << shown[0].toStdString();
+  struct Case {
+    int kind;
+    const char* open;   // the kind's element
+    const char* close;
+    const char* named;  // in the message
+    QCheckBox* TfrmLabelItemSetup::*output;  // the row the user repairs
+    QLineEdit* TfrmLabelItemSetup::*text;
+    QToolButton* TfrmLabelPrint::*settings;
+    QCheckBox* TfrmLabelPrint::*printed;
+  };
+  const QByteArray partSizeBold = "<Size bold=\"true\" fontsize=\"10\" output=\"true\" text=\"\"/>";
+  const QByteArray usedPhone = section(section(shipped, "<UsedTable ", "</UsedTable>"), "<Phone ", "/>");
+  const QByteArray offcut = section(shipped, "<Offcut ", "</Offcut>");
+  ASSERT_TRUE(shipped.contains(partSizeBold));
+  ASSERT_FALSE(usedPhone.isEmpty());
+  ASSERT_FALSE(offcut.isEmpty());
+  const QByteArray cuts[] = {" bold=\"true\"", usedPhone, offcut};  // removed from the shipped file
+  const Case cases[] = {
+      {1, "<Part ", "</Part>", "Size (bold)", &TfrmLabelItemSetup::chkSize, &TfrmLabelItemSetup::txtSize,
+       &TfrmLabelPrint::btnPartSettings, &TfrmLabelPrint::chkPart},
+      {2, "<UsedTable ", "</UsedTable>", "Phone", &TfrmLabelItemSetup::chkPhone,
+       &TfrmLabelItemSetup::txtPhone, &TfrmLabelPrint::btnUsedTableSettings, &TfrmLabelPrint::chkUsedTable},
+      {3, "<Offcut", "</Offcut>", "border, Size, Name", &TfrmLabelItemSetup::chkSize,
+       &TfrmLabelItemSetup::txtSize, &TfrmLabelPrint::btnOffcutSettings, &TfrmLabelPrint::chkOffcut},
+  };
+  MakeJob();
+  MainForm->ClientPhone = "555-0100";
+  MainForm->PartList->SetCell(3, 2, "5");  // 5 + 5 part labels
+  MainForm->LayoutGroups[0].RepeatCount = 10;
+  MainForm->OffcutCount = 10;
+  for (int i = 0; i < 10; ++i)
+    MainForm->Offcuts[i] = {1, 14000, 0, 28000, 20700};
+  for (int k = 0; k < 3; ++k) {
+    const Case& t = cases[k];
+    SCOPED_TRACE(t.kind);
+    QByteArray file = shipped;
+    if (k == 0) {
+      QByteArray fixed = partSizeBold;
+      file.replace(file.indexOf(partSizeBold), partSizeBold.size(), fixed.replace(cuts[0], ""));
+    } else {
+      file.replace(file.indexOf(cuts[k], file.indexOf(t.open)), cuts[k].size(), "");
+    }
+    ASSERT_NE(file, shipped);
+    UseLabelFile(file);
+    TakeMessages();
 
-  const QByteArray parts = "<Part ", used = "<UsedTable ";
-  QByteArray saved = LabelFile();
-  // The parts' other fields as they were but for the edit; no Company made up.
-  EXPECT_EQ(saved.mid(saved.indexOf(parts), saved.indexOf(used) - saved.indexOf(parts)).count("<Company"), 0);
-  EXPECT_EQ(saved.count("text=\"Job: \""), 1);
-  EXPECT_EQ(saved.mid(saved.indexOf(used)).trimmed(), file.mid(file.indexOf(used)).trimmed());
-  EXPECT_EQ(saved.left(saved.indexOf(parts)), file.left(file.indexOf(parts)));
+    forms["frmLabelItemSetup"] = [&](QDialog* dialog) {
+      return Run(dialog, [&] {
+        QCheckBox* output = c->*t.output;
+        EXPECT_TRUE(output->isEnabled());
+        EXPECT_TRUE(c->chkSizeBold->isEnabled());
+        EXPECT_TRUE(c->chkBorder->isEnabled());
+        if (t.kind == 1) {
+          EXPECT_FALSE(c->chkSizeBold->isChecked());  // the default
+          EXPECT_TRUE(c->chkSize->isChecked());       // read from the file
+          EXPECT_EQ(c->spnSize->value(), 10);
+        } else if (t.kind == 2) {
+          EXPECT_FALSE(c->chkPhone->isChecked());
+          EXPECT_EQ(c->spnPhone->value(), 8);
+          EXPECT_EQ(c->txtPhone->text(), "");
+          EXPECT_EQ(c->spnSize->value(), 12);  // the others as the file holds them
+        } else {
+          EXPECT_FALSE(c->chkBorder->isChecked());
+          EXPECT_EQ(c->spnDate->value(), 8);
+        }
+        output->setChecked(true);
+        (c->*t.text)->setText("Fixed-");
+        c->chkSizeBold->setChecked(true);
+        c->btnOK->click();
+        EXPECT_EQ(c->result(), QDialog::Accepted);
+      });
+    };
+    Run(p, [&] {
+      (p->*t.settings)->click();
+      p->btnCancel->click();
+    });
+    const QStringList shown = TakeMessages().filter("O.K. writes them");
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(t.named)) << shown[0].toStdString();
 
-  // A file that does not read at all: nothing is shown, O.K. writes nothing.
+    // The kind reads whole; the other kinds are as they were.
+    const QByteArray saved = LabelFile();
+    TXMLDocument doc;
+    LabelKindContent content;
+    ASSERT_NO_THROW(content = ReadKindContent(*Stored(doc)->Get_Content(), t.kind, true));
+    EXPECT_TRUE(content.Fields[int(LabelField::Size)].Bold);
+    for (const auto& [open, close] : {std::pair{"<Part ", "</Part>"}, {"<UsedTable ", "</UsedTable>"},
+                                      {"<Offcut", "</Offcut>"}})
+      if (QByteArray(open) != t.open) {
+        EXPECT_EQ(section(saved, open, close), section(file, open, close)) << open;
+      }
+    EXPECT_EQ(saved.left(saved.indexOf("<Content")), file.left(file.indexOf("<Content")));
+
+    // Ten labels of the kind, each with the repaired line.
+    pdf = ProgramDir() + QStringLiteral("/repaired%1.pdf").arg(t.kind);
+    Run(p, [&] {
+      for (QCheckBox* box : {p->chkPart, p->chkUsedTable, p->chkOffcut})
+        box->setChecked(false);
+      (p->*t.printed)->setChecked(true);
+      p->btnPrint->click();
+      EXPECT_EQ(p->result(), QDialog::Accepted);
+    });
+    EXPECT_EQ(TakeMessages(), QStringList({"PrintDialog"}));
+    const QString printed = PdfText(pdf);
+    EXPECT_EQ(printed.count("Fixed-"), 10) << printed.toStdString();
+    if (t.kind == 2) {
+      EXPECT_EQ(printed.count("Fixed-555-0100"), 10);
+    }
+  }
+}
+
+// A file that does not read at all: nothing is shown, O.K. writes nothing.
+TEST_F(LabelPrintTest, AContentDialogOverAnUnreadableFileWritesNothing) {
   UseLabelFile("<lmox_label");
   forms["frmLabelItemSetup"] = [&](QDialog* dialog) {
     return Run(dialog, [&] {
