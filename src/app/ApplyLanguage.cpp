@@ -93,6 +93,7 @@ void ApplyMainFormTexts(TMainForm& f) {
   f.Print1->setText(t[88]);
   f.PrinterSetup1->setText(t[90]);
   f.Printlabels1->setText(t[384]);
+  f.Labelsetup1->setText(t[540]);
   f.Exit1->setText(t[87]);
   f.Options1->setTitle(t[75]);
   f.Settings1->setText(t[91]);

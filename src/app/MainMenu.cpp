@@ -2,6 +2,7 @@
 #include "app/lmoxMain.h"
 #include "export/dlgExportDXF.h"
 #include "import/dlgImpExcel.h"
+#include "labels/dlgCustomLabel.h"
 #include "labels/dlgLabelPrint.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
@@ -70,6 +71,7 @@ void TMainForm::BuildMenuAndToolBar() {
   Print1->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
   PrinterSetup1 = AddItem(File1, "PrinterSetup1", "Printer Setup");
   Printlabels1 = AddItem(File1, "Printlabels1", "Print labels");
+  Labelsetup1 = AddItem(File1, "Labelsetup1", "Label setup");
   N6 = AddSeparator(File1, "N6");
   QAction** recents[] = {&recent0, &recent1, &recent2, &recent3, &recent4};
   for (int i = 0; i < RecentFileCount; ++i) {
@@ -125,6 +127,7 @@ void TMainForm::BuildMenuAndToolBar() {
   connect(Print1, &QAction::triggered, this, readingLists(&TMainForm::Print1Click));
   connect(PrinterSetup1, &QAction::triggered, this, [this] { PrinterSetup1Click(); });
   connect(Printlabels1, &QAction::triggered, this, readingLists(&TMainForm::Printlabels1Click));
+  connect(Labelsetup1, &QAction::triggered, this, [this] { Labelsetup1Click(); });
   connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
   connect(Settings1, &QAction::triggered, this, [this] { Settings1Click(); });
   connect(Kantiranje1, &QAction::triggered, this, [this] { Kantiranje1Click(); });
@@ -175,6 +178,7 @@ void TMainForm::SpeedButton1Click() { fromExcelClick(); }
 void TMainForm::Detalji1Click() { Dialogs::ShowModal(PrProp); }
 void TMainForm::PrinterSetup1Click() { Dialogs::PrinterSetup(); }
 void TMainForm::Printlabels1Click() { Dialogs::ShowModal(frmLabelPrint); }
+void TMainForm::Labelsetup1Click() { Dialogs::ShowModal(cstLabel); }
 void TMainForm::Settings1Click() { Dialogs::ShowModal(FSettings); }
 
 void TMainForm::Kantiranje1Click() {

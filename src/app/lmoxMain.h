@@ -78,6 +78,7 @@ class TMainForm : public QMainWindow {
   QAction* Print1 = nullptr;
   QAction* PrinterSetup1 = nullptr;
   QAction* Printlabels1 = nullptr;
+  QAction* Labelsetup1 = nullptr;
   QAction* N6 = nullptr;
   QAction* recent0 = nullptr;
   QAction* recent1 = nullptr;
@@ -388,6 +389,7 @@ class TMainForm : public QMainWindow {
   void Print1Click();
   void PrinterSetup1Click();
   void Printlabels1Click();
+  void Labelsetup1Click();
   void RecentClick(int index);
   void Exit1Click();
   void Settings1Click();

@@ -68,6 +68,7 @@ const Entry Entries[] = {
     {"MainForm", "Print1", C, 0, 88},
     {"MainForm", "PrinterSetup1", C, 0, 90},
     {"MainForm", "Printlabels1", C, 0, 384},
+    {"MainForm", "Labelsetup1", C, 0, 540},
     {"MainForm", "Exit1", C, 0, 87},
     {"MainForm", "Options1", C, 0, 75},
     {"MainForm", "Settings1", C, 0, 91},

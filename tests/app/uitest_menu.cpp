@@ -49,9 +49,9 @@ protected:
 TEST_F(MenuTest, EveryItemExistsUnderItsDesignerName) {
   for (const char* name :
        {"Pocninovo1", "N1", "Ucitaj1", "Dodaj1", "Sacuvaj1", "SacuvajKao1", "toXML", "toDXF", "toHolzher", "fromExcel",
-        "fromXML", "N7", "Detalji1", "N5", "Print1", "PrinterSetup1", "Printlabels1", "N6", "recent0", "recent1",
-        "recent2", "recent3", "recent4", "N2", "Exit1", "Settings1", "Kantiranje1", "Ref1", "N4", "Homepage1",
-        "Deleterow1", "Deleterow2"})
+        "fromXML", "N7", "Detalji1", "N5", "Print1", "PrinterSetup1", "Printlabels1", "Labelsetup1", "N6",
+        "recent0", "recent1", "recent2", "recent3", "recent4", "N2", "Exit1", "Settings1", "Kantiranje1", "Ref1",
+        "N4", "Homepage1", "Deleterow1", "Deleterow2"})
     EXPECT_NE(Item(name), nullptr) << name;
   for (const char* name : {"File1", "Export1", "Import1", "Options1", "Help1"})
     EXPECT_NE(MainForm->findChild<QMenu*>(name), nullptr) << name;
@@ -76,6 +76,7 @@ TEST_F(MenuTest, EachCommandOpensWhatItShould) {
   EXPECT_EQ(Trigger("Settings1"), QStringList({modal + "FSettings"}));
   EXPECT_EQ(Trigger("Kantiranje1"), QStringList({modal + "Bands"}));
   EXPECT_EQ(Trigger("Printlabels1"), QStringList({modal + "frmLabelPrint"}));
+  EXPECT_EQ(Trigger("Labelsetup1"), QStringList({modal + "cstLabel"}));
   EXPECT_EQ(Trigger("Detalji1"), QStringList({modal + "PrProp"}));
   EXPECT_EQ(Trigger("fromExcel"), QStringList({modal + "ImportExcel"}));
   EXPECT_EQ(Trigger("toDXF"), QStringList({modal + "ExportDXF"}));
@@ -109,6 +110,22 @@ TEST_F(MenuTest, EachCommandOpensWhatItShould) {
   EXPECT_EQ(MainForm->PartRowCount, 0);
   // Print with nothing to print says so.
   MainForm->Print1Click();
+}
+
+// The label setup command stands beside the label print command and opens
+// the label style editor, with its caption in each shipped language.
+TEST_F(MenuTest, LabelSetupOpensTheLabelStyleEditorInEachLanguage) {
+  const QList<QAction*> items = MainForm->File1->actions();
+  ASSERT_GE(items.indexOf(Item("Printlabels1")), 0);
+  EXPECT_EQ(items.indexOf(Item("Labelsetup1")), items.indexOf(Item("Printlabels1")) + 1);
+  const QString modal = QString::number(int(Dialogs::Kind::Modal)) + ":";
+  for (const auto& [language, caption] :
+       {std::pair{"English", "Label setup..."}, {"Espanol", "Configurar etiquetas..."}}) {
+    MainForm->LoadLanguageFile(language);
+    MainForm->ApplyLanguage(1);
+    EXPECT_EQ(Item("Labelsetup1")->text(), QString::fromUtf8(caption)) << language;
+    EXPECT_EQ(Trigger("Labelsetup1"), QStringList({modal + "cstLabel"})) << language;
+  }
 }
 
 TEST_F(MenuTest, HelpOpensTheHelpPageOfTheLanguage) {
