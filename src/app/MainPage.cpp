@@ -1,6 +1,7 @@
 // The input page: the sheet entry row and list on the left, the part entry
 // row and list on the right, the calculation and statistics below them.
 #include "app/MainImages.h"
+#include "platform/AutoSelect.h"
 #include "platform/MakeWidget.h"
 #include "app/lmoxMain.h"
 #include "platform/KeyEvents.h"
@@ -25,10 +26,13 @@
 #include <QVBoxLayout>
 
 namespace {
+// An entry field: typing after Tab or a move by the program replaces its
+// text, so that a default (the initials' blank) never stays in front.
 QLineEdit* MakeEdit(QWidget* parent, const char* name, int maxLength, const char* text) {
   QLineEdit* e = Make<QLineEdit>(parent, name);
   e->setMaxLength(maxLength);
   e->setText(QString::fromUtf8(text));
+  AutoSelect(e);
   return e;
 }
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
