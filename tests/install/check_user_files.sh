@@ -29,23 +29,25 @@ if [ "$(id -u)" = 0 ]; then
   run_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
 fi
 
-# Starts the installed program with this home, waits until its settings load
-# has written the last key, and ends it.
+# Starts the installed program with this home and a project that is not
+# there: the box that says so comes after the settings and band types are
+# loaded, which is when the program is ended.
 start_program() {
   local home="$1"; shift
   env -i PATH="$PATH" HOME="$home" QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 \
-      ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" "$@" "$prefix/bin/lumora" >"$work/program.log" 2>&1 &
+      ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" \
+      "$@" "$prefix/bin/lumora" "$home/no-such-project.lmj" >"$work/program.log" 2>&1 &
   pid=$!
-  local settings="$home/.config/Lumora/lmox_settings.ini"
   for _ in $(seq 1200); do
-    if grep -q '^XlAppend=' "$settings" 2>/dev/null; then
+    if grep -q '^lumora: dialog: ' "$work/program.log"; then
       kill "$pid"; wait "$pid" 2>/dev/null || true; pid=""
       return 0
     fi
     kill -0 "$pid" 2>/dev/null || { cat "$work/program.log" >&2; fail "the program ended at its start"; }
     sleep 0.1
   done
-  fail "no settings written in $settings"
+  cat "$work/program.log" >&2
+  fail "the program did not finish its start"
 }
 
 install_program
@@ -70,8 +72,6 @@ printf 'Z9\r\n2\r\n\r\n20\r\n1.5\r\n' >>"$config/bands.lmb"
 cp "$prefix/lib/lumora/Config/template.lmj" "$home/Documents/Lumora/kitchen.lmj"
 [ ${#run_as[@]} -gt 0 ] && chown -R nobody:nogroup "$home"
 bands="$(md5sum <"$config/bands.lmb")"
-# The next start's load writes the last key back: that is how it is seen.
-sed -i '/^XlAppend=/d' "$config/lmox_settings.ini"
 install_program
 start_program "$home" "${run_as[@]}"
 grep -qx 'CompanyName=Tischlerei Ana' "$config/lmox_settings.ini" || fail "the settings did not survive a reinstall"
