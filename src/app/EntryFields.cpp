@@ -266,6 +266,7 @@ void TMainForm::EPartNumberKeyPress(int key) {
   if (PartList->RowCount() <= r + 1)
     PartList->SetRowCount(r + 2);
   PageControl1->setTabVisible(PageControl1->indexOf(pag3), false);
+  PartRowChanged(r);
 }
 
 // --- Buttons beside the lists ---

@@ -101,9 +101,10 @@ bool TMainForm::ValidatePartCell(int col, int row) {
 void TMainForm::PartRowChanged(int row) {
   // The result names its parts by their rows and takes their sizes, grain
   // and bands from them: its diagrams, labels and saw job would show parts
-  // that were never laid out. It goes, and the next calculation lays out
-  // the list as it is.
-  if (PlacedPartCount > 0 && row >= 1 && row <= OptimizerRowCount)
+  // that were never laid out, or leave out a row added since. It goes, with
+  // its statistics (also those of a calculation that placed nothing), and
+  // the next calculation lays out the list as it is.
+  if (row >= 1 && ResultHeld())
     WithdrawResult();
 }
 

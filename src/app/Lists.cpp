@@ -105,6 +105,27 @@ void PlaceField(QLabel* label, QWidget* field, int x, int width, int top) {
 }
 }  // namespace
 
+bool TMainForm::PartRowsCarryBands(int first, int last) const {
+  for (int r = std::max(first, 1); r <= last; ++r) {
+    for (int c = 6; c <= 9; ++c) {
+      // The first band type, "-", is no band.
+      const QString code = PartList->Cells(c, r).trimmed();
+      if (!code.isEmpty() && code != QLatin1String("-"))
+        return true;
+      // A thickness alone still makes the part smaller than its size.
+      if (CellLength(PartList, c + 4, r, DimStyle) > 0)
+        return true;
+    }
+  }
+  return false;
+}
+
+void TMainForm::ShowBandEntry() {
+  EdgeBanding = true;
+  EnableBandEntry();
+  LayoutPartList();
+}
+
 void TMainForm::LayoutPartList() {
   const int W = panMainPart->width();
   const int L = EditPartsIni->x();

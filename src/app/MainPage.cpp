@@ -244,7 +244,7 @@ void TMainForm::BuildMainPage() {
                               "Label30", "Label29", "Label41", "Label55"};
   for (int i = 0; i < 8; ++i) {
     *statLabels[i] = MakeLabel(statBox, statNames[i], "");
-    *statValues[i] = MakeLabel(statBox, valueNames[i], "---");
+    *statValues[i] = MakeLabel(statBox, valueNames[i], StatisticPlaceholder);
     (*statValues[i])->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     (*statValues[i])->setMinimumWidth(90);
     stats->addWidget(*statLabels[i], i, 0);

@@ -418,6 +418,12 @@ class TMainForm : public QMainWindow {
   void ApplyReportFontSize();
   // The band entry controls follow EdgeBanding.
   void EnableBandEntry();
+  // Part rows first to last carry a band on some edge (a band code other
+  // than "-", or a band thickness).
+  bool PartRowsCarryBands(int first, int last) const;
+  // Edge banding switched on, as its check box in the settings does: the
+  // band columns, fields and band type list are shown.
+  void ShowBandEntry();
 
   // --- Edge-band types (settings) ---
   // Reads the band file into BandTable and the band lists, its lengths and
@@ -530,9 +536,21 @@ class TMainForm : public QMainWindow {
   // Takes the result off the job (what it was laid out from has changed):
   // nothing of it is shown, printed, saved or offered to the stock any more.
   void WithdrawResult();
-  // A part row the result was laid out from changed in what the result
-  // takes from it (its size, count, grain or bands), or was deleted: the
-  // result is withdrawn.
+  // Anything of a result is on the job: its tables, or the statistics of a
+  // calculation, also of one that placed nothing.
+  bool ResultHeld() const;
+  // The statistics captions hold figures (not empty, not the placeholder).
+  bool StatisticsShown() const;
+  // The statistics, the report and the bill worked out again from the
+  // result tables and the lists, in the units and the regional format in
+  // force, without bringing any page forward. False, and no statistics,
+  // when they cannot be worked out.
+  bool RebuildStatistics();
+  // What the statistics captions show before anything was worked out.
+  static inline const QString StatisticPlaceholder = QStringLiteral("---");
+  // A part row changed in what a result takes from it (its size, count,
+  // grain or bands), was added or was deleted: whatever result the job
+  // holds no longer covers the list and is withdrawn.
   void PartRowChanged(int row);
   // The manual calculation page is up: a manual layout is under way.
   bool ManualPageOpen() const;

@@ -518,6 +518,8 @@ void TImportExcel::ImportHalf(const HalfBinding& half) {
     m.UpdatePartCaption();
     if (list->RowCount() <= count + 1)
       list->SetRowCount(count + 2);
+    if (count > s)
+      m.PartRowChanged(s + 1);
   }
 }
 

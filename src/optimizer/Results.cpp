@@ -14,6 +14,39 @@ void TMainForm::ClearStatistics() {
     label->clear();
 }
 
+bool TMainForm::ResultHeld() const {
+  if (PlacedPartCount > 0 || OffcutCount > 0 || UsedSheetCount > 0 || LayoutGroupCount > 0)
+    return true;
+  // A calculation that placed nothing leaves only its statistics.
+  return StatisticsShown();
+}
+
+bool TMainForm::StatisticsShown() const {
+  for (const QLabel* label : {Label34, Label33, Label32, Label31, Label30, Label29, Label41, Label55})
+    if (!label->text().isEmpty() && label->text() != StatisticPlaceholder)
+      return true;
+  return false;
+}
+
+bool TMainForm::RebuildStatistics() {
+  MainFormReport report(*this);
+  ReportWriter writer(report);
+  writer.WithText = false;
+  try {
+    writer.Build();
+  } catch (const std::exception&) {
+    // A figure that cannot be worked out here (a band price of this copy's
+    // band types that does not read) is not shown as another copy worked
+    // it out; the calculation names the fault when it meets it.
+    ClearStatistics();
+    RichEdit1.Clear();
+    RichEdit2.Clear();
+    return false;
+  }
+  report.WriteTextLater(writer.TakeInput());
+  return true;
+}
+
 void TMainForm::WithdrawResult() {
   PlacedPartCount = 0;
   OffcutCount = 0;

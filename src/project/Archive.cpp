@@ -6,6 +6,7 @@
 #include "platform/Xml.h"
 #include "project/LegacyProject.h"
 #include "project/lmoxv13.h"
+#include "settings/UnitPrices.h"
 
 #include <QDir>
 #include <QFile>
@@ -264,10 +265,13 @@ ArchiveRow MakeArchiveRow(const QString& name, const ArchiveTotals& totals, int3
     // Whole square centimetres, the unit the older program priced in.
     row.Amount = FormatFloat(QStringLiteral("0.00"), double(totals.Area / 10000) * totals.Price);
   } else {
-    row.Price = FormatFloat(QStringLiteral("0.00"), totals.Price);
-    // The amount follows the area as shown, so the row adds up on paper.
-    const double shown = StrToFloat(AreaToText(totals.Area, areaStyle, false));
-    row.Amount = FormatFloat(QStringLiteral("0.00"), totals.Price * shown);
+    // Projects keep the price per square metre; the row prices the area
+    // unit it shows, with the digits a small unit's price needs, and the
+    // amount is that of the whole area, the same in every area unit.
+    const double price = UnitPrices::AreaPriceInUnit(totals.Price, AreaUnit::SquareMetre, areaStyle);
+    row.Price = FormatFloat(QStringLiteral("0.00######"), price);
+    const double squareMetres = double(totals.Area) / UnitPrices::AreaUnitSquareTenths(AreaUnit::SquareMetre);
+    row.Amount = FormatFloat(QStringLiteral("0.00"), totals.Price * squareMetres);
   }
   return row;
 }

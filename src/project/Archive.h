@@ -36,7 +36,10 @@ QStringList ListFolderFiles(const QString& folder, const QStringList& patterns);
 struct ArchiveTotals {
   ArchiveFileKind Kind = ArchiveFileKind::None;
   uint64_t Area = 0;  // stock area, square tenths of a millimetre
-  double Price = 0;   // price per area unit as the file stores it
+  // Price of the stock: per square metre in projects (older files included,
+  // whatever area unit was shown when they were saved), per square
+  // centimetre in job files.
+  double Price = 0;
 };
 
 struct ArchiveRead {
@@ -76,9 +79,10 @@ struct ArchiveRow {
   QString Amount;
 };
 
-// The row of a file read: area in the area unit; for projects the price and
-// the price times the area as shown (both "0.00"); for job files the price
-// in general format and the price times the whole square centimetres.
+// The row of a file read: area in the area unit; for projects the price per
+// that area unit (at least two decimals) and the amount of the whole area
+// ("0.00"), the same in every area unit; for job files the price in general
+// format and the price times the whole square centimetres.
 // Raises EConvertError when the area text does not read back (an unknown
 // area unit).
 ArchiveRow MakeArchiveRow(const QString& name, const ArchiveTotals& totals, int32_t areaStyle);

@@ -62,6 +62,14 @@ QString WithExtension(const QString& path, const QString& ext) {
   return dot > slash ? path.left(dot + 1) + ext : path + '.' + ext;
 }
 
+// An older text project starts with the L of its header line; any other
+// project file is project XML.
+bool IsTextProject(const QString& path) {
+  QFile file(path);
+  char first = 0;
+  return file.open(QIODevice::ReadOnly) && file.getChar(&first) && first == 'L';
+}
+
 bool HasFileName(const QString& path) {
   return !path.trimmed().isEmpty() && !path.endsWith('/') && !QFileInfo(path).isDir();
 }
@@ -134,13 +142,10 @@ ProjectRead TMainForm::ReadProjectAt(const QString& path, bool append) {
       return ReadJobFileAt(path, limits);
     case FileKind::Xml:
       return ReadProjectFile(path, limits, separator);
-    case FileKind::Project: {
-      QFile file(path);
-      char first = 0;
-      if (file.open(QIODevice::ReadOnly) && file.getChar(&first) && first == 'L')
+    case FileKind::Project:
+      if (IsTextProject(path))
         return ReadLegacyProjectAt(path, limits, !LoadSema, !LoadReport);
       return ReadProjectFile(path, limits, separator);
-    }
     case FileKind::None:
       break;
   }
@@ -275,13 +280,28 @@ bool TMainForm::OpenProject(bool append, int mode) {
   sheetCells.End();
   partCells.End();
 
+  // Bands the part rows carry are shown, whatever this copy's settings say:
+  // the parts are laid out net of them and must be banded.
+  if (!EdgeBanding && PartRowsCarryBands(partsBefore + 1, PartRowCount))
+    ShowBandEntry();
+
+  // Rows added to a job: a result it holds does not cover them.
+  if (append && PartRowCount > partsBefore)
+    PartRowChanged(partsBefore + 1);
+
   // A result stored with its own sheets shows also when they have all been
-  // taken off the list.
-  if (!append && kind == FileKind::Project && (SheetRowCount > 0 || UsedSheetCount > 0) && PartRowCount > 0 &&
-      PlacedPartCount > 0 && !LoadSema) {
+  // taken off the list. An exchange file holds the same job as a project
+  // file and shows as one.
+  if (!append && (kind == FileKind::Project || kind == FileKind::Xml) &&
+      (SheetRowCount > 0 || UsedSheetCount > 0) && PartRowCount > 0 && PlacedPartCount > 0 && !LoadSema) {
     PageControl1->setTabVisible(PageControl1->indexOf(pag3), true);
     ScrollBar2Change();
     ShowResults();
+  } else if (!append && (kind == FileKind::Xml || (kind == FileKind::Project && !IsTextProject(path))) &&
+             StatisticsShown()) {
+    // The stored figures are texts in the unit and the regional format of
+    // the copy that saved them: they are worked out again here.
+    RebuildStatistics();
   }
   // What was opened is what is on disk; what was added is not saved yet.
   if (!append) {

@@ -34,7 +34,7 @@ struct ProjectJob {
   ProjectDetails Details;
   // Written into a file, never read back.
   QString CompanyName;
-  float Price1 = 0;
+  float Price1 = 0;  // per square metre, whatever area unit is shown
   float Price2 = 0;
   float Price3 = 0;
   // Display unit of the length texts of the rows.

@@ -8,6 +8,7 @@
 #include "platform/Shell.h"
 #include "platform/StringGrid.h"
 #include "project/ProjectFile.h"
+#include "settings/UnitPrices.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -38,7 +39,9 @@ ProjectJob TMainForm::ProjectSnapshot() const {
   ProjectJob job;
   job.Details = Details();
   job.CompanyName = CompanyName;
-  job.Price1 = Price1;
+  // Files keep the sheet price per square metre, whatever area unit it is
+  // shown in here, so that the archive prices every file alike.
+  job.Price1 = float(UnitPrices::AreaPriceInUnit(Price1, AreaStyle, AreaUnit::SquareMetre));
   job.Price2 = Price2;
   job.Price3 = Price3;
   job.Measure = DimStyle;

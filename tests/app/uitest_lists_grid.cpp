@@ -371,8 +371,9 @@ TEST_F(ListsGridTest, KeysInTheCellEditorStayInIt) {
 
 // The result takes the sizes, counts, grain and bands of the rows it was laid
 // out from. Changing one of those on such a row would leave diagrams, labels
-// and the saw job showing parts that were never laid out: the result goes.
-// Another column, the same text again, or a row typed since keep it.
+// and the saw job showing parts that were never laid out: the result goes,
+// as it does when a row is added that it does not cover. Another column or
+// the same text again keep it.
 TEST_F(ListsGridTest, ChangingWhatTheResultTookFromAPartRowWithdrawsTheResult) {
   LoadBands();
   SetBanding(true);
@@ -406,12 +407,7 @@ TEST_F(ListsGridTest, ChangingWhatTheResultTookFromAPartRowWithdrawsTheResult) {
       {"grain on every row", [&] { f->BitBtn16->click(); }, true},
       {"initials", [&] { edit(4, 1, "Side"); }, false},
       {"the same length", [&] { edit(1, 2, "600"); }, false},
-      {"a row typed since",
-       [&] {
-         AddPart("100", "100", "1");
-         edit(1, f->PartRowCount, "120");
-       },
-       false},
+      {"a row added", [&] { AddPart("100", "100", "1"); }, true},
       {"the list cleared",
        [&] {
          f->BClearPartsList->click();

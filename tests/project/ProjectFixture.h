@@ -165,9 +165,11 @@ class ProjectFixture : public UiFixture {
     for (size_t i = 0; i < a.job.PlacedParts.size(); ++i)  // the spare words are not stored
       EXPECT_EQ(std::memcmp(&a.job.PlacedParts[i], &b.job.PlacedParts[i], 7 * sizeof(int32_t)), 0) << i;
     ASSERT_EQ(a.job.Offcuts.size(), b.job.Offcuts.size());
-    EXPECT_EQ(
-        std::memcmp(a.job.Offcuts.data(), b.job.Offcuts.data(), a.job.Offcuts.size() * sizeof(OffcutRecord)),
-        0);
+    if (!a.job.Offcuts.empty()) {  // an empty list may have no storage to compare
+      EXPECT_EQ(std::memcmp(a.job.Offcuts.data(), b.job.Offcuts.data(),
+                            a.job.Offcuts.size() * sizeof(OffcutRecord)),
+                0);
+    }
     EXPECT_EQ(a.sheetTotal, b.sheetTotal);
     EXPECT_EQ(a.partTotal, b.partTotal);
     EXPECT_EQ(a.partsToPlace, b.partsToPlace);

@@ -111,6 +111,27 @@ TEST_F(ArchiveTest, RegionalSeparatorInPricesAndAmountsAndEitherInFiles) {
   EXPECT_EQ(MakeArchiveRow("a.lmj", dotted.Totals, AreaUnit::SquareMetre).Amount, "144,90");
 }
 
+// A project keeps its price per square metre: every area unit shows the
+// price of its own unit and the same amount.
+TEST_F(ArchiveTest, AProjectsAmountIsTheSameInEveryAreaUnit) {
+  const RegionalFormat point('.');
+  const ArchiveRead read = ReadXml(ProjectXml("0", "10", "2", {"2800|2070|3", "1000|500|1"}));
+  ASSERT_TRUE(read.Ok);
+  const struct {
+    int unit;
+    const char* price;
+  } cases[] = {
+      {AreaUnit::SquareMillimetre, "0.00001"}, {AreaUnit::SquareCentimetre, "0.001"},
+      {AreaUnit::SquareMetre, "10.00"},        {AreaUnit::SquareInch, "0.0064516"},
+      {AreaUnit::SquareFoot, "0.9290304"},     {AreaUnit::SquareYard, "8.3612736"},
+  };
+  for (const auto& c : cases) {
+    const ArchiveRow row = MakeArchiveRow("a.lmj", read.Totals, c.unit);
+    EXPECT_EQ(row.Price, c.price) << c.unit;
+    EXPECT_EQ(row.Amount, "178.88") << c.unit;
+  }
+}
+
 // Numbers of a project document are checked before they count.
 TEST_F(ArchiveTest, ProjectDocumentValuesAreChecked) {
   struct Case {

@@ -334,21 +334,16 @@ TEST_F(JobIntactTest, DeletingASheetRowTakesTheResultsSheetsUpWithTheRowsBelowIt
 
 // The result names its parts by their rows. Deleting a row it placed
 // would make its diagrams, labels and files name the rows that moved up in
-// its place: the result goes with the row. A row added since the
-// calculation goes on its own.
+// its place: the result goes with the row.
 TEST_F(JobIntactTest, DeletingAPartRowTheResultPlacedTakesTheResultWithIt) {
   MakeJob();
-  AddPart("N", "100", "100", "1");  // typed after the calculation
   const int rows = f->PartRowCount;
-  f->PartMenuRow = rows;
-  f->Deleterow1->trigger();
-  ASSERT_EQ(f->PartRowCount, rows - 1);
-  EXPECT_GT(f->PlacedPartCount, 0);
-  EXPECT_TRUE(f->Print1->isEnabled());
+  ASSERT_GT(f->PlacedPartCount, 0);
+  ASSERT_TRUE(f->Print1->isEnabled());
 
   f->PartMenuRow = 1;
   f->Deleterow1->trigger();
-  ASSERT_EQ(f->PartRowCount, rows - 2);
+  ASSERT_EQ(f->PartRowCount, rows - 1);
   EXPECT_EQ(f->PlacedPartCount, 0);
   EXPECT_FALSE(TabVisible(f->pag3));
   EXPECT_FALSE(f->Print1->isEnabled());

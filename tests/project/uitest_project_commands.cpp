@@ -248,7 +248,8 @@ TEST_F(ProjectCommandsTest, XmlExportAndImport) {
                                   "/Config/template.lmj: No such file or directory"}));
   EXPECT_EQ(f->ProjectPath, path);
 
-  // The import fills the lists and the result tables but shows no result.
+  // The import fills the lists and the result tables and shows the result,
+  // as opening the same job as a project does.
   Write(ProgramDir() + "/Config/template.lmj", Bytes(QString(LUMORA_RESOURCES) + "/Config/template.lmj"));
   const Job before = Snapshot();
   NewJob();
@@ -260,10 +261,10 @@ TEST_F(ProjectCommandsTest, XmlExportAndImport) {
     EXPECT_TRUE(s.isEmpty()) << s.join("|").toStdString();
   }
   ExpectSame(Snapshot(), before);
-  EXPECT_FALSE(TabVisible(f->pag3));
+  EXPECT_TRUE(TabVisible(f->pag3));
   EXPECT_EQ(f->windowTitle(), "Lumora - exchange");
   EXPECT_EQ(f->ProjectPath, Project("exchange.xml"));
-  EXPECT_FALSE(f->Print1->isEnabled());
+  EXPECT_TRUE(f->Print1->isEnabled());
   EXPECT_EQ(Recent(), recent);
   // A plain save now writes exchange.lmj beside it, without asking.
   f->Sacuvaj1Click();
@@ -371,7 +372,10 @@ TEST_F(ProjectCommandsTest, AddingAProjectAppendsItsRowsInTheDisplayUnit) {
   EXPECT_EQ(f->SheetListTotal, 7);
   EXPECT_EQ(f->PartListTotal, 13);
   EXPECT_EQ(f->PartsToPlace, 6);
-  EXPECT_EQ(f->PlacedPartCount, placed);  // the result stays
+  // The result does not cover the rows added: it goes.
+  EXPECT_GT(placed, 0);
+  EXPECT_EQ(f->PlacedPartCount, 0);
+  EXPECT_EQ(f->Label33->text(), "");
   EXPECT_EQ(f->CoverTitle, "Added");
   // The added file does not become the current project.
   EXPECT_EQ(f->ProjectPath, ProjectsDir());
