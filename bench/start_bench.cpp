@@ -6,8 +6,9 @@
 // window from appearing. Each case starts this program afresh as a process
 // of its own (the program's start: forms created, the main window shown
 // and laid out) and gives the wall time from the process's start to its end
-// right after the window is shown, in milliseconds, the median of --repeat
-// runs (default 3):
+// right after the window is shown, and the CPU time that process used, in
+// milliseconds, the median of --repeat runs (default 3); on a busy machine
+// the CPU time is the steadier figure:
 //   keys + unknown section  every key of the program present, the bulk in a
 //                           section the program does not know;
 //   unknown keys in General the bulk as unknown keys among the program's own;
@@ -25,6 +26,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -62,6 +65,14 @@ QByteArray Bulk(qint64 bytes, const char* prefix) {
   for (qint64 n = 0; out.size() < bytes; ++n)
     out += prefix + QByteArray::number(n) + "=" + value + "\n";
   return out;
+}
+
+// CPU time of the ended processes this one started, in ms.
+double ChildrenCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
 }  // namespace
@@ -117,14 +128,17 @@ int main(int argc, char** argv) {
       {"no program keys", "[Notes]\n" + Bulk(bytes, "Note")},
       {"plain", plain},
   };
-  std::printf("start with a settings file of about %lld MB: wall ms, median of %d\n", mb, repeat);
+  std::printf("start with a settings file of about %lld MB: median of %d\n", mb, repeat);
+  std::printf("%-26s %10s %10s\n", "", "wall ms", "CPU ms");
   for (const Case& c : cases) {
     std::vector<double> ms;
+    std::vector<double> cpu;
     for (int r = 0; r < repeat; ++r) {
       QFile file(settings);
       if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(c.file) != c.file.size())
         return 1;
       file.close();
+      const double cpuBefore = ChildrenCpuMs();
       QElapsedTimer timer;
       timer.start();
       QProcess start;
@@ -134,9 +148,11 @@ int main(int argc, char** argv) {
         return 1;
       }
       ms.push_back(double(timer.elapsed()));
+      cpu.push_back(ChildrenCpuMs() - cpuBefore);
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("%-26s %10.0f\n", c.name, ms[ms.size() / 2]);
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("%-26s %10.0f %10.0f\n", c.name, ms[ms.size() / 2], cpu[cpu.size() / 2]);
     std::fflush(stdout);
   }
   return 0;
