@@ -40,7 +40,8 @@ namespace {
 // The start itself, in the process the bench started.
 int StartAndShow(const QString& programDir) {
   Shell::SetProgramDir(programDir);
-  Shell::SetCommonAppDataDir(programDir + "/appdata");
+  Shell::SetUserConfigDir(programDir + "/user");
+  Shell::SetDocumentsDir(programDir + "/documents");
   Dialogs::SetResponder([](const Dialogs::Request& r) {
     Dialogs::Response response;
     response.result = (r.buttons & Dialogs::mbYes) ? Dialogs::mrYes : Dialogs::mrOk;
@@ -97,10 +98,10 @@ int main(int argc, char** argv) {
   }
   QCoreApplication app(argc, argv);
   QTemporaryDir dir;
-  for (const char* sub : {"Lang", "Config", "Help", "Projects"})
+  for (const char* sub : {"Lang", "Config", "Help"})
     CopyTree(QString(LUMORA_RESOURCES) + "/" + sub, dir.path() + "/" + sub);
-  const QString settings = dir.path() + "/Config/lmox_settings.ini";
-  QFile::remove(settings);
+  const QString settings = dir.path() + "/user/lmox_settings.ini";
+  QFile::remove(dir.path() + "/Config/lmox_settings.ini");
 
   // A first start makes the plain file, with every key.
   QProcess first;
