@@ -23,8 +23,11 @@
 #include <QComboBox>
 #include <QAbstractSpinBox>
 #include <QLabel>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPrinter>
@@ -871,7 +874,11 @@ class CupsPrintTest : public PrintTest {
   QTemporaryDir folder;
   QProcess cupsd;
   QString outDir;  // where the PDF queue writes: the user's own PDF folder
-  QStringList before, taken;
+  // The queue names its files after the title and the job number, and every
+  // fresh cupsd numbers from 1 again: a file left by an earlier run has the
+  // very name this run's job gets. What was there is known by its time too.
+  QHash<QString, QDateTime> before;
+  QStringList taken;
   // The queue's files of this test go with it; a test that prints nothing
   // leaves the folder to the tests running beside it.
   bool removeOutputs = true;
@@ -928,7 +935,8 @@ class CupsPrintTest : public PrintTest {
                                 "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"}));
     const passwd* user = getpwuid(getuid());
     outDir = QString::fromLocal8Bit(user ? user->pw_dir : "") + "/PDF";
-    before = QDir(outDir).entryList({"*.pdf"}, QDir::Files);
+    for (const QFileInfo& file : QDir(outDir).entryInfoList({"*.pdf"}, QDir::Files))
+      before.insert(file.fileName(), file.lastModified());
     PrintTest::SetUp();
   }
 
@@ -940,9 +948,9 @@ class CupsPrintTest : public PrintTest {
       cupsd.waitForFinished(5000);
     }
     if (removeOutputs)
-      for (const QString& file : QDir(outDir).entryList({"*.pdf"}, QDir::Files))
-        if (!before.contains(file))
-          QFile::remove(outDir + "/" + file);
+      for (const QFileInfo& file : QDir(outDir).entryInfoList({"*.pdf"}, QDir::Files))
+        if (before.value(file.fileName()) != file.lastModified())
+          QFile::remove(file.filePath());
     qunsetenv("CUPS_SERVER");
     if (MainForm)
       PrintTest::TearDown();
@@ -957,8 +965,9 @@ class CupsPrintTest : public PrintTest {
   // The next PDF the queue writes; empty when none came within a minute.
   QString NextOutput() {
     for (int i = 0; i < 600; ++i) {
-      for (const QString& file : QDir(outDir).entryList({"*.pdf"}, QDir::Files, QDir::Time)) {
-        if (before.contains(file) || taken.contains(file))
+      for (const QFileInfo& info : QDir(outDir).entryInfoList({"*.pdf"}, QDir::Files, QDir::Time)) {
+        const QString file = info.fileName();
+        if (taken.contains(file) || before.value(file) == info.lastModified())
           continue;
         const QString path = outDir + "/" + file;
         // Written in full once the queue is idle again.
