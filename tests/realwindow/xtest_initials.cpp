@@ -20,11 +20,13 @@ void ClickWhenReady(XvfbSession& x, const QString& name) {
   ASSERT_TRUE(x.ClickWidget(*widget));
 }
 
-// With the focus in the initials: initials, Enter, length, Enter, width,
-// Enter, quantity 1, Enter appends the part as row `row` (from 0).
+// With the focus in the initials and banding on (the banded job switches
+// it on): initials, Enter, length, Enter, no banded lengths, Enter, width,
+// Enter, no banded widths, Enter, quantity 1, Enter appends the part as row
+// `row` (from 0).
 void AddPart(XvfbSession& x, const QString& main, int row, const QString& initials) {
   ASSERT_TRUE(x.Type(main, initials));
-  for (const char* typed : {"500", "400", "1"}) {
+  for (const char* typed : {"500", "0", "400", "0", "1"}) {
     ASSERT_TRUE(x.Key(main, "Return"));
     ASSERT_TRUE(x.Type(main, typed));
   }
@@ -88,6 +90,9 @@ TEST(RealWindowInitials, TypedAfterAClickShiftTabOrAMoveByTheProgramTheyHaveNoLe
   const auto initials = x.WaitForWidget("EditPartsIni");
   ASSERT_TRUE(initials.has_value());
   ASSERT_EQ(initials->text, " ");
+  // The band counts sit between the sizes in the entry of a part row.
+  ASSERT_TRUE(x.WaitForWidget("Edit16").has_value());
+  ASSERT_TRUE(x.WaitForWidget("Edit17").has_value());
 
   // A click on the field that holds its one blank.
   ASSERT_TRUE(x.ClickWidget(*initials));
