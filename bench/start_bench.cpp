@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   for (const char* sub : {"Lang", "Config", "Help"})
     CopyTree(QString(LUMORA_RESOURCES) + "/" + sub, dir.path() + "/" + sub);
-  const QString settings = dir.path() + "/user/lmox_settings.ini";
+  const QString settings = dir.path() + "/user/Lumora/lmox_settings.ini";
   QFile::remove(dir.path() + "/Config/lmox_settings.ini");
 
   // A first start makes the plain file, with every key.
