@@ -1,6 +1,7 @@
 // The sheet and part lists: the part row's layout, the captions with their
 // totals, clearing, the band cells of a part, and the rows a result's
 // sheets still come from.
+#include "app/Dimension_tools.h"
 #include "app/GivenLength.h"
 #include "app/PartListLayout.h"
 #include "app/lmoxMain.h"
@@ -68,6 +69,13 @@ void TMainForm::SetPartBandCells(int col, int band, int row) {
     code = BandTable[type][0];
     thickness = BandTable[type][1];
     third = BandTable[type][2];
+    // The part list shows the display unit; the table may have been read
+    // in another.
+    if (BandTableUnit >= 0 && BandTableUnit != DimStyle) {
+      const int32_t length = DimensionTextToInternal(BandTableUnit, thickness);
+      if (length >= 0)
+        thickness = ExactLengthText(length, DimStyle);
+    }
   } else {
     code = "-";
     thickness = "0";
@@ -76,7 +84,9 @@ void TMainForm::SetPartBandCells(int col, int band, int row) {
   PartList->SetCell(col + 4, row, thickness);
   // The band's exact thickness, which the file's text in fractional inches
   // does not hold.
-  PartList->SetCellTag(col + 4, row, Bands && type >= 0 ? Bands->BandLengthTag(type, 1) : QVariant());
+  const bool tableInDisplayUnit = BandTableUnit < 0 || BandTableUnit == DimStyle;
+  PartList->SetCellTag(col + 4, row,
+                       Bands && type >= 0 && tableInDisplayUnit ? Bands->BandLengthTag(type, 1) : QVariant());
   PartList->SetCell(col + 8, row, third);
 }
 

@@ -299,6 +299,9 @@ class TMainForm : public QMainWindow {
   QString Theme;
   // Edge-band types: code, thickness text, third value, extra length, price, unused.
   QString BandTable[MaxBandTypes][6];
+  // The unit BandTable's lengths were read in; the display unit may have
+  // been set since without the table being read again.
+  int32_t BandTableUnit = -1;
   QString RecentFiles[RecentFileCount];
   int32_t PartListTotal = 0;
   int32_t SheetListTotal = 0;

@@ -3,6 +3,7 @@
 #include "app/GivenLength.h"
 #include "app/lmoxMain.h"
 #include "platform/StringGrid.h"
+#include "settings/BandFile.h"
 #include "settings/dlgBands.h"
 
 #include <QFontInfo>
@@ -207,7 +208,19 @@ void TakeReportInput(const TMainForm& form, ReportInput& input) {
                            form.PlacedParts + Bounded(form.PlacedPartCount, MaxPlacedParts));
   input.Offcuts.assign(form.Offcuts, form.Offcuts + Bounded(form.OffcutCount, MaxOffcuts));
   input.BandTypes.clear();
+  // The table's lengths and prices are in the unit it was read in; the bill
+  // reads them in the display unit, which may have been set since.
+  const bool otherUnit = form.BandTableUnit >= 0 && form.BandTableUnit != form.DimStyle;
   for (int b = 0; b < MaxBandTypes && !form.BandTable[b][0].isEmpty(); ++b) {
+    if (otherUnit) {
+      QVector<BandType> band(1);
+      for (int f = 0; f < BandFile::LinesPerBand; ++f)
+        band[0].Fields[size_t(f)] = form.BandTable[b][f];
+      BandFile::ConvertUnit(band, form.BandTableUnit, form.DimStyle);
+      input.BandTypes.push_back({band[0].Fields[BandCode], band[0].Fields[BandExtraLength],
+                                 band[0].Fields[BandPrice], -1});
+      continue;
+    }
     input.BandTypes.push_back({form.BandTable[b][0], form.BandTable[b][3], form.BandTable[b][4],
                                Bands ? KeptLength(Bands->BandLengthTag(b, 3)) : -1});
   }

@@ -12,7 +12,9 @@ void TMainForm::LoadBandTable(int32_t unit) {
   const QString path = BandFile::PathIn(ConfigDir);
   // A file that cannot be read leaves the table and the lists as they were.
   // The lengths are read in the unit they were written in.
-  const BandFile::Contents contents = BandFile::ReadInUnit(path, unit < 0 ? DimStyle : unit);
+  const int32_t tableUnit = unit < 0 ? DimStyle : unit;
+  const BandFile::Contents contents = BandFile::ReadInUnit(path, tableUnit);
+  BandTableUnit = tableUnit;
   const int count = int(std::min<qsizetype>(contents.Bands.size(), MaxBandTypes));
   // Entries past the last band type are emptied: readers stop at the first
   // empty code and must not see band types of an earlier load.
