@@ -86,6 +86,8 @@ class ListsFixture : public UiFixture {
       f->ComboBox2->addItem(rows[i][0]);
     }
     f->ComboBox2->setCurrentIndex(0);
+    // The rows above are written in the display unit.
+    f->BandTableUnit = f->DimStyle;
   }
 
   // Types into a field as a user would: focus it, type, press a key.

@@ -44,6 +44,7 @@ class ReportFormTest : public UiFixture {
     for (int b = 0; b < 2; ++b)
       for (int i = 0; i < 5; ++i)
         f.BandTable[b][i] = bands[b][i];
+    f.BandTableUnit = f.DimStyle;  // the rows above are in the display unit
     for (int s = 0; s < 2; ++s) {
       f.UsedSheets[s] = {28000, 20700, 2, s + 1, 1};
       for (int p = 0; p < 2; ++p)
