@@ -183,18 +183,26 @@ QStringList SplitLines(const QString& text) {
   return lines;
 }
 
-QStringList ReadLines(const QString& path, Encoding* found) {
+QByteArray ReadBytes(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     throw EFileError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()));
-  const QByteArray bytes = file.readAll();
+  QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError)
     throw EFileError(QStringLiteral("Cannot read file \"%1\": %2").arg(path, file.errorString()));
+  return bytes;
+}
+
+QStringList LinesOf(const QByteArray& bytes, const QString& path, Encoding* found) {
   try {
     return SplitLines(Decode(bytes, found));
   } catch (const EFileError& e) {
     throw EFileError(QStringLiteral("Cannot read file \"%1\": %2").arg(path, e.Message));
   }
+}
+
+QStringList ReadLines(const QString& path, Encoding* found) {
+  return LinesOf(ReadBytes(path), path, found);
 }
 
 int WriteAnsiLines(const QString& path, const QStringList& lines) {

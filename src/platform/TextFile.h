@@ -28,6 +28,10 @@ QStringList SplitLines(const QString& text);
 // Reads a whole file into lines. Throws EFileError when the file cannot be
 // opened or read.
 QStringList ReadLines(const QString& path, Encoding* found = nullptr);
+// The two steps of ReadLines, for a reader that needs the bytes as well:
+// the whole file, and its lines (errors name `path`).
+QByteArray ReadBytes(const QString& path);
+QStringList LinesOf(const QByteArray& bytes, const QString& path, Encoding* found = nullptr);
 
 // Windows-1252 both ways. Every byte has a character: the five bytes the code
 // page leaves free (81, 8D, 8F, 90, 9D) stand for the C1 controls of the same

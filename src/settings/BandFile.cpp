@@ -151,18 +151,8 @@ QByteArray FingerprintOf(const QString& path) {
 
 Contents Read(const QString& path) {
   try {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-      throw EFileError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-      throw EFileError(QStringLiteral("Cannot read file \"%1\": %2").arg(path, file.errorString()));
-    QStringList lines;
-    try {
-      lines = TextFile::SplitLines(TextFile::Decode(bytes));
-    } catch (const EFileError& e) {
-      throw EFileError(QStringLiteral("Cannot read file \"%1\": %2").arg(path, e.Message));
-    }
+    const QByteArray bytes = TextFile::ReadBytes(path);
+    const QStringList lines = TextFile::LinesOf(bytes, path);
     Contents contents = Parse(lines);
     contents.Fingerprint = FingerprintOfBytes(bytes);
     contents.Unit = KeptUnit(path, contents.Fingerprint);
