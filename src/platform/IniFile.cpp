@@ -228,6 +228,8 @@ TIniFile::~TIniFile() = default;
 TIniFile::Document* TIniFile::Current() const {
   // Another object or another program may have replaced the file since it
   // was read: read again only then.
+  if (doc && pending)
+    return doc.get();
   const FileStamp stamp = StampOf(fileName);
   if (doc && doc->Stamp == stamp && stamp.Exists)
     return doc.get();
@@ -267,6 +269,8 @@ void TIniFile::Store(const QString& section, const QString& key, const QString& 
     doc->Blocks.emplace_back();
     d = doc.get();
   }
+  if (held)
+    CheckWritable();
   QString clean = value;
   clean.replace(QLatin1String("\r\n"), QLatin1String(" "));
   clean.replace(QLatin1Char('\r'), QLatin1Char(' '));
@@ -278,7 +282,7 @@ void TIniFile::Store(const QString& section, const QString& key, const QString& 
     QString k, v;
     SplitKeyLine(d->Blocks[b].Lines.at(keyLine), k, v);
     const QString line = k + QLatin1Char('=') + clean;
-    if (line == d->Blocks[b].Lines.at(keyLine) && d->Stamp.Exists) {
+    if (line == d->Blocks[b].Lines.at(keyLine) && (d->Stamp.Exists || pending)) {
       // The file holds this line already: writing it again would change
       // nothing but cost a whole rewrite. A file that could not take the
       // write still says so.
@@ -309,14 +313,40 @@ void TIniFile::Store(const QString& section, const QString& key, const QString& 
     d->Blocks.push_back(std::move(block));
     d->Sections.insert(section.toLower(), d->Blocks.size() - 1);
   }
-  Save(*d);
+  if (held)
+    pending = true;
+  else
+    Save(*d);
+}
+
+TIniFile::HeldWrites::HeldWrites(TIniFile& ini) : ini(ini) {
+  ini.held = true;
+  ini.pending = false;
+}
+
+TIniFile::HeldWrites::~HeldWrites() {
+  if (!done && ini.pending)
+    ini.doc.reset();  // the held values never reached the file
+  ini.held = false;
+  ini.pending = false;
+}
+
+void TIniFile::HeldWrites::Commit() {
+  done = true;
+  ini.held = false;
+  if (!ini.pending)
+    return;
+  ini.pending = false;
+  if (ini.doc)
+    ini.Save(*ini.doc);
 }
 
 void TIniFile::CheckWritable() const {
   // access() asks the system, which knows of read-only file systems too.
   const QByteArray file = QFile::encodeName(fileName);
   const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
-  if (::access(file.constData(), W_OK) != 0 || ::access(folder.constData(), W_OK) != 0)
+  // A file not made yet needs only its folder.
+  if ((::access(file.constData(), W_OK) != 0 && errno != ENOENT) || ::access(folder.constData(), W_OK) != 0)
     ThrowWriteError(fileName, QString::fromLocal8Bit(std::strerror(errno)));
 }
 

@@ -62,6 +62,26 @@ class TIniFile {
   bool SectionExists(const QString& section) const;
   bool ValueExists(const QString& section, const QString& key) const;
 
+  // Holds the writes made while it lives in memory and gives them to the
+  // file in one rewrite at Commit(), where dozens of keys written one by one
+  // would each rewrite a large file. A write while held still throws where
+  // the file cannot be written, and reads see the held values. Commit()
+  // throws as a write does, and the file is then unchanged; a scope left
+  // without Commit() (by an exception) writes nothing and forgets the held
+  // values. The caller keeps other writers away meanwhile (a FileLock).
+  class HeldWrites {
+   public:
+    explicit HeldWrites(TIniFile& ini);
+    ~HeldWrites();
+    HeldWrites(const HeldWrites&) = delete;
+    HeldWrites& operator=(const HeldWrites&) = delete;
+    void Commit();
+
+   private:
+    TIniFile& ini;
+    bool done = false;
+  };
+
  private:
   TFormatSettings NumberFormat() const;
   // The file's lines as last read or written; null when not read yet or
@@ -75,6 +95,9 @@ class TIniFile {
   QString fileName;
   std::optional<QChar> decimalSeparator;
   mutable std::unique_ptr<Document> doc;
+  bool held = false;
+  // Held writes the file has not taken yet.
+  bool pending = false;
 };
 
 // An integer value text: decimal with an optional sign, or "0x" and up to 8

@@ -322,6 +322,9 @@ SettingsLoadResult LoadSettingsValues(TIniFile& ini, TRegistry& registry, const 
                                       const QString& projectsDir, SettingsValues& values,
                                       const SettingsKeyHook& afterKey) {
   SettingsLoadResult result;
+  // Every key missing from the file is written back: in one rewrite, which
+  // a large file needs.
+  TIniFile::HeldWrites held(ini);
   if (RegistryImportDue(registry, ini.FileName())) {
     result.Imported = true;
     try {
@@ -342,6 +345,13 @@ SettingsLoadResult LoadSettingsValues(TIniFile& ini, TRegistry& registry, const 
     }
     if (afterKey)
       afterKey(key, values);
+  }
+  if (result.WriteError.isEmpty()) {
+    try {
+      held.Commit();
+    } catch (const EFileError& e) {
+      result.WriteError = e.Message;
+    }
   }
   return result;
 }

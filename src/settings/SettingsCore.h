@@ -150,13 +150,13 @@ struct SettingsLoadResult {
 
 // Imports the older registry settings when due (a failure there is dropped),
 // then reads every key in table order into values, each with its default when
-// missing or not valid, and writes it back at once, so a first start makes a
-// complete file. BladeWith keeps the low 16 bits of the number read; an empty
+// missing or not valid, and writes them back in one rewrite at the end, so a
+// first start makes a complete file. BladeWith keeps the low 16 bits of the number read; an empty
 // Language becomes "English"; a price outside the 32-bit float range takes
 // its default.
-// A write that fails does not stop the load: later keys are still read (and
-// no longer written), and the error comes back in WriteError for the caller
-// to show.
+// A write that fails does not stop the load: later keys are still read, the
+// file is left as it was, and the error comes back in WriteError for the
+// caller to show.
 SettingsLoadResult LoadSettingsValues(TIniFile& ini, TRegistry& registry, const QString& programDir,
                                       const QString& projectsDir, SettingsValues& values,
                                       const SettingsKeyHook& afterKey = {});

@@ -287,15 +287,18 @@ void TMainForm::FormClose() {
     // this one read them: only what this copy changed goes to the file,
     // the rest stays as the other copy left it.
     const FileLock lock(SettingsIni->FileName());
-    if (SettingsStored)
-      SaveChangedSettingsValues(*SettingsIni, values, *SettingsStored);
-    else
-      SaveSettingsValues(*SettingsIni, values);
+    {
+      TIniFile::HeldWrites held(*SettingsIni);
+      if (SettingsStored)
+        SaveChangedSettingsValues(*SettingsIni, values, *SettingsStored);
+      else
+        SaveSettingsValues(*SettingsIni, values);
+      held.Commit();
+    }
     delete SettingsIni;
     SettingsIni = nullptr;
   } catch (const std::exception&) {
-    // The keys before the failed one are written, the rest keep their text;
-    // the window closes all the same.
+    // The file keeps what it held; the window closes all the same.
     Dialogs::ShowMessage(SettingsSaveErrorMessage);
   }
 }

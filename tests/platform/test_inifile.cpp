@@ -196,6 +196,47 @@ TEST_F(IniFileTest, AFailedWriteThrowsAndKeepsTheFile) {
   EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
+TEST_F(IniFileTest, HeldWritesReachTheFileInOneRewriteOrNotAtAll) {
+  for (const bool fileThere : {false, true}) {
+    SCOPED_TRACE(fileThere ? "file there" : "no file yet");
+    QFile::remove(path);
+    if (fileThere)
+      WriteAll(path, "; mine\n[A]\nb=old\n");
+    const QByteArray before = fileThere ? ReadAll(path) : QByteArray();
+    TIniFile ini(path);
+    {
+      // Left without Commit (as an exception would leave it): nothing written,
+      // and the held values are forgotten.
+      TIniFile::HeldWrites held(ini);
+      ini.WriteString("A", "b", "new");
+      ini.WriteInteger("C", "d", 3);
+      EXPECT_EQ(ini.ReadString("A", "b", ""), "new");
+      EXPECT_EQ(QFile::exists(path), fileThere);
+    }
+    EXPECT_EQ(QFile::exists(path) ? ReadAll(path) : QByteArray(), before);
+    EXPECT_EQ(ini.ReadInteger("C", "d", 42), 42);
+
+    TIniFile::HeldWrites held(ini);
+    ini.WriteString("A", "b", "new");
+    ini.WriteInteger("C", "d", 3);
+    ini.WriteString("A", "e", "f");
+    EXPECT_EQ(QFile::exists(path) ? ReadAll(path) : QByteArray(), before);
+    held.Commit();
+    EXPECT_EQ(ReadAll(path), QByteArray(fileThere ? "; mine\n" : "") + "[A]\nb=new\ne=f\n\n[C]\nd=3\n");
+    // Writes after the commit go to the file at once again.
+    ini.WriteInteger("C", "d", 4);
+    EXPECT_EQ(TIniFile(path).ReadInteger("C", "d", 0), 4);
+  }
+
+  // A held write still fails at once where the file cannot be written, and
+  // the commit then has nothing to write.
+  TIniFile nowhere(dir.filePath("missing/test.ini"));
+  TIniFile::HeldWrites held(nowhere);
+  EXPECT_THROW(nowhere.WriteInteger("A", "b", 1), EFileError);
+  EXPECT_NO_THROW(held.Commit());
+  EXPECT_FALSE(QFile::exists(dir.filePath("missing/test.ini")));
+}
+
 TEST_F(IniFileTest, AReadOnlyFileIsNotReplaced) {
   WriteAll(path, "[A]\nb=old\n");
   QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser);
