@@ -123,41 +123,43 @@ bool FreeRectList::AnyFitsEitherWay(int32_t shorter, int32_t longer) const {
 }
 
 bool FreeRectList::Fit(int32_t l, int32_t h, bool canRotate) {
+  const size_t n = Rects.size();
+  AutoFreeRect* items = Rects.data();
   int32_t best = INT32_MAX;
-  AutoFreeRect* bestRect = nullptr;
-  bool bestTurned = false;
+  size_t bestAt = n;
+  int bestTurned = 0;
   // Whether the list is in score order already, with nothing cleared.
-  bool ordered = true;
+  int ordered = 1;
   int32_t last = INT32_MIN;
-  for (AutoFreeRect& r : Rects) {
+  // No branch depends on the rectangles: whether a piece fits one is as
+  // good as random, and a mispredicted branch costs more than the sums.
+  for (size_t i = 0; i < n; ++i) {
+    AutoFreeRect& r = items[i];
     const int32_t w = r.x1 - r.x;
     const int32_t d = r.y1 - r.y;
-    if (w == 0 || d == 0) [[unlikely]] {
-      // Takes nothing and keeps its score.
-      ordered = ordered && !IsCleared(r) && r.score >= last;
-      last = r.score;
-      continue;
-    }
-    const bool asEntered = (l <= w) & (h <= d);
-    const bool turned = canRotate & (h <= w) & (l <= d);
-    const int32_t a = asEntered ? std::min(w - l, d - h) : INT32_MAX;
-    const int32_t b = turned ? std::min(w - h, d - l) : INT32_MAX;
+    // A rectangle without extent takes nothing and keeps its score.
+    const int empty = (w == 0) | (d == 0);
+    const int cleared = (r.x | r.y | r.x1 | r.y1) == 0;
+    // The smaller gap is negative exactly when the piece does not fit.
+    const int32_t gapA = std::min(w - l, d - h);
+    const int32_t gapB = std::min(w - h, d - l);
+    const int32_t a = gapA >= 0 ? gapA : INT32_MAX;
+    const int32_t b = (gapB >= 0) & canRotate ? gapB : INT32_MAX;
     // Turned only when that leaves the smaller gap (or the piece fits no
     // other way); a rectangle it fits neither way scores the largest.
-    const int32_t score = b < a ? b : a;
+    const int32_t score = empty ? r.score : std::min(a, b);
     r.score = score;
     // The first rectangle with the lowest score heads the list after the
     // stable sort of Place.
-    if (score < best) {
-      best = score;
-      bestRect = &r;
-      bestTurned = b < a;
-    }
-    ordered = ordered && score >= last;
+    const int better = (score < best) & !empty;
+    bestAt = better ? i : bestAt;
+    bestTurned = better ? int(b < a) : bestTurned;
+    best = better ? score : best;
+    ordered &= (score >= last) & !cleared;
     last = score;
   }
-  InScoreOrder = ordered;
-  if (bestRect == nullptr)
+  InScoreOrder = ordered != 0;
+  if (bestAt == n)
     return false;
   BestL = bestTurned ? h : l;
   BestH = bestTurned ? l : h;
