@@ -125,45 +125,46 @@ bool FreeRectList::AnyFitsEitherWay(int32_t shorter, int32_t longer) const {
 bool FreeRectList::Fit(int32_t l, int32_t h, bool canRotate) {
   const size_t n = Rects.size();
   AutoFreeRect* items = Rects.data();
-  int32_t best = INT32_MAX;
-  size_t bestAt = n;
-  int bestTurned = 0;
+  // The best rectangle as one number: its score, then its place, then
+  // whether the piece turns; the smallest is the first with the lowest
+  // score. No branch depends on the rectangles: whether a piece fits one
+  // is as good as random, and a mispredicted branch costs more than the
+  // sums.
+  uint64_t best = UINT64_MAX;
+  const uint32_t noTurn = canRotate ? 0u : UINT32_MAX;
   // Whether the list is in score order already, with nothing cleared.
   int ordered = 1;
   int32_t last = INT32_MIN;
-  // No branch depends on the rectangles: whether a piece fits one is as
-  // good as random, and a mispredicted branch costs more than the sums.
   for (size_t i = 0; i < n; ++i) {
     AutoFreeRect& r = items[i];
     const int32_t w = r.x1 - r.x;
     const int32_t d = r.y1 - r.y;
     // A rectangle without extent takes nothing and keeps its score.
-    const int empty = (w == 0) | (d == 0);
-    const int cleared = (r.x | r.y | r.x1 | r.y1) == 0;
-    // The smaller gap is negative exactly when the piece does not fit.
-    const int32_t gapA = std::min(w - l, d - h);
-    const int32_t gapB = std::min(w - h, d - l);
-    const int32_t a = gapA >= 0 ? gapA : INT32_MAX;
-    const int32_t b = (gapB >= 0) & canRotate ? gapB : INT32_MAX;
+    const uint32_t empty = uint32_t((w == 0) | (d == 0));
+    const uint32_t cleared = uint32_t((r.x | r.y | r.x1 | r.y1) == 0);
+    // The smaller gap is negative exactly when the piece does not fit,
+    // and as unsigned then above every gap: it scores the largest.
+    const uint32_t a = std::min(uint32_t(std::min(w - l, d - h)), uint32_t(INT32_MAX));
+    const uint32_t b = std::min(uint32_t(std::min(w - h, d - l)) | noTurn, uint32_t(INT32_MAX));
     // Turned only when that leaves the smaller gap (or the piece fits no
-    // other way); a rectangle it fits neither way scores the largest.
-    const int32_t score = empty ? r.score : std::min(a, b);
+    // other way).
+    const uint32_t fit = std::min(a, b);
+    const int32_t score = empty ? r.score : int32_t(fit);
     r.score = score;
-    // The first rectangle with the lowest score heads the list after the
-    // stable sort of Place.
-    const int better = (score < best) & !empty;
-    bestAt = better ? i : bestAt;
-    bestTurned = better ? int(b < a) : bestTurned;
-    best = better ? score : best;
-    ordered &= (score >= last) & !cleared;
+    const uint64_t key = (uint64_t(fit) << 32) | (uint64_t(i) << 1) | uint64_t(b < a);
+    best = std::min(best, key | (uint64_t(0) - empty));
+    ordered &= int(score >= last) & int(cleared == 0);
     last = score;
   }
   InScoreOrder = ordered != 0;
-  if (bestAt == n)
+  // The first rectangle with the lowest score heads the list after the
+  // stable sort of Place.
+  if ((best >> 32) >= uint64_t(INT32_MAX))
     return false;
-  BestL = bestTurned ? h : l;
-  BestH = bestTurned ? l : h;
-  BestRotated = bestTurned ? 1 : 0;
+  const bool turned = (best & 1) != 0;
+  BestL = turned ? h : l;
+  BestH = turned ? l : h;
+  BestRotated = turned ? 1 : 0;
   return true;
 }
 
@@ -385,34 +386,47 @@ bool FreeRectList::JoinKeepsCuttable(size_t a, size_t b, const AutoFreeRect& joi
     cj = Nodes[size_t(cj)].parent;
   if (n < 0 || cj < 0)  // cannot happen while the tree matches the sheet
     return FullCheck(a, b, joined);
-  if (ci != la || cj != lb) {
-    TreeWanted = 3;
-    Boxes.clear();
-    CollectLeaves(ci, la, lb);
-    CollectLeaves(cj, la, lb);
-    Boxes.push_back(Box{joined.x, joined.y, joined.x1, joined.y1, lb});
-    if (!Cuttable(Boxes, 0, Boxes.size(), true))
-      return false;
-  }
-  if (!commit)
-    return true;
-  // The two strips give way to the cut tree of what they hold.
-  const auto [prev, after] = Around(ci, cj);
-  int32_t with = lb;
-  Node& leafB = Nodes[size_t(lb)];
-  leafB.x = joined.x;
-  leafB.y = joined.y;
-  leafB.x1 = joined.x1;
-  leafB.y1 = joined.y1;
-  if (ci != la || cj != lb) {
-    FreeInner(ci);
-    FreeInner(cj);
-    with = Build(0, Boxes.size(), true);
-    if (with < 0) {  // cannot happen: the same sweep found the cuts above
-      HasTree = false;
+  if (ci == la && cj == lb) {
+    if (!commit)
       return true;
-    }
+    const auto [prev, after] = Around(ci, cj);
+    SetLeaf(lb, joined);
+    Unused.push_back(la);
+    Splice(n, prev, after, lb);
+    return true;
   }
+  TreeWanted = 3;
+  Boxes.clear();
+  Inner.clear();
+  CollectLeaves(ci, la, lb);
+  CollectLeaves(cj, la, lb);
+  Boxes.push_back(Box{joined.x, joined.y, joined.x1, joined.y1, lb});
+  if (!commit)
+    return Cuttable(Boxes, 0, Boxes.size(), true);
+  // Nearly every join that gets here is kept: the cut tree of what the two
+  // strips hold is built straight away, and its failure undone. Building
+  // relinks the leaves, so their places go first.
+  const auto [prev, after] = Around(ci, cj);
+  Links.clear();
+  for (const Box& box : Boxes) {
+    const Node& leaf = Nodes[size_t(box.leaf)];
+    Links.push_back(LeafLinks{box.leaf, leaf.parent, leaf.prev, leaf.next});
+  }
+  Made.clear();
+  const int32_t with = Build(0, Boxes.size(), true);
+  if (with < 0) {
+    for (const LeafLinks& k : Links) {
+      Node& leaf = Nodes[size_t(k.leaf)];
+      leaf.parent = k.parent;
+      leaf.prev = k.prev;
+      leaf.next = k.next;
+    }
+    Unused.insert(Unused.end(), Made.begin(), Made.end());
+    return false;
+  }
+  // The two strips give way to the tree of what they hold.
+  Unused.insert(Unused.end(), Inner.begin(), Inner.end());
+  SetLeaf(lb, joined);
   Unused.push_back(la);
   Splice(n, prev, after, with);
   return true;
@@ -528,23 +542,8 @@ void FreeRectList::Splice(int32_t parent, int32_t prev, int32_t after, int32_t w
   }
 }
 
-// Frees the inner nodes of the subtree at n; its leaves stay for the tree
-// built in its place.
-void FreeRectList::FreeInner(int32_t n) {
-  Stack.clear();
-  Stack.push_back(n);
-  while (!Stack.empty()) {
-    const int32_t c = Stack.back();
-    Stack.pop_back();
-    const Node& node = Nodes[size_t(c)];
-    if (node.kind == Leaf)
-      continue;
-    for (int32_t k = node.first; k >= 0; k = Nodes[size_t(k)].next)
-      Stack.push_back(k);
-    Unused.push_back(c);
-  }
-}
-
+// The leaves of the subtree at n but skipA and skipB, in Boxes, and its
+// inner nodes, in Inner.
 void FreeRectList::CollectLeaves(int32_t n, int32_t skipA, int32_t skipB) {
   Stack.clear();
   Stack.push_back(n);
@@ -553,6 +552,7 @@ void FreeRectList::CollectLeaves(int32_t n, int32_t skipA, int32_t skipB) {
     Stack.pop_back();
     const Node& node = Nodes[size_t(c)];
     if (node.kind != Leaf) {
+      Inner.push_back(c);
       for (int32_t k = node.first; k >= 0; k = Nodes[size_t(k)].next)
         Stack.push_back(k);
     } else if (c != skipA && c != skipB) {
@@ -590,6 +590,7 @@ int32_t FreeRectList::Build(size_t lo, size_t hi, bool alongXFirst) {
     if (!split)
       continue;
     const int32_t node = NewNode(region.x, region.y, region.x1, region.y1);
+    Made.push_back(node);
     Nodes[size_t(node)].kind = alongX ? AlongX : AlongY;
     int32_t tail = -1;
     auto link = [&](size_t from, size_t to) {
@@ -640,6 +641,7 @@ bool FreeRectList::BuildTree() {
   }
   if (Boxes.empty())
     return false;
+  Made.clear();
   Root = Build(0, Boxes.size(), true);
   if (Root < 0) {
     for (AutoFreeRect& r : Rects)

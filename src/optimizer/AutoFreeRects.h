@@ -163,7 +163,13 @@ class FreeRectList {
     Nodes[size_t(n)] = node;
     return n;
   }
-  void FreeInner(int32_t n);
+  void SetLeaf(int32_t n, const AutoFreeRect& r) {
+    Node& leaf = Nodes[size_t(n)];
+    leaf.x = r.x;
+    leaf.y = r.y;
+    leaf.x1 = r.x1;
+    leaf.y1 = r.y1;
+  }
   void SplitLeaf(int32_t n, uint8_t kind, int32_t a, int32_t b);
   std::pair<int32_t, int32_t> Around(int32_t a, int32_t b) const;
   void Splice(int32_t parent, int32_t prev, int32_t after, int32_t with);
@@ -180,6 +186,14 @@ class FreeRectList {
   std::vector<Node> Nodes;
   std::vector<int32_t> Unused;  // nodes free for reuse
   std::vector<Box> Boxes;
+  // Scratch of a join: the inner nodes it replaces, the nodes it built,
+  // and where the leaves it relinked were.
+  struct LeafLinks {
+    int32_t leaf, parent, prev, next;
+  };
+  std::vector<int32_t> Inner;
+  std::vector<int32_t> Made;
+  std::vector<LeafLinks> Links;
   std::vector<int32_t> Stack;
   int32_t Root = -1;
   bool HasTree = false;
