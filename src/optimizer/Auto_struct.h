@@ -154,8 +154,13 @@ class AutoMersenneTwister {
     const uint32_t end = Ready + Step;
     if (Started < N) {
       const uint32_t need = end + M < N ? end + M : N;
-      for (uint32_t k = Started; k < need; ++k)
-        X[k] = 1812433253u * (X[k - 1] ^ (X[k - 1] >> 30)) + k;
+      // Each word comes from the one before: kept in a register, the
+      // chain does not wait for a store and a load per word.
+      uint32_t x = X[Started - 1];
+      for (uint32_t k = Started; k < need; ++k) {
+        x = 1812433253u * (x ^ (x >> 30)) + k;
+        X[k] = x;
+      }
       Started = need;
     }
     for (uint32_t i = Ready; i < end; ++i) {
