@@ -58,6 +58,7 @@ bool AutoBoxesCuttable(std::vector<AutoCell>& boxes) {
 
 void FreeRectList::Reset(int32_t length, int32_t width) {
   Settled = false;
+  Degenerate = MayHoldEmpty = false;
   InScoreOrder = false;
   Rects.clear();
   Pieces.clear();
@@ -79,8 +80,12 @@ void FreeRectList::Assign(const std::vector<FreeRect>& rects, const std::vector<
   Settled = false;
   InScoreOrder = false;
   Rects.clear();
-  for (const FreeRect& r : rects)
+  Degenerate = false;
+  for (const FreeRect& r : rects) {
     Rects.push_back(AutoFreeRect{r.score, r.x, r.y, r.x1, r.y1, -1});
+    Degenerate = Degenerate || r.x1 == r.x || r.y1 == r.y;
+  }
+  MayHoldEmpty = Degenerate;
   Pieces = pieces;
   ++EpochCount;
   HasTree = false;
@@ -123,6 +128,47 @@ bool FreeRectList::AnyFitsEitherWay(int32_t shorter, int32_t longer) const {
 }
 
 bool FreeRectList::Fit(int32_t l, int32_t h, bool canRotate) {
+  if (MayHoldEmpty)
+    return FitAny(l, h, canRotate);
+  const size_t n = Rects.size();
+  AutoFreeRect* items = Rects.data();
+  // As FitAny, where every rectangle has extent and none is cleared.
+  uint64_t best = UINT64_MAX;
+  const uint32_t noTurn = canRotate ? 0u : UINT32_MAX;
+  int ordered = 1;
+  int32_t last = INT32_MIN;
+  for (size_t i = 0; i < n; ++i) {
+    AutoFreeRect& r = items[i];
+    const int32_t w = r.x1 - r.x;
+    const int32_t d = r.y1 - r.y;
+    const uint32_t a = uint32_t(std::min(w - l, d - h));
+    const uint32_t b = uint32_t(std::min(w - h, d - l)) | noTurn;
+    // (Where the piece fits neither way, the turn bit below is of no
+    // account: that score is never the best.)
+    const uint32_t score = std::min(std::min(a, b), uint32_t(INT32_MAX));
+    r.score = int32_t(score);
+    best = std::min(best, (uint64_t(score) << 32) | (uint64_t(i) << 1) | uint64_t(b < a));
+    ordered &= int(int32_t(score) >= last);
+    last = int32_t(score);
+  }
+  InScoreOrder = ordered != 0;
+  return TakeBest(best, l, h);
+}
+
+// The first rectangle with the lowest score heads the list after the
+// stable sort of Place.
+bool FreeRectList::TakeBest(uint64_t best, int32_t l, int32_t h) {
+  if ((best >> 32) >= uint64_t(INT32_MAX))
+    return false;
+  const bool turned = (best & 1) != 0;
+  BestL = turned ? h : l;
+  BestH = turned ? l : h;
+  BestRotated = turned ? 1 : 0;
+  return true;
+}
+
+// As Fit, on a list that may hold rectangles without extent.
+bool FreeRectList::FitAny(int32_t l, int32_t h, bool canRotate) {
   const size_t n = Rects.size();
   AutoFreeRect* items = Rects.data();
   // The best rectangle as one number: its score, then its place, then
@@ -157,15 +203,7 @@ bool FreeRectList::Fit(int32_t l, int32_t h, bool canRotate) {
     last = score;
   }
   InScoreOrder = ordered != 0;
-  // The first rectangle with the lowest score heads the list after the
-  // stable sort of Place.
-  if ((best >> 32) >= uint64_t(INT32_MAX))
-    return false;
-  const bool turned = (best & 1) != 0;
-  BestL = turned ? h : l;
-  BestH = turned ? l : h;
-  BestRotated = turned ? 1 : 0;
-  return true;
+  return TakeBest(best, l, h);
 }
 
 // The stable order by score, cleared entries left out. A short list is
@@ -188,6 +226,7 @@ void FreeRectList::SortByScore() {
       items[j] = r;
     }
     Rects.resize(count);
+    MayHoldEmpty = Degenerate;
     return;
   }
   Scratch.resize(n);
@@ -202,6 +241,7 @@ void FreeRectList::SortByScore() {
       out[count++] = items[i];
   Scratch.resize(count);
   Rects.swap(Scratch);
+  MayHoldEmpty = Degenerate;
 }
 
 AutoCell FreeRectList::Place(int32_t splitValue) {
@@ -259,6 +299,7 @@ AutoCell FreeRectList::Place(int32_t splitValue) {
     }
   }
   Rects.front() = slot;
+  MayHoldEmpty = MayHoldEmpty || IsCleared(slot);
   if (firstCut != Leaf)
     Rects.push_back(below);
   // What replaces R lies inside it: the largest extents fall only when R
@@ -327,8 +368,10 @@ void FreeRectList::Merge() {
         break;
       }
     }
-    if (merged)
+    if (merged) {
       Rects.erase(std::remove_if(Rects.begin(), Rects.end(), IsCleared<AutoFreeRect>), Rects.end());
+      MayHoldEmpty = Degenerate;
+    }
     // A pass that joined nothing leaves the list as it was, and so would
     // every pass after it.
     if (!joinedAny) {

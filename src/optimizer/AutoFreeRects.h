@@ -138,6 +138,8 @@ class FreeRectList {
     int32_t leaf = -1;
   };
 
+  bool FitAny(int32_t l, int32_t h, bool canRotate);
+  bool TakeBest(uint64_t best, int32_t l, int32_t h);
   void SortByScore();
   bool JoinKeepsCuttable(size_t a, size_t b, const AutoFreeRect& joined, bool commit);
   bool CutRunsOn(size_t a, size_t b) const;
@@ -202,6 +204,11 @@ class FreeRectList {
   uint64_t EpochCount = 1;
   bool Settled = false;       // the last merge pass joined nothing, and nothing was placed since
   bool InScoreOrder = false;  // by the last Fit, with nothing cleared
+  // Whether some rectangle may have no extent: one cleared (a piece that
+  // filled its rectangle) or one given so (Degenerate, until the next
+  // sheet).
+  bool MayHoldEmpty = false;
+  bool Degenerate = false;
   int32_t BestL = 0;
   int32_t BestH = 0;
   uint8_t BestRotated = 0;
