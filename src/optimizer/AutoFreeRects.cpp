@@ -215,6 +215,22 @@ void FreeRectList::SortByScore() {
   const size_t n = Rects.size();
   AutoFreeRect* items = Rects.data();
   size_t count = 0;
+  if (n <= 32 && !MayHoldEmpty) {
+    // Nothing to leave out: a rectangle already in its place costs one
+    // comparison.
+    for (size_t i = 1; i < n; ++i) {
+      if (items[i - 1].score <= items[i].score)
+        continue;
+      const AutoFreeRect r = items[i];
+      size_t j = i;
+      do {
+        items[j] = items[j - 1];
+        --j;
+      } while (j > 0 && items[j - 1].score > r.score);
+      items[j] = r;
+    }
+    return;
+  }
   if (n <= 32) {
     for (size_t i = 0; i < n; ++i) {
       const AutoFreeRect r = items[i];
@@ -229,13 +245,17 @@ void FreeRectList::SortByScore() {
     MayHoldEmpty = Degenerate;
     return;
   }
-  Scratch.resize(n);
-  AutoFreeRect* out = Scratch.data();
+  // The fitting ones sorted by score and then place, which is the stable
+  // order, with no buffer to allocate.
+  Keys.clear();
   for (size_t i = 0; i < n; ++i)
     if (items[i].score != INT32_MAX && !IsCleared(items[i]))
-      out[count++] = items[i];
-  std::stable_sort(out, out + count,
-                   [](const AutoFreeRect& a, const AutoFreeRect& b) { return a.score < b.score; });
+      Keys.push_back((uint64_t(uint32_t(items[i].score) ^ 0x80000000u) << 32) | i);
+  std::sort(Keys.begin(), Keys.end());
+  Scratch.resize(n);
+  AutoFreeRect* out = Scratch.data();
+  for (const uint64_t key : Keys)
+    out[count++] = items[uint32_t(key)];
   for (size_t i = 0; i < n; ++i)
     if (items[i].score == INT32_MAX && !IsCleared(items[i]))
       out[count++] = items[i];

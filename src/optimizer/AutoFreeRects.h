@@ -181,6 +181,7 @@ class FreeRectList {
 
   std::vector<AutoFreeRect> Rects;
   std::vector<AutoFreeRect> Scratch;
+  std::vector<uint64_t> Keys;  // of a sort
   // The pieces placed on this sheet, and scratch for the cuttability check.
   std::vector<AutoCell> Pieces;
   std::vector<AutoCell> Cells;
