@@ -10,6 +10,11 @@ bool IsCleared(const R& r) {
   return r.x == 0 && r.y == 0 && r.x1 == 0 && r.y1 == 0;
 }
 
+// A corner's two coordinates as one number, x in the low half.
+inline uint64_t Corner(int32_t x, int32_t y) {
+  return uint64_t(uint32_t(x)) | (uint64_t(uint32_t(y)) << 32);
+}
+
 AutoFreeRect MakeRect(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t leaf = -1) {
   return AutoFreeRect{INT32_MAX, x, y, x1, y1, leaf};
 }
@@ -347,11 +352,15 @@ void FreeRectList::Merge() {
       AutoFreeRect& A = Rects[a];
       if (IsCleared(A))
         continue;
+      const uint64_t aStart = Corner(A.x, A.y);
+      const uint64_t aEnd = Corner(A.x1, A.y1);
       for (size_t b = a + 1; b < n; ++b) {
         AutoFreeRect& B = Rects[b];
         // Every case shares both ends of the edge: the same x range or
-        // the same y range.
-        if (((A.x == B.x) & (A.x1 == B.x1)) == 0 && ((A.y == B.y) & (A.y1 == B.y1)) == 0)
+        // the same y range. Tested in one go: few pairs share either, and
+        // a branch per coordinate would guess wrong often.
+        const uint64_t differ = (aStart ^ Corner(B.x, B.y)) | (aEnd ^ Corner(B.x1, B.y1));
+        if ((uint32_t(differ) != 0) & (uint32_t(differ >> 32) != 0))
           continue;
         AutoFreeRect joined = B;
         if (A.x == B.x && A.y == B.y1 && A.x1 == B.x1) {  // A on top of B
