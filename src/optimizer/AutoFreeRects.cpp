@@ -274,63 +274,89 @@ AutoCell FreeRectList::Place(int32_t splitValue) {
   if (!InScoreOrder)
     SortByScore();
   InScoreOrder = false;
-  const AutoFreeRect r = Rects.front();
-  AutoCell cell;
-  cell.x = r.x;
-  cell.y = r.y;
-  cell.x1 = r.x + BestL;
-  cell.y1 = r.y + BestH;
-  cell.rotated = BestRotated;
-  Pieces.push_back(cell);
-  const int32_t x2 = cell.x1;
-  const int32_t y2 = cell.y1;
+  // Field by field, here and below: the sort has just stored R, and whole
+  // copies through the stack would wait for those stores to land.
+  AutoFreeRect& front = Rects.front();
+  const int32_t rx = front.x;
+  const int32_t ry = front.y;
+  const int32_t rx1 = front.x1;
+  const int32_t ry1 = front.y1;
+  const int32_t rLeaf = front.leaf;
+  const int32_t x2 = rx + BestL;
+  const int32_t y2 = ry + BestH;
+  const AutoCell cell{rx, ry, x2, y2, BestRotated};
+  AutoCell& piece = Pieces.emplace_back();
+  piece.x = rx;
+  piece.y = ry;
+  piece.x1 = x2;
+  piece.y1 = y2;
+  piece.rotated = BestRotated;
   // The rest of R: `slot` takes R's place in the list, `below` goes last.
-  AutoFreeRect slot;
-  AutoFreeRect below;
+  int32_t sx = 0, sy = 0, sx1 = 0, sy1 = 0;
+  int32_t bx = 0, by = 0, bx1 = 0, by1 = 0;
   uint8_t firstCut = Leaf;  // the cut that goes right across R
-  if (x2 < r.x1 && y2 < r.y1) {
+  // A piece that fills R leaves a cleared entry in its place.
+  bool filled = false;
+  if (x2 < rx1 && y2 < ry1) {
     if (splitValue > 5) {
-      slot = MakeRect(x2, r.y, r.x1, y2);
-      below = MakeRect(r.x, y2, r.x1, r.y1);
+      sx = x2, sy = ry, sx1 = rx1, sy1 = y2;
+      bx = rx, by = y2, bx1 = rx1, by1 = ry1;
       firstCut = AlongY;
     } else {
-      slot = MakeRect(x2, r.y, r.x1, r.y1);
-      below = MakeRect(r.x, y2, x2, r.y1);
+      sx = x2, sy = ry, sx1 = rx1, sy1 = ry1;
+      bx = rx, by = y2, bx1 = x2, by1 = ry1;
       firstCut = AlongX;
     }
-  } else if (x2 < r.x1) {
-    slot = MakeRect(x2, r.y, r.x1, r.y1);
-  } else if (y2 < r.y1) {
-    slot = MakeRect(r.x, y2, r.x1, r.y1);
+  } else if (x2 < rx1) {
+    sx = x2, sy = ry, sx1 = rx1, sy1 = ry1;
+  } else if (y2 < ry1) {
+    sx = rx, sy = y2, sx1 = rx1, sy1 = ry1;
+  } else {
+    filled = true;
   }
+  int32_t slotLeaf = -1;
+  int32_t belowLeaf = -1;
   // In the tree R's leaf becomes the node of the cuts made in it, with the
   // piece and the rest as leaves; a piece that fills R takes over its leaf.
-  if (HasTree && r.leaf >= 0 && !IsCleared(slot)) {
-    const int32_t piece = NewNode(cell.x, cell.y, x2, y2);
-    slot.leaf = NewNode(slot.x, slot.y, slot.x1, slot.y1);
+  if (HasTree && rLeaf >= 0 && !filled) {
+    const int32_t pieceLeaf = NewNode(rx, ry, x2, y2);
+    slotLeaf = NewNode(sx, sy, sx1, sy1);
     if (firstCut == Leaf) {
-      SplitLeaf(r.leaf, x2 < r.x1 ? AlongX : AlongY, piece, slot.leaf);
+      SplitLeaf(rLeaf, x2 < rx1 ? AlongX : AlongY, pieceLeaf, slotLeaf);
     } else {
-      below.leaf = NewNode(below.x, below.y, below.x1, below.y1);
+      belowLeaf = NewNode(bx, by, bx1, by1);
       if (firstCut == AlongY) {
-        const int32_t inner = NewNode(r.x, r.y, r.x1, y2);
-        SplitLeaf(inner, AlongX, piece, slot.leaf);
-        SplitLeaf(r.leaf, AlongY, inner, below.leaf);
+        const int32_t inner = NewNode(rx, ry, rx1, y2);
+        SplitLeaf(inner, AlongX, pieceLeaf, slotLeaf);
+        SplitLeaf(rLeaf, AlongY, inner, belowLeaf);
       } else {
-        const int32_t inner = NewNode(r.x, r.y, x2, r.y1);
-        SplitLeaf(inner, AlongY, piece, below.leaf);
-        SplitLeaf(r.leaf, AlongX, inner, slot.leaf);
+        const int32_t inner = NewNode(rx, ry, x2, ry1);
+        SplitLeaf(inner, AlongY, pieceLeaf, belowLeaf);
+        SplitLeaf(rLeaf, AlongX, inner, slotLeaf);
       }
     }
   }
-  Rects.front() = slot;
-  MayHoldEmpty = MayHoldEmpty || IsCleared(slot);
-  if (firstCut != Leaf)
-    Rects.push_back(below);
+  AutoFreeRect& slot = Rects.front();
+  slot.score = filled ? 0 : INT32_MAX;
+  slot.x = sx;
+  slot.y = sy;
+  slot.x1 = sx1;
+  slot.y1 = sy1;
+  slot.leaf = slotLeaf;
+  MayHoldEmpty = MayHoldEmpty || filled;
+  if (firstCut != Leaf) {
+    AutoFreeRect& below = Rects.emplace_back();
+    below.score = INT32_MAX;
+    below.x = bx;
+    below.y = by;
+    below.x1 = bx1;
+    below.y1 = by1;
+    below.leaf = belowLeaf;
+  }
   // What replaces R lies inside it: the largest extents fall only when R
   // had one of them.
-  const int32_t w = r.x1 - r.x;
-  const int32_t d = r.y1 - r.y;
+  const int32_t w = rx1 - rx;
+  const int32_t d = ry1 - ry;
   if (w == MaxW || d == MaxD || std::min(w, d) == MaxShorter || std::max(w, d) == MaxLonger)
     RefreshBounds();
   return cell;
