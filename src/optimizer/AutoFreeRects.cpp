@@ -160,18 +160,6 @@ bool FreeRectList::Fit(int32_t l, int32_t h, bool canRotate) {
   return TakeBest(best, l, h);
 }
 
-// The first rectangle with the lowest score heads the list after the
-// stable sort of Place.
-bool FreeRectList::TakeBest(uint64_t best, int32_t l, int32_t h) {
-  if ((best >> 32) >= uint64_t(INT32_MAX))
-    return false;
-  const bool turned = (best & 1) != 0;
-  BestL = turned ? h : l;
-  BestH = turned ? l : h;
-  BestRotated = turned ? 1 : 0;
-  return true;
-}
-
 // As Fit, on a list that may hold rectangles without extent.
 bool FreeRectList::FitAny(int32_t l, int32_t h, bool canRotate) {
   const size_t n = Rects.size();

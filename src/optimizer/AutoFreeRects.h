@@ -139,7 +139,17 @@ class FreeRectList {
   };
 
   bool FitAny(int32_t l, int32_t h, bool canRotate);
-  bool TakeBest(uint64_t best, int32_t l, int32_t h);
+  // The first rectangle with the lowest score heads the list after the
+  // stable sort of Place.
+  bool TakeBest(uint64_t best, int32_t l, int32_t h) {
+    if ((best >> 32) >= uint64_t(INT32_MAX))
+      return false;
+    const bool turned = (best & 1) != 0;
+    BestL = turned ? h : l;
+    BestH = turned ? l : h;
+    BestRotated = turned ? 1 : 0;
+    return true;
+  }
   void SortByScore();
   bool JoinKeepsCuttable(size_t a, size_t b, const AutoFreeRect& joined, bool commit);
   bool CutRunsOn(size_t a, size_t b) const;

@@ -191,12 +191,15 @@ class AutoTrialRandom {
       : Engine(uint32_t(Mix(runSeed ^ Mix(uint64_t(uint32_t(trial)) + 0x632BE59BD9B4E019ull)) >> 32)) {}
   uint32_t Next() { return Engine(); }
   // Uniform in [0, bound), bound >= 1, by rejection of the uneven top range.
+  // That range is shorter than bound, so a value below 2^32 - bound is
+  // taken without working out where it starts.
   uint32_t Below(uint32_t bound) {
-    const uint64_t range = uint64_t(1) << 32;
-    const uint64_t limit = range - range % bound;
     for (;;) {
       const uint32_t v = Next();
-      if (v < limit)
+      if (v < 0u - bound)
+        return v % bound;
+      const uint64_t range = uint64_t(1) << 32;
+      if (v < range - range % bound)
         return v % bound;
     }
   }
