@@ -559,22 +559,32 @@ bool FreeRectList::FullCheck(size_t a, size_t b, const AutoFreeRect& joined) {
 }
 
 // Leaf n is cut into a and b (in the order of the cut); when its parent is
-// cut the same way, a and b become the parent's children in its place.
+// cut the same way, a and b take n's place among the parent's children.
 void FreeRectList::SplitLeaf(int32_t n, uint8_t kind, int32_t a, int32_t b) {
   Node& node = Nodes[size_t(n)];
-  node.kind = kind;
-  node.first = a;
-  Nodes[size_t(a)].prev = -1;
-  Nodes[size_t(a)].next = b;
-  Nodes[size_t(b)].prev = a;
-  Nodes[size_t(b)].next = -1;
-  Nodes[size_t(a)].parent = n;
-  Nodes[size_t(b)].parent = n;
+  Node& na = Nodes[size_t(a)];
+  Node& nb = Nodes[size_t(b)];
+  na.next = b;
+  nb.prev = a;
   const int32_t p = node.parent;
   if (p >= 0 && Nodes[size_t(p)].kind == kind) {
-    const auto [prev, after] = Around(n, n);
-    Splice(p, prev, after, n);
+    na.parent = nb.parent = p;
+    na.prev = node.prev;
+    nb.next = node.next;
+    if (node.prev < 0)
+      Nodes[size_t(p)].first = a;
+    else
+      Nodes[size_t(node.prev)].next = a;
+    if (node.next >= 0)
+      Nodes[size_t(node.next)].prev = b;
+    Unused.push_back(n);
+    return;
   }
+  node.kind = kind;
+  node.first = a;
+  na.prev = -1;
+  nb.next = -1;
+  na.parent = nb.parent = n;
 }
 
 // The neighbours, in the list of `parent`'s children, of its children a
