@@ -55,6 +55,28 @@ bool Cuttable(std::vector<B>& boxes, size_t lo, size_t hi, bool alongXFirst) {
   return false;
 }
 
+// The few boxes of a join's strips sort fastest by insertion. (Only the
+// order of their starts matters: the cuts found do not depend on the order
+// of boxes that start together.)
+template <class B, class Less>
+void SortBoxes(B* first, B* last, Less less) {
+  if (last - first > 24) {
+    std::sort(first, last, less);
+    return;
+  }
+  for (B* i = first + 1; i < last; ++i) {
+    if (!less(*i, i[-1]))
+      continue;
+    const B box = *i;
+    B* j = i;
+    do {
+      *j = j[-1];
+      --j;
+    } while (j > first && less(box, j[-1]));
+    *j = box;
+  }
+}
+
 }  // namespace
 
 bool AutoBoxesCuttable(std::vector<AutoCell>& boxes) {
@@ -664,12 +686,10 @@ int32_t FreeRectList::Build(size_t lo, size_t hi, bool alongXFirst) {
     return Boxes[lo].leaf;
   for (int k = 0; k < 2; ++k) {
     const bool alongX = (k == 0) == alongXFirst;
-    const auto first = Boxes.begin() + std::ptrdiff_t(lo);
-    const auto last = Boxes.begin() + std::ptrdiff_t(hi);
     if (alongX)
-      std::sort(first, last, [](const Box& a, const Box& b) { return a.x < b.x; });
+      SortBoxes(Boxes.data() + lo, Boxes.data() + hi, [](const Box& a, const Box& b) { return a.x < b.x; });
     else
-      std::sort(first, last, [](const Box& a, const Box& b) { return a.y < b.y; });
+      SortBoxes(Boxes.data() + lo, Boxes.data() + hi, [](const Box& a, const Box& b) { return a.y < b.y; });
     auto start = [&](size_t i) { return alongX ? Boxes[i].x : Boxes[i].y; };
     auto end = [&](size_t i) { return alongX ? Boxes[i].x1 : Boxes[i].y1; };
     int32_t reach = end(lo);
