@@ -85,7 +85,7 @@ bool AutoBoxesCuttable(std::vector<AutoCell>& boxes) {
 
 void FreeRectList::Reset(int32_t length, int32_t width) {
   Settled = false;
-  Degenerate = MayHoldEmpty = false;
+  Degenerate = MayHoldEmpty = length == 0 || width == 0;
   InScoreOrder = false;
   Rects.clear();
   Pieces.clear();
