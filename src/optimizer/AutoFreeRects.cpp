@@ -119,7 +119,7 @@ void FreeRectList::Assign(const std::vector<FreeRect>& rects, const std::vector<
   RefreshBounds();
 }
 
-void FreeRectList::RefreshBounds() {
+void FreeRectList::RefreshBounds() const {
   int32_t maxW = 0, maxD = 0, maxShorter = 0, maxLonger = 0;
   for (const AutoFreeRect& r : Rects) {
     const int32_t w = r.x1 - r.x;
@@ -133,6 +133,7 @@ void FreeRectList::RefreshBounds() {
   MaxD = maxD;
   MaxShorter = maxShorter;
   MaxLonger = maxLonger;
+  BoundsStale = false;
 }
 
 // Extents are positive, so a cleared rectangle never takes a piece. No
@@ -155,15 +156,25 @@ bool FreeRectList::AnyFitsEitherWay(int32_t shorter, int32_t longer) const {
 }
 
 bool FreeRectList::Fit(int32_t l, int32_t h, bool canRotate) {
-  if (MayHoldEmpty)
+  if (MayHoldEmpty) {
+    if (BoundsStale)
+      RefreshBounds();
     return FitAny(l, h, canRotate);
+  }
+  return BoundsStale ? FitEach<true>(l, h, canRotate) : FitEach<false>(l, h, canRotate);
+}
+
+// As FitAny, where every rectangle has extent and none is cleared; with
+// Bounds, the largest extents are worked out on the way.
+template <bool Bounds>
+bool FreeRectList::FitEach(int32_t l, int32_t h, bool canRotate) {
   const size_t n = Rects.size();
   AutoFreeRect* items = Rects.data();
-  // As FitAny, where every rectangle has extent and none is cleared.
   uint64_t best = UINT64_MAX;
   const uint32_t noTurn = canRotate ? 0u : UINT32_MAX;
   int ordered = 1;
   int32_t last = INT32_MIN;
+  int32_t maxW = 0, maxD = 0, maxShorter = 0, maxLonger = 0;
   for (size_t i = 0; i < n; ++i) {
     AutoFreeRect& r = items[i];
     const int32_t w = r.x1 - r.x;
@@ -177,6 +188,19 @@ bool FreeRectList::Fit(int32_t l, int32_t h, bool canRotate) {
     best = std::min(best, (uint64_t(score) << 32) | (uint64_t(i) << 1) | uint64_t(b < a));
     ordered &= int(int32_t(score) >= last);
     last = int32_t(score);
+    if constexpr (Bounds) {
+      maxW = std::max(maxW, w);
+      maxD = std::max(maxD, d);
+      maxShorter = std::max(maxShorter, std::min(w, d));
+      maxLonger = std::max(maxLonger, std::max(w, d));
+    }
+  }
+  if constexpr (Bounds) {
+    MaxW = maxW;
+    MaxD = maxD;
+    MaxShorter = maxShorter;
+    MaxLonger = maxLonger;
+    BoundsStale = false;
   }
   InScoreOrder = ordered != 0;
   return TakeBest(best, l, h);
@@ -368,7 +392,7 @@ AutoCell FreeRectList::Place(int32_t splitValue) {
   const int32_t w = rx1 - rx;
   const int32_t d = ry1 - ry;
   if (w == MaxW || d == MaxD || std::min(w, d) == MaxShorter || std::max(w, d) == MaxLonger)
-    RefreshBounds();
+    BoundsStale = true;
   return cell;
 }
 

@@ -56,6 +56,8 @@ class FreeRectList {
   // ever shrinks the free space, so a piece that fails here keeps failing
   // until the next merge.
   bool CanFit(int32_t l, int32_t h, bool canRotate) const {
+    if (BoundsStale)
+      RefreshBounds();
     if (!canRotate)
       return l <= MaxW && h <= MaxD && AnyFits(l, h);
     // Either way round it fits exactly when its shorter side fits the
@@ -65,8 +67,12 @@ class FreeRectList {
     return shorter <= MaxShorter && longer <= MaxLonger && AnyFitsEitherWay(shorter, longer);
   }
   // Whether the piece is within the largest extents of the rectangles: when
-  // not, it fits none. A caller that goes on to Fit learns the rest there.
+  // not, it fits none. A caller that goes on to Fit learns the rest there
+  // (and Fit works the extents out again when a placement may have made
+  // them smaller; until then this answers yes).
   bool WithinBounds(int32_t l, int32_t h, bool canRotate) const {
+    if (BoundsStale)
+      return true;
     if (!canRotate)
       return l <= MaxW && h <= MaxD;
     return std::min(l, h) <= MaxShorter && std::max(l, h) <= MaxLonger;
@@ -156,7 +162,9 @@ class FreeRectList {
   bool FullCheck(size_t a, size_t b, const AutoFreeRect& joined);
   bool AnyFits(int32_t l, int32_t h) const;
   bool AnyFitsEitherWay(int32_t shorter, int32_t longer) const;
-  void RefreshBounds();
+  void RefreshBounds() const;
+  template <bool Bounds>
+  bool FitEach(int32_t l, int32_t h, bool canRotate);
   void Widen(int32_t w, int32_t d) {
     MaxW = std::max(MaxW, w);
     MaxD = std::max(MaxD, d);
@@ -224,9 +232,12 @@ class FreeRectList {
   int32_t BestH = 0;
   uint8_t BestRotated = 0;
   // The largest extents of the rectangles, for CanFit. A placement
-  // changes them only when the rectangle it took had one of them.
-  int32_t MaxW = 0;
-  int32_t MaxD = 0;
-  int32_t MaxShorter = 0;
-  int32_t MaxLonger = 0;
+  // changes them only when the rectangle it took had one of them; they are
+  // then worked out when next asked for, most often by the next Fit, which
+  // goes over the rectangles anyway.
+  mutable int32_t MaxW = 0;
+  mutable int32_t MaxD = 0;
+  mutable int32_t MaxShorter = 0;
+  mutable int32_t MaxLonger = 0;
+  mutable bool BoundsStale = false;
 };
