@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <condition_variable>
-#include <cstring>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -13,6 +12,10 @@
 #include <system_error>
 #include <thread>
 #include <unordered_set>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "optimizer/AutoFreeRects.h"
 #include "platform/Exception.h"
@@ -114,10 +117,11 @@ struct TrialState {
 // order a block's rows have much the same area, and the smallest sides of
 // two different rows fit where neither row does). A row that leaves does
 // not raise them, which only makes a block looked at that could have been
-// passed over; a block found without a fitting row gets exact ones again.
-// Such a block also stays passed over until the free space can have grown
-// or a row enters it. The rows of a block are looked at all at once, side
-// by side.
+// passed over; a block found without a fitting row gets exact ones again
+// when a row has left it since. Such a block also stays passed over until
+// the free space can have grown or a row enters it. The rows of a full
+// block are looked at all at once, side by side; those of a block holding
+// a few (many pieces to a row) one by one.
 class RowIndex {
  public:
   // Up to this many part rows the bitmap serves.
@@ -132,6 +136,8 @@ class RowIndex {
     }
     const size_t blocks = size_t((positions + BlockSize - 1) / BlockSize);
     Leaves.assign(blocks, Block{});
+    Present.assign(blocks, 0);
+    Exact.assign(blocks, 1);
     Summaries.assign(blocks, Dims{});
     DeadIn.assign(blocks, 0);
     Fitting.assign(blocks, 0);
@@ -140,6 +146,7 @@ class RowIndex {
     GroupSummaries.assign(groups, Dims{});
     GroupDeadIn.assign(groups, 0);
     Smallest = Dims{};
+    FreeChanged = true;
   }
   void Set(int32_t pos, const Job::Row& row) {
     if (Listed) {
@@ -157,6 +164,7 @@ class RowIndex {
     d.Area = int64_t(row.l) * row.h;
     const size_t block = size_t(pos / BlockSize);
     Leaves[block].Put(pos % BlockSize, d);
+    Present[block] |= uint32_t(1) << (pos % BlockSize);
     Fitting[block] |= uint32_t(1) << (pos % BlockSize);
     Summaries[block] = Min(Summaries[block], d);
     DeadIn[block] = 0;
@@ -170,8 +178,13 @@ class RowIndex {
       return;
     }
     Leaves[size_t(pos / BlockSize)].Put(pos % BlockSize, Dims{});
+    Present[size_t(pos / BlockSize)] &= ~(uint32_t(1) << (pos % BlockSize));
+    Exact[size_t(pos / BlockSize)] = 0;
     Fitting[size_t(pos / BlockSize)] &= ~(uint32_t(1) << (pos % BlockSize));
   }
+
+  // A piece went into the free space.
+  void Placed() { FreeChanged = true; }
 
   // The first position from `from` on whose row may fit some free
   // rectangle (with many rows: fits one by its extents); -1 when there is
@@ -198,16 +211,29 @@ class RowIndex {
       if (m != 0)
         return near * BlockSize + std::countr_zero(m);
     }
-    Free.clear();
-    for (const AutoFreeRect& r : rects.Items()) {
-      const int32_t w = r.x1 - r.x;
-      const int32_t d = r.y1 - r.y;
-      const Dims free{std::min(w, d), std::max(w, d), w, d, int64_t(w) * d};
-      // A rectangle too small for every row of the trial takes no part.
-      if (w > 0 && d > 0 && Fits(Smallest, free))
-        Free.push_back(free);
+    // The free rectangles change only when a piece goes in or the epoch
+    // changes; a search after a piece that did not fit takes them as they were.
+    if (FreeChanged || FreeIn != epoch) {
+      const std::vector<AutoFreeRect>& items = rects.Items();
+      if (Free.size() < items.size()) {
+        Free.resize(items.size());
+        GroupFree.resize(items.size());
+        BlockFree.resize(items.size());
+      }
+      size_t n = 0;
+      for (const AutoFreeRect& r : items) {
+        const int32_t w = r.x1 - r.x;
+        const int32_t d = r.y1 - r.y;
+        const Dims free{std::min(w, d), std::max(w, d), w, d, int64_t(w) * d};
+        // A rectangle too small for every row of the trial takes no part.
+        if (w > 0 && d > 0 && Fits(Smallest, free))
+          Free[n++] = free;
+      }
+      FreeCount = n;
+      FreeIn = epoch;
+      FreeChanged = false;
     }
-    if (Free.empty())
+    if (FreeCount == 0)
       return -1;
     const int32_t blocks = int32_t(Leaves.size());
     for (int32_t group = from / BlockSize / GroupSize; group * GroupSize < blocks; ++group) {
@@ -215,7 +241,8 @@ class RowIndex {
         continue;
       // A group goes as a whole while no free rectangle takes its smallest
       // extents: late in a trial most of the list is placed or too large.
-      if (!KeepFitting(GroupSummaries[size_t(group)], Free, GroupFree)) {
+      GroupFreeCount = KeepFitting(GroupSummaries[size_t(group)], Free.data(), FreeCount, GroupFree.data());
+      if (GroupFreeCount == 0) {
         GroupDeadIn[size_t(group)] = epoch;
         continue;
       }
@@ -240,6 +267,7 @@ class RowIndex {
  private:
   static constexpr int32_t BlockSize = 32;
   static constexpr int32_t GroupSize = 16;  // blocks
+  static constexpr int32_t SparseLanes = 6;  // rows up to which a block's rows are looked at one by one
   struct Dims {
     int32_t ShortTurn = INT32_MAX;  // rows that may turn: shorter and longer side
     int32_t LongTurn = INT32_MAX;
@@ -265,10 +293,21 @@ class RowIndex {
       WidFixed[i] = d.WidFixed;
       Area[i] = d.Area;
     }
-    // An empty place takes no part: its sides are the largest, and so is
-    // its area either way.
-    Dims Smallest() const {
+    Dims At(int32_t i) const { return Dims{ShortTurn[i], LongTurn[i], LenFixed[i], WidFixed[i], Area[i]}; }
+    bool Fits(int32_t i, const Dims& r) const {
+      return ((ShortTurn[i] <= r.ShortTurn) & (LongTurn[i] <= r.LongTurn)) |
+             ((LenFixed[i] <= r.LenFixed) & (WidFixed[i] <= r.WidFixed));
+    }
+    // The smallest extents and area of the rows in `lanes`. An empty place
+    // takes no part: its sides are the largest, and so is its area either
+    // way, so a full block goes through every place without looking.
+    Dims Smallest(uint32_t lanes) const {
       Dims d;
+      if (std::popcount(lanes) <= SparseLanes) {
+        for (; lanes != 0; lanes &= lanes - 1)
+          d = Min(d, At(std::countr_zero(lanes)));
+        return d;
+      }
       for (int32_t i = 0; i < BlockSize; ++i) {
         d.ShortTurn = std::min(d.ShortTurn, ShortTurn[i]);
         d.LongTurn = std::min(d.LongTurn, LongTurn[i]);
@@ -277,6 +316,59 @@ class RowIndex {
         d.Area = std::min(d.Area, Area[i]);
       }
       return d;
+    }
+    // The rows in `lanes` that one of the n rectangles takes by extents.
+    uint32_t FittingLanes(uint32_t lanes, const Dims* rects, size_t n) const {
+      // A block of a job with many pieces per row holds a row or two: those
+      // alone are looked at.
+      if (std::popcount(lanes) <= SparseLanes) {
+        uint32_t fitting = 0;
+        for (uint32_t m = lanes; m != 0; m &= m - 1) {
+          const int32_t i = std::countr_zero(m);
+          for (size_t k = 0; k < n; ++k)
+            if (Fits(i, rects[k])) {
+              fitting |= uint32_t(1) << i;
+              break;
+            }
+        }
+        return fitting;
+      }
+#if defined(__SSE2__)
+      // Four lanes at a time: a lane misses a rectangle when a side is
+      // longer either way round, and fits unless it misses them all.
+      __m128i missAll[BlockSize / 4];
+      for (__m128i& v : missAll)
+        v = _mm_set1_epi32(-1);
+      for (size_t k = 0; k < n; ++k) {
+        const __m128i st = _mm_set1_epi32(rects[k].ShortTurn);
+        const __m128i lt = _mm_set1_epi32(rects[k].LongTurn);
+        const __m128i lf = _mm_set1_epi32(rects[k].LenFixed);
+        const __m128i wf = _mm_set1_epi32(rects[k].WidFixed);
+        for (int32_t g = 0; g < BlockSize / 4; ++g) {
+          const auto load = [g](const int32_t* lane) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(lane + g * 4));
+          };
+          const __m128i turnMiss =
+              _mm_or_si128(_mm_cmpgt_epi32(load(ShortTurn), st), _mm_cmpgt_epi32(load(LongTurn), lt));
+          const __m128i fixedMiss =
+              _mm_or_si128(_mm_cmpgt_epi32(load(LenFixed), lf), _mm_cmpgt_epi32(load(WidFixed), wf));
+          missAll[g] = _mm_and_si128(missAll[g], _mm_and_si128(turnMiss, fixedMiss));
+        }
+      }
+      uint32_t fitting = 0;
+      for (int32_t g = 0; g < BlockSize / 4; ++g)
+        fitting |= uint32_t(~_mm_movemask_ps(_mm_castsi128_ps(missAll[g])) & 0xF) << (g * 4);
+      return fitting & lanes;
+#else
+      uint32_t fitting = 0;
+      for (int32_t i = 0; i < BlockSize; ++i) {
+        bool any = false;
+        for (size_t k = 0; k < n; ++k)
+          any |= Fits(i, rects[k]);
+        fitting |= uint32_t(any) << i;
+      }
+      return fitting & lanes;
+#endif
     }
   };
   static Dims Min(const Dims& a, const Dims& c) {
@@ -288,14 +380,14 @@ class RowIndex {
             ((d.LenFixed <= r.LenFixed) & (d.WidFixed <= r.WidFixed))) &
            (d.Area <= r.Area);
   }
-  // The rectangles of `rects` that extents this small fit, in `kept`;
-  // false when there are none.
-  static bool KeepFitting(const Dims& d, const std::vector<Dims>& rects, std::vector<Dims>& kept) {
-    kept.clear();
-    for (const Dims& r : rects)
-      if (Fits(d, r))
-        kept.push_back(r);
-    return !kept.empty();
+  // Copies the rectangles of rects[0, n) that extents this small fit to
+  // `kept`, which has room for n; returns how many.
+  static size_t KeepFitting(const Dims& d, const Dims* rects, size_t n, Dims* kept) {
+    size_t m = 0;
+    for (size_t k = 0; k < n; ++k)
+      if (Fits(d, rects[k]))
+        kept[m++] = rects[k];
+    return m;
   }
 
   // The first position from `from` on in the blocks [firstBlock, endBlock)
@@ -304,6 +396,13 @@ class RowIndex {
     for (int32_t block = std::max(from / BlockSize, firstBlock); block < endBlock; ++block) {
       if (DeadIn[size_t(block)] == epoch)
         continue;
+      if (Present[size_t(block)] == 0) {
+        // The next row to enter sets exact extents.
+        Summaries[size_t(block)] = Dims{};
+        Exact[size_t(block)] = 1;
+        DeadIn[size_t(block)] = epoch;
+        continue;
+      }
       uint32_t fitting = Fitting[size_t(block)];
       // The rows found fitting earlier in this free space are all that
       // can fit now: placing only shrinks it. The caller's own test
@@ -311,33 +410,21 @@ class RowIndex {
       if (FittingIn[size_t(block)] != epoch) {
         // Only the rectangles that the block's smallest extents fit can
         // take one of its rows.
-        if (!KeepFitting(Summaries[size_t(block)], GroupFree, BlockFree)) {
+        const size_t blockFree =
+            KeepFitting(Summaries[size_t(block)], GroupFree.data(), GroupFreeCount, BlockFree.data());
+        if (blockFree == 0) {
           DeadIn[size_t(block)] = epoch;
           continue;
         }
         const Block& leaves = Leaves[size_t(block)];
-        uint8_t fits[BlockSize];
-        const auto fitsOne = [&leaves](int32_t i, const Dims& r) {
-          return uint8_t(((leaves.ShortTurn[i] <= r.ShortTurn) & (leaves.LongTurn[i] <= r.LongTurn)) |
-                         ((leaves.LenFixed[i] <= r.LenFixed) & (leaves.WidFixed[i] <= r.WidFixed)));
-        };
-        for (int32_t i = 0; i < BlockSize; ++i)
-          fits[i] = fitsOne(i, BlockFree[0]);
-        for (size_t k = 1; k < BlockFree.size(); ++k)
-          for (int32_t i = 0; i < BlockSize; ++i)
-            fits[i] |= fitsOne(i, BlockFree[k]);
-        // Eight bytes of 0 or 1 at a time into eight bits: the product puts
-        // byte i's bit at bit 56 + i, and nothing else reaches those bits.
-        fitting = 0;
-        for (int32_t word = 0; word < BlockSize / 8; ++word) {
-          uint64_t bytes;
-          std::memcpy(&bytes, fits + word * 8, 8);
-          fitting |= uint32_t((bytes * 0x0102040810204080ull) >> 56) << (word * 8);
-        }
+        fitting = leaves.FittingLanes(Present[size_t(block)], BlockFree.data(), blockFree);
         Fitting[size_t(block)] = fitting;
         FittingIn[size_t(block)] = epoch;
         if (fitting == 0) {
-          Summaries[size_t(block)] = leaves.Smallest();
+          if (!Exact[size_t(block)]) {
+            Summaries[size_t(block)] = leaves.Smallest(Present[size_t(block)]);
+            Exact[size_t(block)] = 1;
+          }
           DeadIn[size_t(block)] = epoch;
           continue;
         }
@@ -355,6 +442,8 @@ class RowIndex {
   std::vector<uint64_t> Marks;  // with few rows: a bit per position
   int32_t Count = 0;
   std::vector<Block> Leaves;          // by block of BlockSize positions
+  std::vector<uint32_t> Present;      // by block: a bit for each of its rows in the index
+  std::vector<uint8_t> Exact;         // by block: no row left since Summaries were worked out
   std::vector<Dims> Summaries;        // by block: the smallest extents and area of its rows
   std::vector<uint64_t> DeadIn;       // by block: the free space's epoch in which none of its rows fit
   std::vector<uint32_t> Fitting;      // by block: a bit for each of its rows that may fit
@@ -364,6 +453,10 @@ class RowIndex {
   std::vector<Dims> Free;             // the free rectangles' extents, for one search
   std::vector<Dims> GroupFree;        // those that may take a row of the group being searched
   std::vector<Dims> BlockFree;        // those that may take a row of the block being searched
+  size_t FreeCount = 0;               // entries of Free in use
+  size_t GroupFreeCount = 0;          // and of GroupFree
+  uint64_t FreeIn = 0;                // the epoch Free was taken in
+  bool FreeChanged = true;            // a piece went in since
   Dims Smallest;                      // of every row entered since Reset
 };
 
@@ -464,6 +557,7 @@ class TrialRunner {
       W.Parked.clear();
       W.ParkedIn = W.Rects.Epoch();
     }
+    W.Index.Placed();  // a merge may have joined rectangles
     bool placed = false;
     for (int32_t pos = W.Index.Next(0, W.Rects); pos >= 0; pos = W.Index.Next(pos + 1, W.Rects)) {
       const int32_t r = S.RowOfPos[size_t(pos)];
@@ -475,6 +569,7 @@ class TrialRunner {
         continue;
       }
       const AutoCell c = W.Rects.Place(Random.SplitValue());
+      W.Index.Placed();
       S.Cells[size_t(pos)] = TrialState::Cell{serial, c.x, c.y, c.x1, c.y1, c.rotated};
       const int64_t fx = c.x1 - c.x;
       const int64_t fy = c.y1 - c.y;
