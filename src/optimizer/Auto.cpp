@@ -153,15 +153,7 @@ class RowIndex {
       Marks[size_t(pos) / 64] |= uint64_t(1) << (pos % 64);
       return;
     }
-    Dims d;
-    if (row.CanRotate) {
-      d.ShortTurn = std::min(row.l, row.h);
-      d.LongTurn = std::max(row.l, row.h);
-    } else {
-      d.LenFixed = row.l;
-      d.WidFixed = row.h;
-    }
-    d.Area = int64_t(row.l) * row.h;
+    const Dims d = DimsOf(row);
     const size_t block = size_t(pos / BlockSize);
     Leaves[block].Put(pos % BlockSize, d);
     Present[block] |= uint32_t(1) << (pos % BlockSize);
@@ -172,6 +164,45 @@ class RowIndex {
     GroupDeadIn[block / GroupSize] = 0;
     Smallest = Min(Smallest, d);
   }
+  // The first pieces of the rows at the start of a trial, in ascending
+  // positions: as Set, with the smallest extents worked out at the end.
+  void Fill(int32_t pos, const Job::Row& row) {
+    if (Listed) {
+      Marks[size_t(pos) / 64] |= uint64_t(1) << (pos % 64);
+      return;
+    }
+    Leaves[size_t(pos / BlockSize)].Put(pos % BlockSize, DimsOf(row));
+    Present[size_t(pos / BlockSize)] |= uint32_t(1) << (pos % BlockSize);
+  }
+  void Filled() {
+    if (Listed)
+      return;
+    for (size_t block = 0; block < Leaves.size(); ++block) {
+      Fitting[block] = Present[block];
+      Summaries[block] = Leaves[block].Smallest(Present[block]);
+      GroupSummaries[block / GroupSize] = Min(GroupSummaries[block / GroupSize], Summaries[block]);
+    }
+    for (const Dims& d : GroupSummaries)
+      Smallest = Min(Smallest, d);
+  }
+
+  // A row that placed its piece at `pos` comes up at its next piece at
+  // `next`. Within a block its extents are those of the rows it had.
+  void Move(int32_t pos, int32_t next, const Job::Row& row) {
+    if (Listed || pos / BlockSize != next / BlockSize) {
+      Clear(pos);
+      Set(next, row);
+      return;
+    }
+    Block& leaves = Leaves[size_t(pos / BlockSize)];
+    leaves.Put(next % BlockSize, leaves.At(pos % BlockSize));
+    leaves.Put(pos % BlockSize, Dims{});
+    const uint32_t left = uint32_t(1) << (pos % BlockSize);
+    const uint32_t entered = uint32_t(1) << (next % BlockSize);
+    Present[size_t(pos / BlockSize)] = (Present[size_t(pos / BlockSize)] & ~left) | entered;
+    Fitting[size_t(pos / BlockSize)] = (Fitting[size_t(pos / BlockSize)] & ~left) | entered;
+  }
+
   void Clear(int32_t pos) {
     if (Listed) {
       Marks[size_t(pos) / 64] &= ~(uint64_t(1) << (pos % 64));
@@ -303,7 +334,7 @@ class RowIndex {
     // way, so a full block goes through every place without looking.
     Dims Smallest(uint32_t lanes) const {
       Dims d;
-      if (std::popcount(lanes) <= SparseLanes) {
+      if (Few(lanes)) {
         for (; lanes != 0; lanes &= lanes - 1)
           d = Min(d, At(std::countr_zero(lanes)));
         return d;
@@ -321,7 +352,7 @@ class RowIndex {
     uint32_t FittingLanes(uint32_t lanes, const Dims* rects, size_t n) const {
       // A block of a job with many pieces per row holds a row or two: those
       // alone are looked at.
-      if (std::popcount(lanes) <= SparseLanes) {
+      if (Few(lanes)) {
         uint32_t fitting = 0;
         for (uint32_t m = lanes; m != 0; m &= m - 1) {
           const int32_t i = std::countr_zero(m);
@@ -371,6 +402,25 @@ class RowIndex {
 #endif
     }
   };
+  // Whether at most SparseLanes bits are set (a popcount instruction is not
+  // there on every processor the build may run on).
+  static bool Few(uint32_t lanes) {
+    for (int32_t k = 0; k < SparseLanes; ++k)
+      lanes &= lanes - 1;
+    return lanes == 0;
+  }
+  static Dims DimsOf(const Job::Row& row) {
+    Dims d;
+    if (row.CanRotate) {
+      d.ShortTurn = std::min(row.l, row.h);
+      d.LongTurn = std::max(row.l, row.h);
+    } else {
+      d.LenFixed = row.l;
+      d.WidFixed = row.h;
+    }
+    d.Area = int64_t(row.l) * row.h;
+    return d;
+  }
   static Dims Min(const Dims& a, const Dims& c) {
     return Dims{std::min(a.ShortTurn, c.ShortTurn), std::min(a.LongTurn, c.LongTurn),
                 std::min(a.LenFixed, c.LenFixed), std::min(a.WidFixed, c.WidFixed), std::min(a.Area, c.Area)};
@@ -534,9 +584,10 @@ class TrialRunner {
     for (size_t k = 0; k < S.RowOfPos.size(); ++k) {
       const int32_t r = S.RowOfPos[k];
       if (W.Head[r] == 0)
-        W.Index.Set(int32_t(k), J.Rows[r]);
+        W.Index.Fill(int32_t(k), J.Rows[r]);
       W.PosOfRow[size_t(J.Rows[r].First + W.Head[r]++)] = int32_t(k);
     }
+    W.Index.Filled();
     std::fill(W.Head.begin(), W.Head.end(), 0);
   }
 
@@ -578,9 +629,10 @@ class TrialRunner {
       S.Key.PlacedCount += 1;
       W.OnSheet.push_back(pos);
       placed = true;
-      W.Index.Clear(pos);
       if (++W.Head[r] < row.Count)
-        W.Index.Set(NextPos(r), row);
+        W.Index.Move(pos, NextPos(r), row);
+      else
+        W.Index.Clear(pos);
     }
     return placed;
   }
