@@ -339,6 +339,14 @@ class RowIndex {
           d = Min(d, At(std::countr_zero(lanes)));
         return d;
       }
+#if defined(__SSE2__)
+      d.ShortTurn = SmallestOf(ShortTurn);
+      d.LongTurn = SmallestOf(LongTurn);
+      d.LenFixed = SmallestOf(LenFixed);
+      d.WidFixed = SmallestOf(WidFixed);
+      for (int32_t i = 0; i < BlockSize; ++i)
+        d.Area = std::min(d.Area, Area[i]);
+#else
       for (int32_t i = 0; i < BlockSize; ++i) {
         d.ShortTurn = std::min(d.ShortTurn, ShortTurn[i]);
         d.LongTurn = std::min(d.LongTurn, LongTurn[i]);
@@ -346,8 +354,24 @@ class RowIndex {
         d.WidFixed = std::min(d.WidFixed, WidFixed[i]);
         d.Area = std::min(d.Area, Area[i]);
       }
+#endif
       return d;
     }
+#if defined(__SSE2__)
+    // The smallest of a block's lanes, four at a time.
+    static int32_t SmallestOf(const int32_t* lane) {
+      const auto min = [](__m128i a, __m128i b) {
+        const __m128i greater = _mm_cmpgt_epi32(a, b);
+        return _mm_or_si128(_mm_and_si128(greater, b), _mm_andnot_si128(greater, a));
+      };
+      __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lane));
+      for (int32_t g = 1; g < BlockSize / 4; ++g)
+        m = min(m, _mm_loadu_si128(reinterpret_cast<const __m128i*>(lane + g * 4)));
+      m = min(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 3, 2)));
+      m = min(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 3, 0, 1)));
+      return _mm_cvtsi128_si32(m);
+    }
+#endif
     // The rows in `lanes` that one of the n rectangles takes by extents.
     uint32_t FittingLanes(uint32_t lanes, const Dims* rects, size_t n) const {
       // A block of a job with many pieces per row holds a row or two: those
