@@ -85,6 +85,7 @@ struct Job {
   bool MayShuffle = false;
   uint64_t Seed = 0;
   AutoMergeRule Rule = AutoMergeRule::Cuttable;
+  int32_t LargestSide = 0;  // of the sheets
 };
 
 // One trial's outcome: what the result is built from when it wins.
@@ -127,15 +128,26 @@ class RowIndex {
   // Up to this many part rows the bitmap serves.
   static constexpr size_t ListedRows = 128;
 
-  void Reset(int32_t positions, size_t rows) {
+  // No free rectangle has a side longer than largestSide.
+  void Reset(int32_t positions, size_t rows, int32_t largestSide) {
     Listed = rows <= ListedRows;
     Count = positions;
     if (Listed) {
       Marks.assign(size_t(positions + 63) / 64, 0);
       return;
     }
+    Shift = 0;
+    while ((largestSide >> Shift) >= Block::Unfit)
+      ++Shift;
     const size_t blocks = size_t((positions + BlockSize - 1) / BlockSize);
-    Leaves.assign(blocks, Block{});
+    if (Leaves.size() != blocks || Present.size() != blocks) {
+      Leaves.assign(blocks, Block{});
+    } else {
+      // The rows the last trial left: every other place is empty already.
+      for (size_t block = 0; block < blocks; ++block)
+        for (uint32_t m = Present[block]; m != 0; m &= m - 1)
+          Leaves[block].Empty(std::countr_zero(m));
+    }
     Present.assign(blocks, 0);
     Exact.assign(blocks, 1);
     Summaries.assign(blocks, Dims{});
@@ -145,6 +157,7 @@ class RowIndex {
     const size_t groups = (blocks + GroupSize - 1) / GroupSize;
     GroupSummaries.assign(groups, Dims{});
     GroupDeadIn.assign(groups, 0);
+    Occupied.assign(groups, 0);
     Smallest = Dims{};
     FreeChanged = true;
   }
@@ -155,8 +168,9 @@ class RowIndex {
     }
     const Dims d = DimsOf(row);
     const size_t block = size_t(pos / BlockSize);
-    Leaves[block].Put(pos % BlockSize, d);
+    Leaves[block].Put(pos % BlockSize, d, Shift);
     Present[block] |= uint32_t(1) << (pos % BlockSize);
+    Occupied[block / GroupSize] |= uint32_t(1) << (block % GroupSize);
     Fitting[block] |= uint32_t(1) << (pos % BlockSize);
     Summaries[block] = Min(Summaries[block], d);
     DeadIn[block] = 0;
@@ -171,8 +185,10 @@ class RowIndex {
       Marks[size_t(pos) / 64] |= uint64_t(1) << (pos % 64);
       return;
     }
-    Leaves[size_t(pos / BlockSize)].Put(pos % BlockSize, DimsOf(row));
-    Present[size_t(pos / BlockSize)] |= uint32_t(1) << (pos % BlockSize);
+    const size_t block = size_t(pos / BlockSize);
+    Leaves[block].Put(pos % BlockSize, DimsOf(row), Shift);
+    Present[block] |= uint32_t(1) << (pos % BlockSize);
+    Occupied[block / GroupSize] |= uint32_t(1) << (block % GroupSize);
   }
   void Filled() {
     if (Listed)
@@ -195,8 +211,7 @@ class RowIndex {
       return;
     }
     Block& leaves = Leaves[size_t(pos / BlockSize)];
-    leaves.Put(next % BlockSize, leaves.At(pos % BlockSize));
-    leaves.Put(pos % BlockSize, Dims{});
+    leaves.MoveRow(pos % BlockSize, next % BlockSize);
     const uint32_t left = uint32_t(1) << (pos % BlockSize);
     const uint32_t entered = uint32_t(1) << (next % BlockSize);
     Present[size_t(pos / BlockSize)] = (Present[size_t(pos / BlockSize)] & ~left) | entered;
@@ -208,10 +223,20 @@ class RowIndex {
       Marks[size_t(pos) / 64] &= ~(uint64_t(1) << (pos % 64));
       return;
     }
-    Leaves[size_t(pos / BlockSize)].Put(pos % BlockSize, Dims{});
-    Present[size_t(pos / BlockSize)] &= ~(uint32_t(1) << (pos % BlockSize));
-    Exact[size_t(pos / BlockSize)] = 0;
-    Fitting[size_t(pos / BlockSize)] &= ~(uint32_t(1) << (pos % BlockSize));
+    const size_t block = size_t(pos / BlockSize);
+    Leaves[block].Empty(pos % BlockSize);
+    Present[block] &= ~(uint32_t(1) << (pos % BlockSize));
+    Exact[block] = 0;
+    Fitting[block] &= ~(uint32_t(1) << (pos % BlockSize));
+    if (Present[block] == 0) {
+      // An empty block leaves the search; the next row to enter it sets
+      // exact extents, and so for the group.
+      Summaries[block] = Dims{};
+      Exact[block] = 1;
+      Occupied[block / GroupSize] &= ~(uint32_t(1) << (block % GroupSize));
+      if (Occupied[block / GroupSize] == 0)
+        GroupSummaries[block / GroupSize] = Dims{};
+    }
   }
 
   // A piece went into the free space.
@@ -268,7 +293,7 @@ class RowIndex {
       return -1;
     const int32_t blocks = int32_t(Leaves.size());
     for (int32_t group = from / BlockSize / GroupSize; group * GroupSize < blocks; ++group) {
-      if (GroupDeadIn[size_t(group)] == epoch)
+      if (GroupDeadIn[size_t(group)] == epoch || Occupied[size_t(group)] == 0)
         continue;
       // A group goes as a whole while no free rectangle takes its smallest
       // extents: late in a trial most of the list is placed or too large.
@@ -278,16 +303,15 @@ class RowIndex {
         continue;
       }
       const int32_t firstBlock = group * GroupSize;
-      const int32_t endBlock = std::min(firstBlock + GroupSize, blocks);
-      const int32_t pos = NextInGroup(from, firstBlock, endBlock, epoch);
+      const int32_t pos = NextInGroup(from, group, epoch);
       if (pos >= 0)
         return pos;
       // Searched whole, every block of the group is out for this free
       // space; the group keeps their smallest extents.
       if (from <= firstBlock * BlockSize) {
         Dims d;
-        for (int32_t block = firstBlock; block < endBlock; ++block)
-          d = Min(d, Summaries[size_t(block)]);
+        for (uint32_t m = Occupied[size_t(group)]; m != 0; m &= m - 1)
+          d = Min(d, Summaries[size_t(firstBlock + std::countr_zero(m))]);
         GroupSummaries[size_t(group)] = d;
         GroupDeadIn[size_t(group)] = epoch;
       }
@@ -297,7 +321,7 @@ class RowIndex {
 
  private:
   static constexpr int32_t BlockSize = 32;
-  static constexpr int32_t GroupSize = 16;  // blocks
+  static constexpr int32_t GroupSize = 16;  // blocks, at most 32
   static constexpr int32_t SparseLanes = 6;  // rows up to which a block's rows are looked at one by one
   struct Dims {
     int32_t ShortTurn = INT32_MAX;  // rows that may turn: shorter and longer side
@@ -307,22 +331,50 @@ class RowIndex {
     int64_t Area = INT64_MAX;
   };
   // A block's rows side by side; an empty place holds the largest extents.
+  // The fit test of many rows at once compares short copies of the sides:
+  // shifted right by the index's Shift, which takes every free rectangle's
+  // sides below Unfit, and at most Unfit. A row that fits a rectangle
+  // still does so by its copies; the sides a row does not have stay at
+  // Unfit, which fits nothing. The copies of an empty place are left as
+  // they were: the test keeps only the places with rows.
   struct Block {
+    static constexpr int32_t Unfit = INT16_MAX;
     int32_t ShortTurn[BlockSize];
     int32_t LongTurn[BlockSize];
     int32_t LenFixed[BlockSize];
     int32_t WidFixed[BlockSize];
     int64_t Area[BlockSize];
+    int16_t Short16[4][BlockSize];  // ShortTurn, LongTurn, LenFixed, WidFixed
     Block() {
       for (int32_t i = 0; i < BlockSize; ++i)
-        Put(i, Dims{});
+        Put(i, Dims{}, 0);
     }
-    void Put(int32_t i, const Dims& d) {
+    void Put(int32_t i, const Dims& d, int32_t shift) {
       ShortTurn[i] = d.ShortTurn;
       LongTurn[i] = d.LongTurn;
       LenFixed[i] = d.LenFixed;
       WidFixed[i] = d.WidFixed;
       Area[i] = d.Area;
+      Short16[0][i] = Short(d.ShortTurn, shift);
+      Short16[1][i] = Short(d.LongTurn, shift);
+      Short16[2][i] = Short(d.LenFixed, shift);
+      Short16[3][i] = Short(d.WidFixed, shift);
+    }
+    static int16_t Short(int32_t side, int32_t shift) { return int16_t(std::min(side >> shift, Unfit)); }
+    void Empty(int32_t i) {
+      ShortTurn[i] = LongTurn[i] = LenFixed[i] = WidFixed[i] = INT32_MAX;
+      Area[i] = INT64_MAX;
+    }
+    // Moves the row at place i to place j, leaving i empty.
+    void MoveRow(int32_t i, int32_t j) {
+      ShortTurn[j] = ShortTurn[i];
+      LongTurn[j] = LongTurn[i];
+      LenFixed[j] = LenFixed[i];
+      WidFixed[j] = WidFixed[i];
+      Area[j] = Area[i];
+      for (int16_t* copies : Short16)
+        copies[j] = copies[i];
+      Empty(i);
     }
     Dims At(int32_t i) const { return Dims{ShortTurn[i], LongTurn[i], LenFixed[i], WidFixed[i], Area[i]}; }
     bool Fits(int32_t i, const Dims& r) const {
@@ -373,7 +425,7 @@ class RowIndex {
     }
 #endif
     // The rows in `lanes` that one of the n rectangles takes by extents.
-    uint32_t FittingLanes(uint32_t lanes, const Dims* rects, size_t n) const {
+    uint32_t FittingLanes(uint32_t lanes, const Dims* rects, size_t n, int32_t shift) const {
       // A block of a job with many pieces per row holds a row or two: those
       // alone are looked at.
       if (Few(lanes)) {
@@ -389,31 +441,31 @@ class RowIndex {
         return fitting;
       }
 #if defined(__SSE2__)
-      // Four lanes at a time: a lane misses a rectangle when a side is
-      // longer either way round, and fits unless it misses them all.
-      __m128i missAll[BlockSize / 4];
+      // Eight places at a time by the short copies: a place misses a
+      // rectangle when a side is longer either way round, and fits unless
+      // it misses them all.
+      __m128i missAll[BlockSize / 8];
       for (__m128i& v : missAll)
-        v = _mm_set1_epi32(-1);
+        v = _mm_set1_epi16(-1);
       for (size_t k = 0; k < n; ++k) {
-        const __m128i st = _mm_set1_epi32(rects[k].ShortTurn);
-        const __m128i lt = _mm_set1_epi32(rects[k].LongTurn);
-        const __m128i lf = _mm_set1_epi32(rects[k].LenFixed);
-        const __m128i wf = _mm_set1_epi32(rects[k].WidFixed);
-        for (int32_t g = 0; g < BlockSize / 4; ++g) {
-          const auto load = [g](const int32_t* lane) {
-            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(lane + g * 4));
+        const __m128i st = _mm_set1_epi16(int16_t(rects[k].ShortTurn >> shift));
+        const __m128i lt = _mm_set1_epi16(int16_t(rects[k].LongTurn >> shift));
+        const __m128i lf = _mm_set1_epi16(int16_t(rects[k].LenFixed >> shift));
+        const __m128i wf = _mm_set1_epi16(int16_t(rects[k].WidFixed >> shift));
+        for (int32_t g = 0; g < BlockSize / 8; ++g) {
+          const auto load = [this, g](int32_t side) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(Short16[side] + g * 8));
           };
-          const __m128i turnMiss =
-              _mm_or_si128(_mm_cmpgt_epi32(load(ShortTurn), st), _mm_cmpgt_epi32(load(LongTurn), lt));
-          const __m128i fixedMiss =
-              _mm_or_si128(_mm_cmpgt_epi32(load(LenFixed), lf), _mm_cmpgt_epi32(load(WidFixed), wf));
+          const __m128i turnMiss = _mm_or_si128(_mm_cmpgt_epi16(load(0), st), _mm_cmpgt_epi16(load(1), lt));
+          const __m128i fixedMiss = _mm_or_si128(_mm_cmpgt_epi16(load(2), lf), _mm_cmpgt_epi16(load(3), wf));
           missAll[g] = _mm_and_si128(missAll[g], _mm_and_si128(turnMiss, fixedMiss));
         }
       }
-      uint32_t fitting = 0;
-      for (int32_t g = 0; g < BlockSize / 4; ++g)
-        fitting |= uint32_t(~_mm_movemask_ps(_mm_castsi128_ps(missAll[g])) & 0xF) << (g * 4);
-      return fitting & lanes;
+      // Packing keeps each place's all-ones or zero in one byte, in order.
+      uint32_t miss = 0;
+      for (int32_t g = 0; g < BlockSize / 8; g += 2)
+        miss |= uint32_t(_mm_movemask_epi8(_mm_packs_epi16(missAll[g], missAll[g + 1]))) << (g * 8);
+      return ~miss & lanes;
 #else
       uint32_t fitting = 0;
       for (int32_t i = 0; i < BlockSize; ++i) {
@@ -464,19 +516,17 @@ class RowIndex {
     return m;
   }
 
-  // The first position from `from` on in the blocks [firstBlock, endBlock)
+  // The first position from `from` on in the group's blocks with rows
   // whose row fits one of GroupFree by its extents; -1 when there is none.
-  int32_t NextInGroup(int32_t from, int32_t firstBlock, int32_t endBlock, uint64_t epoch) {
-    for (int32_t block = std::max(from / BlockSize, firstBlock); block < endBlock; ++block) {
+  int32_t NextInGroup(int32_t from, int32_t group, uint64_t epoch) {
+    const int32_t firstBlock = group * GroupSize;
+    uint32_t occupied = Occupied[size_t(group)];
+    if (from / BlockSize > firstBlock)
+      occupied &= ~uint32_t(0) << (from / BlockSize - firstBlock);
+    for (; occupied != 0; occupied &= occupied - 1) {
+      const int32_t block = firstBlock + std::countr_zero(occupied);
       if (DeadIn[size_t(block)] == epoch)
         continue;
-      if (Present[size_t(block)] == 0) {
-        // The next row to enter sets exact extents.
-        Summaries[size_t(block)] = Dims{};
-        Exact[size_t(block)] = 1;
-        DeadIn[size_t(block)] = epoch;
-        continue;
-      }
       uint32_t fitting = Fitting[size_t(block)];
       // The rows found fitting earlier in this free space are all that
       // can fit now: placing only shrinks it. The caller's own test
@@ -491,7 +541,7 @@ class RowIndex {
           continue;
         }
         const Block& leaves = Leaves[size_t(block)];
-        fitting = leaves.FittingLanes(Present[size_t(block)], BlockFree.data(), blockFree);
+        fitting = leaves.FittingLanes(Present[size_t(block)], BlockFree.data(), blockFree, Shift);
         Fitting[size_t(block)] = fitting;
         FittingIn[size_t(block)] = epoch;
         if (fitting == 0) {
@@ -524,6 +574,8 @@ class RowIndex {
   std::vector<uint64_t> FittingIn;    // by block: the free space's epoch Fitting holds for
   std::vector<Dims> GroupSummaries;   // by group of GroupSize blocks: as Summaries
   std::vector<uint64_t> GroupDeadIn;  // by group: as DeadIn
+  std::vector<uint32_t> Occupied;     // by group: a bit for each of its blocks with rows
+  int32_t Shift = 0;                  // of the sides in a block's short copies
   std::vector<Dims> Free;             // the free rectangles' extents, for one search
   std::vector<Dims> GroupFree;        // those that may take a row of the group being searched
   std::vector<Dims> BlockFree;        // those that may take a row of the block being searched
@@ -602,7 +654,7 @@ class TrialRunner {
     W.RowCount.assign(rows, 0);
     W.Parked.clear();
     W.PosOfRow.resize(S.RowOfPos.size());
-    W.Index.Reset(int32_t(S.RowOfPos.size()), rows);
+    W.Index.Reset(int32_t(S.RowOfPos.size()), rows, J.LargestSide);
     // Head doubles as the fill counter here; positions go in ascending, and
     // a row's first piece enters the index.
     for (size_t k = 0; k < S.RowOfPos.size(); ++k) {
@@ -823,6 +875,8 @@ int AutoOptimizer::Run() {
   job.MayShuffle = partRowCount > 4;
   job.Seed = RunSeed;
   job.Rule = Rule;
+  for (const UsedSheetRecord& sheet : Sheets)
+    job.LargestSide = std::max({job.LargestSide, sheet.Length, sheet.Width});
   int32_t first = 0;
   for (int32_t i = 0; i < partRowCount; ++i) {
     const OptimizerPartRow& p = PartRows[size_t(i)];
