@@ -267,6 +267,13 @@ class RowIndex {
       if (m != 0)
         return near * BlockSize + std::countr_zero(m);
     }
+    return Search(from, rects, epoch);
+  }
+
+ private:
+  // Next beyond the block of `from`, kept out of line so that the passes
+  // of small jobs carry only the quick cases.
+  [[gnu::noinline]] int32_t Search(int32_t from, const FreeRectList& rects, uint64_t epoch) {
     // The free rectangles change only when a piece goes in or the epoch
     // changes; a search after a piece that did not fit takes them as they were.
     if (FreeChanged || FreeIn != epoch) {
@@ -319,7 +326,6 @@ class RowIndex {
     return -1;
   }
 
- private:
   static constexpr int32_t BlockSize = 32;
   static constexpr int32_t GroupSize = 16;  // blocks, at most 32
   static constexpr int32_t SparseLanes = 6;  // rows up to which a block's rows are looked at one by one
