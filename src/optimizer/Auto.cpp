@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <condition_variable>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -508,9 +509,19 @@ class RowIndex {
                 std::min(a.LenFixed, c.LenFixed), std::min(a.WidFixed, c.WidFixed), std::min(a.Area, c.Area)};
   }
   static int Fits(const Dims& d, const Dims& r) {
+#if defined(__SSE2__)
+    // The four sides at once: a bit for each that is longer than the
+    // rectangle's; either pair of sides fits when both of its bits are clear.
+    static_assert(offsetof(Dims, LongTurn) == 4 && offsetof(Dims, LenFixed) == 8 && offsetof(Dims, WidFixed) == 12);
+    const int longer = _mm_movemask_ps(_mm_castsi128_ps(
+        _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&d.ShortTurn)),
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(&r.ShortTurn)))));
+    return (((longer & 3) == 0) | ((longer & 12) == 0)) & (d.Area <= r.Area);
+#else
     return (((d.ShortTurn <= r.ShortTurn) & (d.LongTurn <= r.LongTurn)) |
             ((d.LenFixed <= r.LenFixed) & (d.WidFixed <= r.WidFixed))) &
            (d.Area <= r.Area);
+#endif
   }
   // Copies the rectangles of rects[0, n) that extents this small fit to
   // `kept`, which has room for n; returns how many.
