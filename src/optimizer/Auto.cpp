@@ -123,7 +123,9 @@ struct TrialState {
 // when a row has left it since. Such a block also stays passed over until
 // the free space can have grown or a row enters it. The rows of a full
 // block are looked at all at once, side by side; those of a block holding
-// a few (many pieces to a row) one by one.
+// a few (many pieces to a row) one by one. Groups of 16 blocks keep their
+// smallest extents the same way, and blocks and groups without rows are
+// passed over by their marks.
 class RowIndex {
  public:
   // Up to this many part rows the bitmap serves.
