@@ -291,8 +291,9 @@ class RowIndex {
         const int32_t w = r.x1 - r.x;
         const int32_t d = r.y1 - r.y;
         const Dims free{std::min(w, d), std::max(w, d), w, d, int64_t(w) * d};
-        // A rectangle too small for every row of the trial takes no part.
-        if (w > 0 && d > 0 && Fits(Smallest, free))
+        // A rectangle too small for every row of the trial takes no part,
+        // and so does a cleared entry: every side of a row is at least 1.
+        if (Fits(Smallest, free))
           Free[n++] = free;
       }
       FreeCount = n;
