@@ -554,14 +554,20 @@ class RowIndex {
       if (FittingIn[size_t(block)] != epoch) {
         // Only the rectangles that the block's smallest extents fit can
         // take one of its rows.
+        // Most often the group has one, which needs no copy.
+        const Dims* blockRects = GroupFree.data();
         const size_t blockFree =
-            KeepFitting(Summaries[size_t(block)], GroupFree.data(), GroupFreeCount, BlockFree.data());
+            GroupFreeCount == 1
+                ? size_t(Fits(Summaries[size_t(block)], GroupFree[0]))
+                : KeepFitting(Summaries[size_t(block)], GroupFree.data(), GroupFreeCount, BlockFree.data());
         if (blockFree == 0) {
           DeadIn[size_t(block)] = epoch;
           continue;
         }
+        if (GroupFreeCount != 1)
+          blockRects = BlockFree.data();
         const Block& leaves = Leaves[size_t(block)];
-        fitting = leaves.FittingLanes(Present[size_t(block)], BlockFree.data(), blockFree, Shift);
+        fitting = leaves.FittingLanes(Present[size_t(block)], blockRects, blockFree, Shift);
         Fitting[size_t(block)] = fitting;
         FittingIn[size_t(block)] = epoch;
         if (fitting == 0) {
