@@ -290,11 +290,10 @@ class RowIndex {
       for (const AutoFreeRect& r : items) {
         const int32_t w = r.x1 - r.x;
         const int32_t d = r.y1 - r.y;
-        const Dims free{std::min(w, d), std::max(w, d), w, d, int64_t(w) * d};
+        Free[n] = Dims{std::min(w, d), std::max(w, d), w, d, int64_t(w) * d};
         // A rectangle too small for every row of the trial takes no part,
         // and so does a cleared entry: every side of a row is at least 1.
-        if (Fits(Smallest, free))
-          Free[n++] = free;
+        n += size_t(Fits(Smallest, Free[n]));
       }
       FreeCount = n;
       FreeIn = epoch;
@@ -530,9 +529,12 @@ class RowIndex {
   // `kept`, which has room for n; returns how many.
   static size_t KeepFitting(const Dims& d, const Dims* rects, size_t n, Dims* kept) {
     size_t m = 0;
-    for (size_t k = 0; k < n; ++k)
-      if (Fits(d, rects[k]))
-        kept[m++] = rects[k];
+    // Without a branch: whether a rectangle stays is a coin toss to the
+    // processor.
+    for (size_t k = 0; k < n; ++k) {
+      kept[m] = rects[k];
+      m += size_t(Fits(d, rects[k]));
+    }
     return m;
   }
 
