@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <condition_variable>
-#include <cstring>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -13,6 +13,10 @@
 #include <system_error>
 #include <thread>
 #include <unordered_set>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "optimizer/AutoFreeRects.h"
 #include "platform/Exception.h"
@@ -82,6 +86,7 @@ struct Job {
   bool MayShuffle = false;
   uint64_t Seed = 0;
   AutoMergeRule Rule = AutoMergeRule::Cuttable;
+  int32_t LargestSide = 0;  // of the sheets
 };
 
 // One trial's outcome: what the result is built from when it wins.
@@ -114,24 +119,40 @@ struct TrialState {
 // order a block's rows have much the same area, and the smallest sides of
 // two different rows fit where neither row does). A row that leaves does
 // not raise them, which only makes a block looked at that could have been
-// passed over; a block found without a fitting row gets exact ones again.
-// Such a block also stays passed over until the free space can have grown
-// or a row enters it. The rows of a block are looked at all at once, side
-// by side.
+// passed over; a block found without a fitting row gets exact ones again
+// when a row has left it since. Such a block also stays passed over until
+// the free space can have grown or a row enters it. The rows of a full
+// block are looked at all at once, side by side; those of a block holding
+// a few (many pieces to a row) one by one. Groups of 16 blocks keep their
+// smallest extents the same way, and blocks and groups without rows are
+// passed over by their marks.
 class RowIndex {
  public:
   // Up to this many part rows the bitmap serves.
   static constexpr size_t ListedRows = 128;
 
-  void Reset(int32_t positions, size_t rows) {
+  // No free rectangle has a side longer than largestSide.
+  void Reset(int32_t positions, size_t rows, int32_t largestSide) {
     Listed = rows <= ListedRows;
     Count = positions;
     if (Listed) {
       Marks.assign(size_t(positions + 63) / 64, 0);
       return;
     }
+    Shift = 0;
+    while ((largestSide >> Shift) >= Block::Unfit)
+      ++Shift;
     const size_t blocks = size_t((positions + BlockSize - 1) / BlockSize);
-    Leaves.assign(blocks, Block{});
+    if (Leaves.size() != blocks || Present.size() != blocks) {
+      Leaves.assign(blocks, Block{});
+    } else {
+      // The rows the last trial left: every other place is empty already.
+      for (size_t block = 0; block < blocks; ++block)
+        for (uint32_t m = Present[block]; m != 0; m &= m - 1)
+          Leaves[block].Empty(std::countr_zero(m));
+    }
+    Present.assign(blocks, 0);
+    Exact.assign(blocks, 1);
     Summaries.assign(blocks, Dims{});
     DeadIn.assign(blocks, 0);
     Fitting.assign(blocks, 0);
@@ -139,24 +160,20 @@ class RowIndex {
     const size_t groups = (blocks + GroupSize - 1) / GroupSize;
     GroupSummaries.assign(groups, Dims{});
     GroupDeadIn.assign(groups, 0);
+    Occupied.assign(groups, 0);
     Smallest = Dims{};
+    FreeChanged = true;
   }
   void Set(int32_t pos, const Job::Row& row) {
     if (Listed) {
       Marks[size_t(pos) / 64] |= uint64_t(1) << (pos % 64);
       return;
     }
-    Dims d;
-    if (row.CanRotate) {
-      d.ShortTurn = std::min(row.l, row.h);
-      d.LongTurn = std::max(row.l, row.h);
-    } else {
-      d.LenFixed = row.l;
-      d.WidFixed = row.h;
-    }
-    d.Area = int64_t(row.l) * row.h;
+    const Dims d = DimsOf(row);
     const size_t block = size_t(pos / BlockSize);
-    Leaves[block].Put(pos % BlockSize, d);
+    Leaves[block].Put(pos % BlockSize, d, Shift);
+    Present[block] |= uint32_t(1) << (pos % BlockSize);
+    Occupied[block / GroupSize] |= uint32_t(1) << (block % GroupSize);
     Fitting[block] |= uint32_t(1) << (pos % BlockSize);
     Summaries[block] = Min(Summaries[block], d);
     DeadIn[block] = 0;
@@ -164,14 +181,69 @@ class RowIndex {
     GroupDeadIn[block / GroupSize] = 0;
     Smallest = Min(Smallest, d);
   }
+  // The first pieces of the rows at the start of a trial, in ascending
+  // positions: as Set, with the smallest extents worked out at the end.
+  void Fill(int32_t pos, const Job::Row& row) {
+    if (Listed) {
+      Marks[size_t(pos) / 64] |= uint64_t(1) << (pos % 64);
+      return;
+    }
+    const size_t block = size_t(pos / BlockSize);
+    Leaves[block].Put(pos % BlockSize, DimsOf(row), Shift);
+    Present[block] |= uint32_t(1) << (pos % BlockSize);
+    Occupied[block / GroupSize] |= uint32_t(1) << (block % GroupSize);
+  }
+  void Filled() {
+    if (Listed)
+      return;
+    for (size_t block = 0; block < Leaves.size(); ++block) {
+      Fitting[block] = Present[block];
+      Summaries[block] = Leaves[block].Smallest(Present[block]);
+      GroupSummaries[block / GroupSize] = Min(GroupSummaries[block / GroupSize], Summaries[block]);
+    }
+    for (const Dims& d : GroupSummaries)
+      Smallest = Min(Smallest, d);
+  }
+
+  // A row that placed its piece at `pos` comes up at its next piece at
+  // `next`. Within a block its extents are those of the rows it had.
+  void Move(int32_t pos, int32_t next, const Job::Row& row) {
+    if (Listed || pos / BlockSize != next / BlockSize) {
+      Clear(pos);
+      Set(next, row);
+      return;
+    }
+    Block& leaves = Leaves[size_t(pos / BlockSize)];
+    leaves.MoveRow(pos % BlockSize, next % BlockSize);
+    const uint32_t left = uint32_t(1) << (pos % BlockSize);
+    const uint32_t entered = uint32_t(1) << (next % BlockSize);
+    Present[size_t(pos / BlockSize)] = (Present[size_t(pos / BlockSize)] & ~left) | entered;
+    Fitting[size_t(pos / BlockSize)] = (Fitting[size_t(pos / BlockSize)] & ~left) | entered;
+  }
+
   void Clear(int32_t pos) {
     if (Listed) {
       Marks[size_t(pos) / 64] &= ~(uint64_t(1) << (pos % 64));
       return;
     }
-    Leaves[size_t(pos / BlockSize)].Put(pos % BlockSize, Dims{});
-    Fitting[size_t(pos / BlockSize)] &= ~(uint32_t(1) << (pos % BlockSize));
+    const size_t block = size_t(pos / BlockSize);
+    Leaves[block].Empty(pos % BlockSize);
+    Present[block] &= ~(uint32_t(1) << (pos % BlockSize));
+    Exact[block] = 0;
+    Fitting[block] &= ~(uint32_t(1) << (pos % BlockSize));
+    if (Present[block] == 0) {
+      // An empty block leaves the search; the next row to enter it sets
+      // exact extents, and so for the group.
+      Summaries[block] = Dims{};
+      Exact[block] = 1;
+      Occupied[block / GroupSize] &= ~(uint32_t(1) << (block % GroupSize));
+      if (Occupied[block / GroupSize] == 0)
+        GroupSummaries[block / GroupSize] = Dims{};
+    }
   }
+
+  // A piece went into the free space.
+  void Placed() { FreeChanged = true; }
 
   // The first position from `from` on whose row may fit some free
   // rectangle (with many rows: fits one by its extents); -1 when there is
@@ -198,38 +270,58 @@ class RowIndex {
       if (m != 0)
         return near * BlockSize + std::countr_zero(m);
     }
-    Free.clear();
-    for (const AutoFreeRect& r : rects.Items()) {
-      const int32_t w = r.x1 - r.x;
-      const int32_t d = r.y1 - r.y;
-      const Dims free{std::min(w, d), std::max(w, d), w, d, int64_t(w) * d};
-      // A rectangle too small for every row of the trial takes no part.
-      if (w > 0 && d > 0 && Fits(Smallest, free))
-        Free.push_back(free);
+    return Search(from, rects, epoch);
+  }
+
+ private:
+  // Next beyond the block of `from`, kept out of line so that the passes
+  // of small jobs carry only the quick cases.
+  [[gnu::noinline]] int32_t Search(int32_t from, const FreeRectList& rects, uint64_t epoch) {
+    // The free rectangles change only when a piece goes in or the epoch
+    // changes; a search after a piece that did not fit takes them as they were.
+    if (FreeChanged || FreeIn != epoch) {
+      const std::vector<AutoFreeRect>& items = rects.Items();
+      if (Free.size() < items.size()) {
+        Free.resize(items.size());
+        GroupFree.resize(items.size());
+        BlockFree.resize(items.size());
+      }
+      size_t n = 0;
+      for (const AutoFreeRect& r : items) {
+        const int32_t w = r.x1 - r.x;
+        const int32_t d = r.y1 - r.y;
+        Free[n] = Dims{std::min(w, d), std::max(w, d), w, d, int64_t(w) * d};
+        // A rectangle too small for every row of the trial takes no part,
+        // and so does a cleared entry: every side of a row is at least 1.
+        n += size_t(Fits(Smallest, Free[n]));
+      }
+      FreeCount = n;
+      FreeIn = epoch;
+      FreeChanged = false;
     }
-    if (Free.empty())
+    if (FreeCount == 0)
       return -1;
     const int32_t blocks = int32_t(Leaves.size());
     for (int32_t group = from / BlockSize / GroupSize; group * GroupSize < blocks; ++group) {
-      if (GroupDeadIn[size_t(group)] == epoch)
+      if (GroupDeadIn[size_t(group)] == epoch || Occupied[size_t(group)] == 0)
         continue;
       // A group goes as a whole while no free rectangle takes its smallest
       // extents: late in a trial most of the list is placed or too large.
-      if (!KeepFitting(GroupSummaries[size_t(group)], Free, GroupFree)) {
+      GroupFreeCount = KeepFitting(GroupSummaries[size_t(group)], Free.data(), FreeCount, GroupFree.data());
+      if (GroupFreeCount == 0) {
         GroupDeadIn[size_t(group)] = epoch;
         continue;
       }
       const int32_t firstBlock = group * GroupSize;
-      const int32_t endBlock = std::min(firstBlock + GroupSize, blocks);
-      const int32_t pos = NextInGroup(from, firstBlock, endBlock, epoch);
+      const int32_t pos = NextInGroup(from, group, epoch);
       if (pos >= 0)
         return pos;
       // Searched whole, every block of the group is out for this free
       // space; the group keeps their smallest extents.
       if (from <= firstBlock * BlockSize) {
         Dims d;
-        for (int32_t block = firstBlock; block < endBlock; ++block)
-          d = Min(d, Summaries[size_t(block)]);
+        for (uint32_t m = Occupied[size_t(group)]; m != 0; m &= m - 1)
+          d = Min(d, Summaries[size_t(firstBlock + std::countr_zero(m))]);
         GroupSummaries[size_t(group)] = d;
         GroupDeadIn[size_t(group)] = epoch;
       }
@@ -237,9 +329,9 @@ class RowIndex {
     return -1;
   }
 
- private:
   static constexpr int32_t BlockSize = 32;
-  static constexpr int32_t GroupSize = 16;  // blocks
+  static constexpr int32_t GroupSize = 16;  // blocks, at most 32
+  static constexpr int32_t SparseLanes = 6;  // rows up to which a block's rows are looked at one by one
   struct Dims {
     int32_t ShortTurn = INT32_MAX;  // rows that may turn: shorter and longer side
     int32_t LongTurn = INT32_MAX;
@@ -248,27 +340,74 @@ class RowIndex {
     int64_t Area = INT64_MAX;
   };
   // A block's rows side by side; an empty place holds the largest extents.
+  // The fit test of many rows at once compares short copies of the sides:
+  // shifted right by the index's Shift, which takes every free rectangle's
+  // sides below Unfit, and at most Unfit. A row that fits a rectangle
+  // still does so by its copies; the sides a row does not have stay at
+  // Unfit, which fits nothing. The copies of an empty place are left as
+  // they were: the test keeps only the places with rows.
   struct Block {
+    static constexpr int32_t Unfit = INT16_MAX;
     int32_t ShortTurn[BlockSize];
     int32_t LongTurn[BlockSize];
     int32_t LenFixed[BlockSize];
     int32_t WidFixed[BlockSize];
     int64_t Area[BlockSize];
+    int16_t Short16[4][BlockSize];  // ShortTurn, LongTurn, LenFixed, WidFixed
     Block() {
       for (int32_t i = 0; i < BlockSize; ++i)
-        Put(i, Dims{});
+        Put(i, Dims{}, 0);
     }
-    void Put(int32_t i, const Dims& d) {
+    void Put(int32_t i, const Dims& d, int32_t shift) {
       ShortTurn[i] = d.ShortTurn;
       LongTurn[i] = d.LongTurn;
       LenFixed[i] = d.LenFixed;
       WidFixed[i] = d.WidFixed;
       Area[i] = d.Area;
+      Short16[0][i] = Short(d.ShortTurn, shift);
+      Short16[1][i] = Short(d.LongTurn, shift);
+      Short16[2][i] = Short(d.LenFixed, shift);
+      Short16[3][i] = Short(d.WidFixed, shift);
     }
-    // An empty place takes no part: its sides are the largest, and so is
-    // its area either way.
-    Dims Smallest() const {
+    static int16_t Short(int32_t side, int32_t shift) { return int16_t(std::min(side >> shift, Unfit)); }
+    void Empty(int32_t i) {
+      ShortTurn[i] = LongTurn[i] = LenFixed[i] = WidFixed[i] = INT32_MAX;
+      Area[i] = INT64_MAX;
+    }
+    // Moves the row at place i to place j, leaving i empty.
+    void MoveRow(int32_t i, int32_t j) {
+      ShortTurn[j] = ShortTurn[i];
+      LongTurn[j] = LongTurn[i];
+      LenFixed[j] = LenFixed[i];
+      WidFixed[j] = WidFixed[i];
+      Area[j] = Area[i];
+      for (int16_t* copies : Short16)
+        copies[j] = copies[i];
+      Empty(i);
+    }
+    Dims At(int32_t i) const { return Dims{ShortTurn[i], LongTurn[i], LenFixed[i], WidFixed[i], Area[i]}; }
+    bool Fits(int32_t i, const Dims& r) const {
+      return ((ShortTurn[i] <= r.ShortTurn) & (LongTurn[i] <= r.LongTurn)) |
+             ((LenFixed[i] <= r.LenFixed) & (WidFixed[i] <= r.WidFixed));
+    }
+    // The smallest extents and area of the rows in `lanes`. An empty place
+    // takes no part: its sides are the largest, and so is its area either
+    // way, so a full block goes through every place without looking.
+    Dims Smallest(uint32_t lanes) const {
       Dims d;
+      if (Few(lanes)) {
+        for (; lanes != 0; lanes &= lanes - 1)
+          d = Min(d, At(std::countr_zero(lanes)));
+        return d;
+      }
+#if defined(__SSE2__)
+      d.ShortTurn = SmallestOf(ShortTurn);
+      d.LongTurn = SmallestOf(LongTurn);
+      d.LenFixed = SmallestOf(LenFixed);
+      d.WidFixed = SmallestOf(WidFixed);
+      for (int32_t i = 0; i < BlockSize; ++i)
+        d.Area = std::min(d.Area, Area[i]);
+#else
       for (int32_t i = 0; i < BlockSize; ++i) {
         d.ShortTurn = std::min(d.ShortTurn, ShortTurn[i]);
         d.LongTurn = std::min(d.LongTurn, LongTurn[i]);
@@ -276,32 +415,138 @@ class RowIndex {
         d.WidFixed = std::min(d.WidFixed, WidFixed[i]);
         d.Area = std::min(d.Area, Area[i]);
       }
+#endif
       return d;
     }
+#if defined(__SSE2__)
+    // The smallest of a block's lanes, four at a time.
+    static int32_t SmallestOf(const int32_t* lane) {
+      const auto min = [](__m128i a, __m128i b) {
+        const __m128i greater = _mm_cmpgt_epi32(a, b);
+        return _mm_or_si128(_mm_and_si128(greater, b), _mm_andnot_si128(greater, a));
+      };
+      __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lane));
+      for (int32_t g = 1; g < BlockSize / 4; ++g)
+        m = min(m, _mm_loadu_si128(reinterpret_cast<const __m128i*>(lane + g * 4)));
+      m = min(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 3, 2)));
+      m = min(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 3, 0, 1)));
+      return _mm_cvtsi128_si32(m);
+    }
+#endif
+    // The rows in `lanes` that one of the n rectangles takes by extents.
+    uint32_t FittingLanes(uint32_t lanes, const Dims* rects, size_t n, int32_t shift) const {
+      // A block of a job with many pieces per row holds a row or two: those
+      // alone are looked at.
+      if (Few(lanes)) {
+        uint32_t fitting = 0;
+        for (uint32_t m = lanes; m != 0; m &= m - 1) {
+          const int32_t i = std::countr_zero(m);
+          for (size_t k = 0; k < n; ++k)
+            if (Fits(i, rects[k])) {
+              fitting |= uint32_t(1) << i;
+              break;
+            }
+        }
+        return fitting;
+      }
+#if defined(__SSE2__)
+      // Eight places at a time by the short copies: a place misses a
+      // rectangle when a side is longer either way round, and fits unless
+      // it misses them all.
+      __m128i missAll[BlockSize / 8];
+      for (__m128i& v : missAll)
+        v = _mm_set1_epi16(-1);
+      for (size_t k = 0; k < n; ++k) {
+        const __m128i st = _mm_set1_epi16(int16_t(rects[k].ShortTurn >> shift));
+        const __m128i lt = _mm_set1_epi16(int16_t(rects[k].LongTurn >> shift));
+        const __m128i lf = _mm_set1_epi16(int16_t(rects[k].LenFixed >> shift));
+        const __m128i wf = _mm_set1_epi16(int16_t(rects[k].WidFixed >> shift));
+        for (int32_t g = 0; g < BlockSize / 8; ++g) {
+          const auto load = [this, g](int32_t side) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(Short16[side] + g * 8));
+          };
+          const __m128i turnMiss = _mm_or_si128(_mm_cmpgt_epi16(load(0), st), _mm_cmpgt_epi16(load(1), lt));
+          const __m128i fixedMiss = _mm_or_si128(_mm_cmpgt_epi16(load(2), lf), _mm_cmpgt_epi16(load(3), wf));
+          missAll[g] = _mm_and_si128(missAll[g], _mm_and_si128(turnMiss, fixedMiss));
+        }
+      }
+      // Packing keeps each place's all-ones or zero in one byte, in order.
+      uint32_t miss = 0;
+      for (int32_t g = 0; g < BlockSize / 8; g += 2)
+        miss |= uint32_t(_mm_movemask_epi8(_mm_packs_epi16(missAll[g], missAll[g + 1]))) << (g * 8);
+      return ~miss & lanes;
+#else
+      uint32_t fitting = 0;
+      for (int32_t i = 0; i < BlockSize; ++i) {
+        bool any = false;
+        for (size_t k = 0; k < n; ++k)
+          any |= Fits(i, rects[k]);
+        fitting |= uint32_t(any) << i;
+      }
+      return fitting & lanes;
+#endif
+    }
   };
+  // Whether at most SparseLanes bits are set (a popcount instruction is not
+  // there on every processor the build may run on).
+  static bool Few(uint32_t lanes) {
+    for (int32_t k = 0; k < SparseLanes; ++k)
+      lanes &= lanes - 1;
+    return lanes == 0;
+  }
+  static Dims DimsOf(const Job::Row& row) {
+    Dims d;
+    if (row.CanRotate) {
+      d.ShortTurn = std::min(row.l, row.h);
+      d.LongTurn = std::max(row.l, row.h);
+    } else {
+      d.LenFixed = row.l;
+      d.WidFixed = row.h;
+    }
+    d.Area = int64_t(row.l) * row.h;
+    return d;
+  }
   static Dims Min(const Dims& a, const Dims& c) {
     return Dims{std::min(a.ShortTurn, c.ShortTurn), std::min(a.LongTurn, c.LongTurn),
                 std::min(a.LenFixed, c.LenFixed), std::min(a.WidFixed, c.WidFixed), std::min(a.Area, c.Area)};
   }
   static int Fits(const Dims& d, const Dims& r) {
+#if defined(__SSE2__)
+    // The four sides at once: a bit for each that is longer than the
+    // rectangle's; either pair of sides fits when both of its bits are clear.
+    static_assert(offsetof(Dims, LongTurn) == 4 && offsetof(Dims, LenFixed) == 8 && offsetof(Dims, WidFixed) == 12);
+    const int longer = _mm_movemask_ps(_mm_castsi128_ps(
+        _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&d.ShortTurn)),
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(&r.ShortTurn)))));
+    return (((longer & 3) == 0) | ((longer & 12) == 0)) & (d.Area <= r.Area);
+#else
     return (((d.ShortTurn <= r.ShortTurn) & (d.LongTurn <= r.LongTurn)) |
             ((d.LenFixed <= r.LenFixed) & (d.WidFixed <= r.WidFixed))) &
            (d.Area <= r.Area);
+#endif
   }
-  // The rectangles of `rects` that extents this small fit, in `kept`;
-  // false when there are none.
-  static bool KeepFitting(const Dims& d, const std::vector<Dims>& rects, std::vector<Dims>& kept) {
-    kept.clear();
-    for (const Dims& r : rects)
-      if (Fits(d, r))
-        kept.push_back(r);
-    return !kept.empty();
+  // Copies the rectangles of rects[0, n) that extents this small fit to
+  // `kept`, which has room for n; returns how many.
+  static size_t KeepFitting(const Dims& d, const Dims* rects, size_t n, Dims* kept) {
+    size_t m = 0;
+    // Without a branch: whether a rectangle stays is a coin toss to the
+    // processor.
+    for (size_t k = 0; k < n; ++k) {
+      kept[m] = rects[k];
+      m += size_t(Fits(d, rects[k]));
+    }
+    return m;
   }
 
-  // The first position from `from` on in the blocks [firstBlock, endBlock)
+  // The first position from `from` on in the group's blocks with rows
   // whose row fits one of GroupFree by its extents; -1 when there is none.
-  int32_t NextInGroup(int32_t from, int32_t firstBlock, int32_t endBlock, uint64_t epoch) {
-    for (int32_t block = std::max(from / BlockSize, firstBlock); block < endBlock; ++block) {
+  int32_t NextInGroup(int32_t from, int32_t group, uint64_t epoch) {
+    const int32_t firstBlock = group * GroupSize;
+    uint32_t occupied = Occupied[size_t(group)];
+    if (from / BlockSize > firstBlock)
+      occupied &= ~uint32_t(0) << (from / BlockSize - firstBlock);
+    for (; occupied != 0; occupied &= occupied - 1) {
+      const int32_t block = firstBlock + std::countr_zero(occupied);
       if (DeadIn[size_t(block)] == epoch)
         continue;
       uint32_t fitting = Fitting[size_t(block)];
@@ -311,33 +556,27 @@ class RowIndex {
       if (FittingIn[size_t(block)] != epoch) {
         // Only the rectangles that the block's smallest extents fit can
         // take one of its rows.
-        if (!KeepFitting(Summaries[size_t(block)], GroupFree, BlockFree)) {
+        // Most often the group has one, which needs no copy.
+        const Dims* blockRects = GroupFree.data();
+        const size_t blockFree =
+            GroupFreeCount == 1
+                ? size_t(Fits(Summaries[size_t(block)], GroupFree[0]))
+                : KeepFitting(Summaries[size_t(block)], GroupFree.data(), GroupFreeCount, BlockFree.data());
+        if (blockFree == 0) {
           DeadIn[size_t(block)] = epoch;
           continue;
         }
+        if (GroupFreeCount != 1)
+          blockRects = BlockFree.data();
         const Block& leaves = Leaves[size_t(block)];
-        uint8_t fits[BlockSize];
-        const auto fitsOne = [&leaves](int32_t i, const Dims& r) {
-          return uint8_t(((leaves.ShortTurn[i] <= r.ShortTurn) & (leaves.LongTurn[i] <= r.LongTurn)) |
-                         ((leaves.LenFixed[i] <= r.LenFixed) & (leaves.WidFixed[i] <= r.WidFixed)));
-        };
-        for (int32_t i = 0; i < BlockSize; ++i)
-          fits[i] = fitsOne(i, BlockFree[0]);
-        for (size_t k = 1; k < BlockFree.size(); ++k)
-          for (int32_t i = 0; i < BlockSize; ++i)
-            fits[i] |= fitsOne(i, BlockFree[k]);
-        // Eight bytes of 0 or 1 at a time into eight bits: the product puts
-        // byte i's bit at bit 56 + i, and nothing else reaches those bits.
-        fitting = 0;
-        for (int32_t word = 0; word < BlockSize / 8; ++word) {
-          uint64_t bytes;
-          std::memcpy(&bytes, fits + word * 8, 8);
-          fitting |= uint32_t((bytes * 0x0102040810204080ull) >> 56) << (word * 8);
-        }
+        fitting = leaves.FittingLanes(Present[size_t(block)], blockRects, blockFree, Shift);
         Fitting[size_t(block)] = fitting;
         FittingIn[size_t(block)] = epoch;
         if (fitting == 0) {
-          Summaries[size_t(block)] = leaves.Smallest();
+          if (!Exact[size_t(block)]) {
+            Summaries[size_t(block)] = leaves.Smallest(Present[size_t(block)]);
+            Exact[size_t(block)] = 1;
+          }
           DeadIn[size_t(block)] = epoch;
           continue;
         }
@@ -355,15 +594,23 @@ class RowIndex {
   std::vector<uint64_t> Marks;  // with few rows: a bit per position
   int32_t Count = 0;
   std::vector<Block> Leaves;          // by block of BlockSize positions
+  std::vector<uint32_t> Present;      // by block: a bit for each of its rows in the index
+  std::vector<uint8_t> Exact;         // by block: no row left since Summaries were worked out
   std::vector<Dims> Summaries;        // by block: the smallest extents and area of its rows
   std::vector<uint64_t> DeadIn;       // by block: the free space's epoch in which none of its rows fit
   std::vector<uint32_t> Fitting;      // by block: a bit for each of its rows that may fit
   std::vector<uint64_t> FittingIn;    // by block: the free space's epoch Fitting holds for
   std::vector<Dims> GroupSummaries;   // by group of GroupSize blocks: as Summaries
   std::vector<uint64_t> GroupDeadIn;  // by group: as DeadIn
+  std::vector<uint32_t> Occupied;     // by group: a bit for each of its blocks with rows
+  int32_t Shift = 0;                  // of the sides in a block's short copies
   std::vector<Dims> Free;             // the free rectangles' extents, for one search
   std::vector<Dims> GroupFree;        // those that may take a row of the group being searched
   std::vector<Dims> BlockFree;        // those that may take a row of the block being searched
+  size_t FreeCount = 0;               // entries of Free in use
+  size_t GroupFreeCount = 0;          // and of GroupFree
+  uint64_t FreeIn = 0;                // the epoch Free was taken in
+  bool FreeChanged = true;            // a piece went in since
   Dims Smallest;                      // of every row entered since Reset
 };
 
@@ -435,15 +682,16 @@ class TrialRunner {
     W.RowCount.assign(rows, 0);
     W.Parked.clear();
     W.PosOfRow.resize(S.RowOfPos.size());
-    W.Index.Reset(int32_t(S.RowOfPos.size()), rows);
+    W.Index.Reset(int32_t(S.RowOfPos.size()), rows, J.LargestSide);
     // Head doubles as the fill counter here; positions go in ascending, and
     // a row's first piece enters the index.
     for (size_t k = 0; k < S.RowOfPos.size(); ++k) {
       const int32_t r = S.RowOfPos[k];
       if (W.Head[r] == 0)
-        W.Index.Set(int32_t(k), J.Rows[r]);
+        W.Index.Fill(int32_t(k), J.Rows[r]);
       W.PosOfRow[size_t(J.Rows[r].First + W.Head[r]++)] = int32_t(k);
     }
+    W.Index.Filled();
     std::fill(W.Head.begin(), W.Head.end(), 0);
   }
 
@@ -464,6 +712,7 @@ class TrialRunner {
       W.Parked.clear();
       W.ParkedIn = W.Rects.Epoch();
     }
+    W.Index.Placed();  // a merge may have joined rectangles
     bool placed = false;
     for (int32_t pos = W.Index.Next(0, W.Rects); pos >= 0; pos = W.Index.Next(pos + 1, W.Rects)) {
       const int32_t r = S.RowOfPos[size_t(pos)];
@@ -475,6 +724,7 @@ class TrialRunner {
         continue;
       }
       const AutoCell c = W.Rects.Place(Random.SplitValue());
+      W.Index.Placed();
       S.Cells[size_t(pos)] = TrialState::Cell{serial, c.x, c.y, c.x1, c.y1, c.rotated};
       const int64_t fx = c.x1 - c.x;
       const int64_t fy = c.y1 - c.y;
@@ -483,9 +733,10 @@ class TrialRunner {
       S.Key.PlacedCount += 1;
       W.OnSheet.push_back(pos);
       placed = true;
-      W.Index.Clear(pos);
       if (++W.Head[r] < row.Count)
-        W.Index.Set(NextPos(r), row);
+        W.Index.Move(pos, NextPos(r), row);
+      else
+        W.Index.Clear(pos);
     }
     return placed;
   }
@@ -652,6 +903,8 @@ int AutoOptimizer::Run() {
   job.MayShuffle = partRowCount > 4;
   job.Seed = RunSeed;
   job.Rule = Rule;
+  for (const UsedSheetRecord& sheet : Sheets)
+    job.LargestSide = std::max({job.LargestSide, sheet.Length, sheet.Width});
   int32_t first = 0;
   for (int32_t i = 0; i < partRowCount; ++i) {
     const OptimizerPartRow& p = PartRows[size_t(i)];

@@ -233,6 +233,27 @@ TEST(AutoOptimizer, GivesTheResultOfTheStepByStepOptimiserOnJobsOfManyRows) {
   }
 }
 
+// Sheets over 3.3 m and sizes a tenth apart: the index compares sides
+// through coarser copies then, and must still pass over no row that fits.
+TEST(AutoOptimizer, GivesTheResultOfTheStepByStepOptimiserOnJobsOfManyRowsOnLongSheets) {
+  for (uint32_t seed = 21; seed <= 26; ++seed) {
+    SCOPED_TRACE(seed);
+    AutoJob job = RandomManyRowsJob(seed);
+    for (UsedSheetRecord& sheet : job.Sheets) {
+      sheet.Length *= 400;
+      sheet.Width *= 400;
+    }
+    for (size_t i = 0; i < job.Parts.size(); ++i) {
+      job.Parts[i].Length = job.Parts[i].Length * 400 - int32_t(i % 3);
+      job.Parts[i].Width = job.Parts[i].Width * 400 - int32_t(i / 3 % 3);
+    }
+    const int32_t trials = 1 + int32_t(seed % 3) * 2;
+    const AutoResult fast = RunAuto(job, trials, seed, 2);
+    EXPECT_EQ(ResultDifferences(fast, RunAutoReference(job, trials, seed)), "");
+    EXPECT_EQ(LayoutFaults(job, fast), "");
+  }
+}
+
 TEST(AutoOptimizer, TheResultDoesNotDependOnTheNumberOfThreads) {
   for (uint32_t seed = 1000; seed < 1010; ++seed) {
     SCOPED_TRACE(seed);
