@@ -75,10 +75,33 @@ bool TextLength(int32_t unit, const QString& text, bool fileText, TDecimalRoundi
   return false;
 }
 
-// Metric texts: fixed form with the unit's decimals, or none when whole.
-QString FixedOrWhole(double value, int decimals) {
-  const bool whole = value == std::trunc(value);
-  return FloatToStrF(value, TFloatFormat::Fixed, 15, whole ? 0 : decimals);
+// Metric texts: the length in the unit, in fixed form with the unit's
+// decimals, or none when whole. Written straight from the whole number of
+// tenths: these texts are made for every length cell of a job on each open
+// and save, and a length has far fewer digits than a double holds, so the
+// text is the one a round trip through a double would give.
+QString MetricText(int32_t length, int decimals) {
+  int64_t scale = 1;
+  for (int i = 0; i < decimals; ++i)
+    scale *= 10;
+  const uint64_t magnitude = length < 0 ? uint64_t(-int64_t(length)) : uint64_t(length);
+  uint64_t whole = magnitude / uint64_t(scale);
+  uint64_t fraction = magnitude % uint64_t(scale);
+  QChar text[24];
+  QChar* const end = text + std::size(text);
+  QChar* at = end;
+  if (fraction != 0) {
+    for (int i = 0; i < decimals; ++i, fraction /= 10)
+      *--at = QLatin1Char(char('0' + fraction % 10));
+    *--at = FormatSettings::Current().DecimalSeparator;
+  }
+  do {
+    *--at = QLatin1Char(char('0' + whole % 10));
+    whole /= 10;
+  } while (whole != 0);
+  if (length < 0)
+    *--at = QLatin1Char('-');
+  return QString(at, end - at);
 }
 
 QString Fraction(int32_t numerator, int32_t denominator) {
@@ -145,11 +168,11 @@ QString lmoxunittostr(int32_t length, int32_t unit, int32_t /*precision*/) {
   }
   switch (unit) {
     case DimensionUnit::Millimetre:
-      return FixedOrWhole(SimpleRoundTo(length / 10.0, -1), 1);
+      return MetricText(length, 1);
     case DimensionUnit::Centimetre:
-      return FixedOrWhole(SimpleRoundTo(length / 100.0, -2), 2);
+      return MetricText(length, 2);
     case DimensionUnit::Metre:
-      return FixedOrWhole(SimpleRoundTo(length / 10000.0, -4), 4);
+      return MetricText(length, 4);
     case DimensionUnit::DecimalInch:
     case DimensionUnit::FractionalInch:
     case DimensionUnit::FeetAndInches:
