@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <charconv>
 
 namespace {
 constexpr unsigned ParseOptions = pugi::parse_full | pugi::parse_ws_pcdata;
@@ -220,6 +221,26 @@ void TXMLNodeCollection::Delete(int index) {
   pugi::xml_node item = ItemElement(index);
   cursorIndex = -1;
   node.remove_child(item);
+}
+
+// --- XMLAppend ---
+
+pugi::xml_node XMLAppend::TextChild(pugi::xml_node parent, const char* name, const QString& text) {
+  pugi::xml_node child = parent.append_child(name);
+  child.text().set(Utf8(text).constData());
+  return child;
+}
+
+pugi::xml_node XMLAppend::TextChild(pugi::xml_node parent, const char* name, int32_t value) {
+  char digits[16];
+  *std::to_chars(digits, digits + sizeof digits - 1, value).ptr = '\0';
+  pugi::xml_node child = parent.append_child(name);
+  child.text().set(digits);
+  return child;
+}
+
+void XMLAppend::Attribute(pugi::xml_node node, const char* name, const QString& value) {
+  node.append_attribute(name).set_value(Utf8(value).constData());
 }
 
 // --- TXMLDocument ---

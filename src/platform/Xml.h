@@ -134,6 +134,19 @@ class TXMLNodeCollection : public TXMLNode, public virtual IXMLNodeCollection {
   pugi::xml_node cursor;
 };
 
+// For writers that build a new item whole, many thousands of them in a long
+// list: each appends what the bindings' setters would create on a fresh
+// element (its child, or its attribute), with the same text, without the
+// search for an existing one or a binding object per item.
+namespace XMLAppend {
+// A new child element holding the text.
+pugi::xml_node TextChild(pugi::xml_node parent, const char* name, const QString& text);
+// The same with a whole number, written as QString::number writes it.
+pugi::xml_node TextChild(pugi::xml_node parent, const char* name, int32_t value);
+// A new attribute holding the text.
+void Attribute(pugi::xml_node node, const char* name, const QString& value);
+}  // namespace XMLAppend
+
 // The document component: loads a named file when made active, is filled,
 // saves to its file name.
 class TXMLDocument {

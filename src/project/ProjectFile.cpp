@@ -119,7 +119,8 @@ bool ReadFlag(const QString& text, const char* what) {
   return value == 1;
 }
 
-pugi::xml_node ElementOf(const std::shared_ptr<IXMLdiagrams>& node) {
+template <class Binding>
+pugi::xml_node ElementOf(const std::shared_ptr<Binding>& node) {
   const auto bound = std::dynamic_pointer_cast<TXMLNode>(node);
   return bound ? bound->Element() : pugi::xml_node();
 }
@@ -193,18 +194,22 @@ void FillProjectDocument(TXMLDocument& document, const ProjectJob& job, const QS
   const std::shared_ptr<IXMLtab_partsType> parts = data->Get_tab_parts();
   RemoveItems(*parts);
   parts->Set_count(Int(int32_t(job.Parts.size())));
+  // The long lists are appended item by item in the order the bindings'
+  // setters would create their elements and attributes.
+  pugi::xml_node partList = ElementOf(parts);
   for (const PartRowCells& row : job.Parts) {
-    const std::shared_ptr<IXMLpartType> p = parts->Add();
-    p->Set_len(row[1]);
-    p->Set_wid(row[2]);
-    p->Set_qty(row[3]);
-    p->Set_ini(row[4]);
-    p->Set_rot(row[5]);
-    const std::shared_ptr<IXMLband> bands[4] = {p->Get_bl1(), p->Get_bl2(), p->Get_bw1(), p->Get_bw2()};
+    pugi::xml_node p = partList.append_child("part");
+    XMLAppend::TextChild(p, "len", row[1]);
+    XMLAppend::TextChild(p, "wid", row[2]);
+    XMLAppend::TextChild(p, "qty", row[3]);
+    XMLAppend::TextChild(p, "ini", row[4]);
+    XMLAppend::TextChild(p, "rot", row[5]);
+    const pugi::xml_node bands[4] = {p.append_child("bl1"), p.append_child("bl2"), p.append_child("bw1"),
+                                     p.append_child("bw2")};
     for (size_t e = 0; e < 4; ++e) {
-      bands[e]->Set_val(row[6 + e]);
-      bands[e]->Set_th(row[10 + e]);
-      bands[e]->Set_sg(row[14 + e]);
+      XMLAppend::Attribute(bands[e], "val", row[6 + e]);
+      XMLAppend::Attribute(bands[e], "th", row[10 + e]);
+      XMLAppend::Attribute(bands[e], "sg", row[14 + e]);
     }
   }
 
@@ -212,27 +217,29 @@ void FillProjectDocument(TXMLDocument& document, const ProjectJob& job, const QS
   const std::shared_ptr<IXMLelementsType> elements = diagrams->Get_elements();
   RemoveItems(*elements);
   elements->Set_count(Int(int32_t(job.PlacedParts.size())));
+  pugi::xml_node elementList = ElementOf(elements);
   for (const PlacedPartRecord& r : job.PlacedParts) {
-    const std::shared_ptr<IXMLelemType> e = elements->Add();
-    e->Set_tnb(Int(r.SheetNo));
-    e->Set_x(Int(r.X));
-    e->Set_y(Int(r.Y));
-    e->Set_x1(Int(r.X1));
-    e->Set_y1(Int(r.Y1));
-    e->Set_rot(Int(r.Rotated));
-    e->Set_enb(Int(r.PartId));
+    pugi::xml_node e = elementList.append_child("e");
+    XMLAppend::TextChild(e, "tnb", r.SheetNo);
+    XMLAppend::TextChild(e, "x", r.X);
+    XMLAppend::TextChild(e, "y", r.Y);
+    XMLAppend::TextChild(e, "x1", r.X1);
+    XMLAppend::TextChild(e, "y1", r.Y1);
+    XMLAppend::TextChild(e, "rot", r.Rotated);
+    XMLAppend::TextChild(e, "enb", r.PartId);
   }
 
   const std::shared_ptr<IXMLoffcutsType> offcuts = diagrams->Get_offcuts();
   RemoveItems(*offcuts);
   offcuts->Set_count(Int(int32_t(job.Offcuts.size())));
+  pugi::xml_node offcutList = ElementOf(offcuts);
   for (const OffcutRecord& r : job.Offcuts) {
-    const std::shared_ptr<IXMLoffcutType> o = offcuts->Add();
-    o->Set_tnb(Int(r.SheetNo));
-    o->Set_x(Int(r.X));
-    o->Set_y(Int(r.Y));
-    o->Set_x1(Int(r.X1));
-    o->Set_y1(Int(r.Y1));
+    pugi::xml_node o = offcutList.append_child("o");
+    XMLAppend::TextChild(o, "tnb", r.SheetNo);
+    XMLAppend::TextChild(o, "x", r.X);
+    XMLAppend::TextChild(o, "y", r.Y);
+    XMLAppend::TextChild(o, "x1", r.X1);
+    XMLAppend::TextChild(o, "y1", r.Y1);
   }
 
   // Filling a file that had them: they go unless this result needs them.
