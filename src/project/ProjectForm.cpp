@@ -166,7 +166,13 @@ QByteArray TMainForm::JobDigest() const {
                                 : TableList->Cells(c, int(r) + 1);
       },
       size_t(std::max(0, PartRowCount)),
-      [&](size_t r, int c) { return PartCellExact(PartList, c, int(r) + 1, DimStyle); }, PlacedParts,
+      [&](size_t r, int c) {
+        // A block of rows is asked for ahead, as a pass over the list reads them.
+        if (c == 1 && r % 32 == 0)
+          PartList->PreloadRows(int(r) + 1, int(r) + 32, 1, PartColumns - 1);
+        return PartCellExact(PartList, c, int(r) + 1, DimStyle);
+      },
+      PlacedParts,
       size_t(std::clamp(PlacedPartCount, 0, MaxPlacedParts)), Offcuts,
       size_t(std::clamp(OffcutCount, 0, MaxOffcuts)));
 }
