@@ -167,7 +167,8 @@ int main(int argc, char** argv) {
       displayUnit = std::clamp(std::atoi(argv[++i]), 0, 5);
     } else {
       std::fprintf(stderr,
-                   "usage: commands_bench [--trials 100|300|500] [--repeat N] [--rows R]... [--keep DIR] [--unit 0-5]\n");
+                   "usage: commands_bench [--trials 100|300|500] [--repeat N] [--rows R]... [--keep DIR] "
+                   "[--unit 0-5]\n");
       return 2;
     }
   }

@@ -103,7 +103,6 @@ QString MetricText(int32_t length, int decimals) {
   return QString(at, end - at);
 }
 
-
 // The sixteenths of an inch a rest of 0 to 253 tenths of a millimetre shows
 // (0 to 16). A length in tenths stands for every size within half a tenth
 // of it; when one of them is a half-sixteenth, the half goes away from zero,

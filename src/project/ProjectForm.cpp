@@ -172,8 +172,7 @@ QByteArray TMainForm::JobDigest() const {
           PartList->PreloadRows(int(r) + 1, int(r) + 32, 1, PartColumns - 1);
         return PartCellExact(PartList, c, int(r) + 1, DimStyle);
       },
-      PlacedParts,
-      size_t(std::clamp(PlacedPartCount, 0, MaxPlacedParts)), Offcuts,
+      PlacedParts, size_t(std::clamp(PlacedPartCount, 0, MaxPlacedParts)), Offcuts,
       size_t(std::clamp(OffcutCount, 0, MaxOffcuts)));
 }
 

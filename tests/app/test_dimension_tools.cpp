@@ -100,7 +100,8 @@ TEST_P(DimensionTools, MetricTextsAreTheLengthInFixedForm) {
   for (const auto& u : units) {
     for (int32_t x = -30000; x <= 30000; ++x) {
       if (x != 0)
-        ASSERT_EQ(lmoxunittostr(x, u.unit, 2), expected(x, u.decimals, u.scale)) << x << " in unit " << u.unit;
+        ASSERT_EQ(lmoxunittostr(x, u.unit, 2), expected(x, u.decimals, u.scale))
+            << x << " in unit " << u.unit;
     }
     for (int64_t x = Int32Min; x <= Int32Max; x += 9999991)
       ASSERT_EQ(lmoxunittostr(int32_t(x), u.unit, 2), expected(int32_t(x), u.decimals, u.scale))

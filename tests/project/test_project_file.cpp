@@ -293,7 +293,7 @@ TEST(ProjectReader, AnItemsFieldsCountWhereverTheyStandAndTheFirstOfTwoWins) {
   EXPECT_EQ(p[9], "2");
   EXPECT_EQ(p[13], "0.4");
   EXPECT_EQ(p[17], "x");
-  EXPECT_EQ(read.Job.Parts[1][5], "");  // no rot at all
+  EXPECT_EQ(read.Job.Parts[1][5], "");         // no rot at all
   EXPECT_TRUE(read.Job.Parts[1][4].isNull());  // no ini: a null text, as a missing detail
   EXPECT_EQ(read.PartsToPlace, 6);
   ASSERT_EQ(read.Job.PlacedParts.size(), 1u);
