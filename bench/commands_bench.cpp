@@ -1,6 +1,6 @@
 // Times the program's own commands on generated jobs, offscreen:
 //
-//   commands_bench [--trials N] [--repeat N] [--rows R]... [--keep DIR]
+//   commands_bench [--trials N] [--repeat N] [--rows R]... [--keep DIR] [--unit U]
 //
 // For each job of R part rows (default 100, 1,000 and 10,000; one piece
 // each, furniture sizes from a fixed seed, on 2800 x 2070 mm sheets with a
@@ -18,7 +18,10 @@
 // median of each: one run of a small job varies by a tenth. Each figure is
 // the wall time of one run in milliseconds; LoadSema is off so the open
 // shows the result. --keep DIR copies the saved files there (job<R>.lmj and
-// job<R>-result.lmj), to compare the bytes two builds write.
+// job<R>-result.lmj), to compare the bytes two builds write. --unit U (0 to
+// 5) types, calculates and saves the job in that display unit (the unit
+// change then goes to millimetres, or to centimetres from millimetres, and
+// back).
 // Between two commands the program waits for events, as it does between
 // two clicks, until the windows are still: they lay out and paint what the
 // last command changed there, not inside the next command's time.
@@ -150,6 +153,7 @@ int main(int argc, char** argv) {
   int repeat = 21;
   std::vector<int> sizes;
   QString keep;
+  int displayUnit = 0;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--trials") && i + 1 < argc) {
       trials = std::atoi(argv[++i]);
@@ -159,9 +163,12 @@ int main(int argc, char** argv) {
       sizes.push_back(std::atoi(argv[++i]));
     } else if (!std::strcmp(argv[i], "--keep") && i + 1 < argc) {
       keep = QString::fromLocal8Bit(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--unit") && i + 1 < argc) {
+      displayUnit = std::clamp(std::atoi(argv[++i]), 0, 5);
     } else {
       std::fprintf(stderr,
-                   "usage: commands_bench [--trials 100|300|500] [--repeat N] [--rows R]... [--keep DIR]\n");
+                   "usage: commands_bench [--trials 100|300|500] [--repeat N] [--rows R]... [--keep DIR] "
+                   "[--unit 0-5]\n");
       return 2;
     }
   }
@@ -203,6 +210,8 @@ int main(int argc, char** argv) {
     f.autoparam = autoparam;
     f.AutoSeed = 7;
     f.BladeWith = 40;
+    const int otherUnit = displayUnit == 0 ? 1 : 0;
+    FSettings->MeasurementRadioGroup->Item(displayUnit)->click();
 
     const QString plain = dir.path() + QStringLiteral("/Projects/job%1.lmj").arg(rows);
     const QString withResult = dir.path() + QStringLiteral("/Projects/job%1-result.lmj").arg(rows);
@@ -242,9 +251,9 @@ int main(int argc, char** argv) {
 
       // The display unit changed right after the calculation, and back.
       Settle();
-      units.push_back(TimeMs([&] { FSettings->MeasurementRadioGroup->Item(1)->click(); }));
+      units.push_back(TimeMs([&] { FSettings->MeasurementRadioGroup->Item(otherUnit)->click(); }));
       Settle();
-      FSettings->MeasurementRadioGroup->Item(0)->click();
+      FSettings->MeasurementRadioGroup->Item(displayUnit)->click();
     }
     const Timing open = Median(opens);
     const Timing firstCalc = Median(firstCalcs);

@@ -11,7 +11,6 @@
 namespace {
 
 const QChar InchMark('"');
-const QString FootMarkAndBlank("' ");
 constexpr int InchTenths = 254;  // tenths of a millimetre to the inch
 constexpr int InchesPerFoot = 12;
 
@@ -75,14 +74,33 @@ bool TextLength(int32_t unit, const QString& text, bool fileText, TDecimalRoundi
   return false;
 }
 
-// Metric texts: fixed form with the unit's decimals, or none when whole.
-QString FixedOrWhole(double value, int decimals) {
-  const bool whole = value == std::trunc(value);
-  return FloatToStrF(value, TFloatFormat::Fixed, 15, whole ? 0 : decimals);
-}
-
-QString Fraction(int32_t numerator, int32_t denominator) {
-  return QString::number(numerator) + "/" + QString::number(denominator) + InchMark;
+// Metric texts: the length in the unit, in fixed form with the unit's
+// decimals, or none when whole. Written straight from the whole number of
+// tenths: these texts are made for every length cell of a job on each open
+// and save, and a length has far fewer digits than a double holds, so the
+// text is the one a round trip through a double would give.
+QString MetricText(int32_t length, int decimals) {
+  int64_t scale = 1;
+  for (int i = 0; i < decimals; ++i)
+    scale *= 10;
+  const uint64_t magnitude = length < 0 ? uint64_t(-int64_t(length)) : uint64_t(length);
+  uint64_t whole = magnitude / uint64_t(scale);
+  uint64_t fraction = magnitude % uint64_t(scale);
+  QChar text[24];
+  QChar* const end = text + std::size(text);
+  QChar* at = end;
+  if (fraction != 0) {
+    for (int i = 0; i < decimals; ++i, fraction /= 10)
+      *--at = QLatin1Char(char('0' + fraction % 10));
+    *--at = FormatSettings::Current().DecimalSeparator;
+  }
+  do {
+    *--at = QLatin1Char(char('0' + whole % 10));
+    whole /= 10;
+  } while (whole != 0);
+  if (length < 0)
+    *--at = QLatin1Char('-');
+  return QString(at, end - at);
 }
 
 // The sixteenths of an inch a rest of 0 to 253 tenths of a millimetre shows
@@ -95,46 +113,103 @@ int32_t RestSixteenths(int64_t rest) {
   return int32_t((16 * rest + InchTenths / 2 + 7) / InchTenths);
 }
 
+// A text put together in place: a length's text is made for every length
+// cell of a job on each open and save.
+class ShortText {
+ public:
+  void Add(QChar c) { text[size++] = c; }
+  void Add(const char* ascii) {
+    while (*ascii)
+      Add(QLatin1Char(*ascii++));
+  }
+  void Add(int64_t number) {  // 0 and above
+    QChar digits[20];
+    int n = 0;
+    do {
+      digits[n++] = QLatin1Char(char('0' + number % 10));
+      number /= 10;
+    } while (number != 0);
+    while (n > 0)
+      Add(digits[--n]);
+  }
+  bool IsEmpty() const { return size == 0; }
+  QString ToString() const { return QString(text, size); }
+
+ private:
+  QChar text[64];
+  qsizetype size = 0;
+};
+
+void AddFraction(ShortText& text, int32_t numerator, int32_t denominator) {
+  text.Add(int64_t(numerator));
+  text.Add(QLatin1Char('/'));
+  text.Add(int64_t(denominator));
+  text.Add(InchMark);
+}
+
+// The whole inches and the sixteenths (0 to 16) a fractional text shows
+// for a length: the part above the next lower whole inch, for a length
+// below zero too.
+void InchesAndSixteenths(int32_t length, int64_t& inches, int32_t& sixteenths) {
+  inches = length / InchTenths;
+  int64_t rest = length % InchTenths;
+  if (rest < 0) {
+    --inches;
+    rest += InchTenths;
+  }
+  sixteenths = RestSixteenths(rest);
+}
+
 QString ImperialText(int32_t length, int32_t unit) {
   if (unit == DimensionUnit::DecimalInch) {
     return FloatToStr(length / double(InchTenths));
   }
   // Negative lengths follow the floor rule: only the part above the next
   // lower whole inch (or foot) shows.
-  int64_t inches = length / InchTenths;
-  int64_t rest = length % InchTenths;
-  if (rest < 0) {
-    --inches;
-    rest += InchTenths;
-  }
+  int64_t inches = 0;
+  int32_t numerator = 0;
+  InchesAndSixteenths(length, inches, numerator);
   // In lowest terms; a full inch of sixteenths stays "2/2", not carried.
-  int32_t numerator = RestSixteenths(rest);
   int32_t denominator = 16;
   while (numerator > 0 && numerator % 2 == 0 && denominator > 2) {
     numerator /= 2;
     denominator /= 2;
   }
-  QString text;
+  ShortText text;
   if (unit == DimensionUnit::FeetAndInches) {
     const int64_t feet =
         inches >= 0 ? inches / InchesPerFoot : -((-inches + InchesPerFoot - 1) / InchesPerFoot);
     inches -= InchesPerFoot * feet;
     if (feet > 0) {
-      text += QString::number(feet) + FootMarkAndBlank;
+      text.Add(feet);
+      text.Add("' ");
     }
   }
   if (inches > 0) {
-    text += QString::number(inches) + (numerator > 0 ? QString(" ") : QString(InchMark));
+    text.Add(inches);
+    text.Add(numerator > 0 ? QLatin1Char(' ') : InchMark);
   }
   if (numerator > 0) {
-    text += Fraction(numerator, denominator);
+    AddFraction(text, numerator, denominator);
   }
   // Below 1/32 inch a length would show as nothing and, read back, vanish
   // (a 0.4 mm band): it shows as the smallest fraction instead.
-  if (text.isEmpty() && length > 0) {
-    text = Fraction(1, 16);
+  if (text.IsEmpty() && length > 0) {
+    AddFraction(text, 1, 16);
   }
-  return text;
+  return text.ToString();
+}
+
+// The length a fractional text of a length above zero reads back as: its
+// sixteenths of an inch (the smallest fraction where it would show none),
+// rounded half away from zero to a tenth of a millimetre, as the reader
+// rounds them.
+int64_t FractionalTextLength(int32_t length) {
+  int64_t inches = 0;
+  int32_t sixteenths = 0;
+  InchesAndSixteenths(length, inches, sixteenths);
+  const int64_t shown = std::max<int64_t>(16 * inches + sixteenths, 1);
+  return (shown * InchTenths + 8) / 16;
 }
 
 }  // namespace
@@ -145,11 +220,11 @@ QString lmoxunittostr(int32_t length, int32_t unit, int32_t /*precision*/) {
   }
   switch (unit) {
     case DimensionUnit::Millimetre:
-      return FixedOrWhole(SimpleRoundTo(length / 10.0, -1), 1);
+      return MetricText(length, 1);
     case DimensionUnit::Centimetre:
-      return FixedOrWhole(SimpleRoundTo(length / 100.0, -2), 2);
+      return MetricText(length, 2);
     case DimensionUnit::Metre:
-      return FixedOrWhole(SimpleRoundTo(length / 10000.0, -4), 4);
+      return MetricText(length, 4);
     case DimensionUnit::DecimalInch:
     case DimensionUnit::FractionalInch:
     case DimensionUnit::FeetAndInches:
@@ -241,24 +316,26 @@ int32_t TypedDimensionLength(int32_t unit, const QString& text) {
 }
 
 QString ExactLengthText(int32_t length, int32_t unit) {
-  const QString shown = lmoxunittostr(length, unit, 2);
   if ((unit != DimensionUnit::FractionalInch && unit != DimensionUnit::FeetAndInches) || length <= 0 ||
-      DimensionTextToInternal(unit, shown) == length) {
-    return shown;
+      FractionalTextLength(length) == length) {
+    return lmoxunittostr(length, unit, 2);
   }
   // The exact fraction: the rest in 254ths of an inch, reduced.
   const int32_t rest = length % InchTenths;
   const int32_t divisor = std::gcd(rest, InchTenths);
   int64_t inches = length / InchTenths;
-  QString text;
+  ShortText text;
   if (unit == DimensionUnit::FeetAndInches && inches >= InchesPerFoot) {
-    text += QString::number(inches / InchesPerFoot) + FootMarkAndBlank;
+    text.Add(inches / InchesPerFoot);
+    text.Add("' ");
     inches %= InchesPerFoot;
   }
   if (inches > 0) {
-    text += QString::number(inches) + QString(" ");
+    text.Add(inches);
+    text.Add(QLatin1Char(' '));
   }
-  return text + Fraction(rest / divisor, InchTenths / divisor);
+  AddFraction(text, rest / divisor, InchTenths / divisor);
+  return text.ToString();
 }
 
 namespace {

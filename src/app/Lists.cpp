@@ -119,8 +119,8 @@ bool TMainForm::PartRowsCarryBands(int first, int last) const {
   for (int r = std::max(first, 1); r <= last; ++r) {
     for (int c = 6; c <= 9; ++c) {
       // The first band type, "-", is no band.
-      const QString code = PartList->Cells(c, r).trimmed();
-      if (!code.isEmpty() && code != QLatin1String("-"))
+      const QStringView code = QStringView(PartList->CellText(c, r)).trimmed();
+      if (!code.isEmpty() && code != u"-")
         return true;
       // A thickness alone still makes the part smaller than its size.
       if (CellLength(PartList, c + 4, r, DimStyle) > 0)

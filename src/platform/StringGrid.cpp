@@ -356,7 +356,10 @@ void TStringGrid::SetCellTag(int col, int row, const QVariant& tag) {
 
 void TStringGrid::DropStaleTag(int col, int row) {
   const RowData* line = Line(row);
-  if (!line)
+  // Every cell set comes here: a cell without a value is left without
+  // touching its text.
+  if (!line ||
+      std::none_of(line->tags.begin(), line->tags.end(), [col](const Tag& t) { return t.col == col; }))
     return;
   const QString text = Cells(col, row);
   const auto stale = [&](const Tag& t) { return t.col == col && t.text != text; };

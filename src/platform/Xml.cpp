@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <charconv>
 
 namespace {
 constexpr unsigned ParseOptions = pugi::parse_full | pugi::parse_ws_pcdata;
@@ -94,14 +95,11 @@ QString TXMLNode::NodeName() const {
 }
 
 QString TXMLNode::TextOf(pugi::xml_node element) {
-  return QString::fromUtf8(element.text().get());
+  return XMLRead::Text(element);
 }
 
 QVariant TXMLNode::ValueOf(pugi::xml_node element) {
-  pugi::xml_node first = element.first_child();
-  if (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata)
-    return QVariant();
-  return QVariant(QString::fromUtf8(first.value()));
+  return XMLRead::Value(element);
 }
 
 QString TXMLNode::Text() const {
@@ -140,10 +138,7 @@ std::shared_ptr<IXMLNode> TXMLNode::AddChild(const char* name) {
 }
 
 QString TXMLNode::Attribute(const char* name) {
-  pugi::xml_attribute a = node.attribute(name);
-  if (!a)
-    a = node.append_attribute(name);
-  return QString::fromUtf8(a.value());
+  return XMLRead::Attribute(node, name);
 }
 
 void TXMLNode::SetAttribute(const char* name, const QString& value) {
@@ -220,6 +215,69 @@ void TXMLNodeCollection::Delete(int index) {
   pugi::xml_node item = ItemElement(index);
   cursorIndex = -1;
   node.remove_child(item);
+}
+
+// --- XMLAppend ---
+
+pugi::xml_node XMLAppend::TextChild(pugi::xml_node parent, const char* name, const QString& text) {
+  pugi::xml_node child = parent.append_child(name);
+  child.text().set(Utf8(text).constData());
+  return child;
+}
+
+pugi::xml_node XMLAppend::TextChild(pugi::xml_node parent, const char* name, int32_t value) {
+  char digits[16];
+  *std::to_chars(digits, digits + sizeof digits - 1, value).ptr = '\0';
+  pugi::xml_node child = parent.append_child(name);
+  child.text().set(digits);
+  return child;
+}
+
+void XMLAppend::Attribute(pugi::xml_node node, const char* name, const QString& value) {
+  node.append_attribute(name).set_value(Utf8(value).constData());
+}
+
+// --- XMLRead ---
+
+void XMLRead::Children(pugi::xml_node item, const char* const* names, size_t count, pugi::xml_node* found) {
+  for (size_t k = 0; k < count; ++k)
+    found[k] = pugi::xml_node();
+  size_t next = 0;  // the name expected next
+  for (pugi::xml_node child = item.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element)
+      continue;
+    const char* name = child.name();
+    size_t k = next < count && std::strcmp(name, names[next]) == 0 ? next : count;
+    for (size_t i = 0; k == count && i < count; ++i)
+      if (std::strcmp(name, names[i]) == 0)
+        k = i;
+    if (k == count)
+      continue;
+    if (!found[k])
+      found[k] = child;
+    next = k + 1;
+  }
+  for (size_t k = 0; k < count; ++k)
+    if (!found[k])
+      found[k] = item.append_child(names[k]);
+}
+
+QString XMLRead::Text(pugi::xml_node element) {
+  return QString::fromUtf8(element.text().get());
+}
+
+QVariant XMLRead::Value(pugi::xml_node element) {
+  pugi::xml_node first = element.first_child();
+  if (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata)
+    return QVariant();
+  return QVariant(QString::fromUtf8(first.value()));
+}
+
+QString XMLRead::Attribute(pugi::xml_node node, const char* name) {
+  pugi::xml_attribute a = node.attribute(name);
+  if (!a)
+    a = node.append_attribute(name);
+  return QString::fromUtf8(a.value());
 }
 
 // --- TXMLDocument ---

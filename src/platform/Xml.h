@@ -109,10 +109,13 @@ class TXMLNodeCollection : public TXMLNode, public virtual IXMLNodeCollection {
   void Delete(int index) override;
   QString ItemTag() const { return QString::fromUtf8(itemTag); }
 
+  // The element of item index (from 0, document order); EListError outside
+  // the items. Read in order, a long list costs one step an item.
+  pugi::xml_node ItemElement(int index);
+
  protected:
   pugi::xml_node AddItem();
   pugi::xml_node InsertItem(int index);
-  pugi::xml_node ItemElement(int index);
   template <class T>
   std::shared_ptr<T> ItemAs(int index) {
     return std::make_shared<T>(document, ItemElement(index));
@@ -133,6 +136,34 @@ class TXMLNodeCollection : public TXMLNode, public virtual IXMLNodeCollection {
   int cursorIndex = -1;
   pugi::xml_node cursor;
 };
+
+// For writers that build a new item whole, many thousands of them in a long
+// list: each appends what the bindings' setters would create on a fresh
+// element (its child, or its attribute), with the same text, without the
+// search for an existing one or a binding object per item.
+namespace XMLAppend {
+// A new child element holding the text.
+pugi::xml_node TextChild(pugi::xml_node parent, const char* name, const QString& text);
+// The same with a whole number, written as QString::number writes it.
+pugi::xml_node TextChild(pugi::xml_node parent, const char* name, int32_t value);
+// A new attribute holding the text.
+void Attribute(pugi::xml_node node, const char* name, const QString& value);
+}  // namespace XMLAppend
+
+// For readers of such lists: what the bindings' getters give, for a whole
+// item at a time.
+namespace XMLRead {
+// The first child element of each name (names in the order the writers put
+// them), found in one pass over the item's children; a name the item lacks
+// is appended, empty, as a getter would.
+void Children(pugi::xml_node item, const char* const* names, size_t count, pugi::xml_node* found);
+// The element's text: its first text child, empty when it has none.
+QString Text(pugi::xml_node element);
+// The text as a variant: null when the element holds no text.
+QVariant Value(pugi::xml_node element);
+// The attribute's text; a missing attribute is appended, empty.
+QString Attribute(pugi::xml_node node, const char* name);
+}  // namespace XMLRead
 
 // The document component: loads a named file when made active, is filled,
 // saves to its file name.

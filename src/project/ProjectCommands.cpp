@@ -81,7 +81,7 @@ int32_t QuantityTotal(const TStringGrid* grid, int rows) {
   int64_t sum = 0;
   for (int r = 1; r <= rows; ++r) {
     int32_t q = 0;
-    if (TryStrToInt(grid->Cells(3, r), q))
+    if (TryStrToInt(QStringView(grid->CellText(3, r)), q))
       sum += q;
   }
   return int32_t(

@@ -119,7 +119,14 @@ bool ReadFlag(const QString& text, const char* what) {
   return value == 1;
 }
 
-pugi::xml_node ElementOf(const std::shared_ptr<IXMLdiagrams>& node) {
+// The list a collection binding stands for.
+template <class Binding>
+TXMLNodeCollection& Items(const std::shared_ptr<Binding>& list) {
+  return dynamic_cast<TXMLNodeCollection&>(*list);
+}
+
+template <class Binding>
+pugi::xml_node ElementOf(const std::shared_ptr<Binding>& node) {
   const auto bound = std::dynamic_pointer_cast<TXMLNode>(node);
   return bound ? bound->Element() : pugi::xml_node();
 }
@@ -193,18 +200,22 @@ void FillProjectDocument(TXMLDocument& document, const ProjectJob& job, const QS
   const std::shared_ptr<IXMLtab_partsType> parts = data->Get_tab_parts();
   RemoveItems(*parts);
   parts->Set_count(Int(int32_t(job.Parts.size())));
+  // The long lists are appended item by item in the order the bindings'
+  // setters would create their elements and attributes.
+  pugi::xml_node partList = ElementOf(parts);
   for (const PartRowCells& row : job.Parts) {
-    const std::shared_ptr<IXMLpartType> p = parts->Add();
-    p->Set_len(row[1]);
-    p->Set_wid(row[2]);
-    p->Set_qty(row[3]);
-    p->Set_ini(row[4]);
-    p->Set_rot(row[5]);
-    const std::shared_ptr<IXMLband> bands[4] = {p->Get_bl1(), p->Get_bl2(), p->Get_bw1(), p->Get_bw2()};
+    pugi::xml_node p = partList.append_child("part");
+    XMLAppend::TextChild(p, "len", row[1]);
+    XMLAppend::TextChild(p, "wid", row[2]);
+    XMLAppend::TextChild(p, "qty", row[3]);
+    XMLAppend::TextChild(p, "ini", row[4]);
+    XMLAppend::TextChild(p, "rot", row[5]);
+    const pugi::xml_node bands[4] = {p.append_child("bl1"), p.append_child("bl2"), p.append_child("bw1"),
+                                     p.append_child("bw2")};
     for (size_t e = 0; e < 4; ++e) {
-      bands[e]->Set_val(row[6 + e]);
-      bands[e]->Set_th(row[10 + e]);
-      bands[e]->Set_sg(row[14 + e]);
+      XMLAppend::Attribute(bands[e], "val", row[6 + e]);
+      XMLAppend::Attribute(bands[e], "th", row[10 + e]);
+      XMLAppend::Attribute(bands[e], "sg", row[14 + e]);
     }
   }
 
@@ -212,27 +223,29 @@ void FillProjectDocument(TXMLDocument& document, const ProjectJob& job, const QS
   const std::shared_ptr<IXMLelementsType> elements = diagrams->Get_elements();
   RemoveItems(*elements);
   elements->Set_count(Int(int32_t(job.PlacedParts.size())));
+  pugi::xml_node elementList = ElementOf(elements);
   for (const PlacedPartRecord& r : job.PlacedParts) {
-    const std::shared_ptr<IXMLelemType> e = elements->Add();
-    e->Set_tnb(Int(r.SheetNo));
-    e->Set_x(Int(r.X));
-    e->Set_y(Int(r.Y));
-    e->Set_x1(Int(r.X1));
-    e->Set_y1(Int(r.Y1));
-    e->Set_rot(Int(r.Rotated));
-    e->Set_enb(Int(r.PartId));
+    pugi::xml_node e = elementList.append_child("e");
+    XMLAppend::TextChild(e, "tnb", r.SheetNo);
+    XMLAppend::TextChild(e, "x", r.X);
+    XMLAppend::TextChild(e, "y", r.Y);
+    XMLAppend::TextChild(e, "x1", r.X1);
+    XMLAppend::TextChild(e, "y1", r.Y1);
+    XMLAppend::TextChild(e, "rot", r.Rotated);
+    XMLAppend::TextChild(e, "enb", r.PartId);
   }
 
   const std::shared_ptr<IXMLoffcutsType> offcuts = diagrams->Get_offcuts();
   RemoveItems(*offcuts);
   offcuts->Set_count(Int(int32_t(job.Offcuts.size())));
+  pugi::xml_node offcutList = ElementOf(offcuts);
   for (const OffcutRecord& r : job.Offcuts) {
-    const std::shared_ptr<IXMLoffcutType> o = offcuts->Add();
-    o->Set_tnb(Int(r.SheetNo));
-    o->Set_x(Int(r.X));
-    o->Set_y(Int(r.Y));
-    o->Set_x1(Int(r.X1));
-    o->Set_y1(Int(r.Y1));
+    pugi::xml_node o = offcutList.append_child("o");
+    XMLAppend::TextChild(o, "tnb", r.SheetNo);
+    XMLAppend::TextChild(o, "x", r.X);
+    XMLAppend::TextChild(o, "y", r.Y);
+    XMLAppend::TextChild(o, "x1", r.X1);
+    XMLAppend::TextChild(o, "y1", r.Y1);
   }
 
   // Filling a file that had them: they go unless this result needs them.
@@ -326,20 +339,25 @@ void ReadInto(TXMLDocument& document, const ProjectReadLimits& limits, QChar sep
   const int32_t partCount = ReadCount(parts->Get_count(), "the part count", limits.PartRows);
   int64_t partsToPlace = 0;
   job.Parts.resize(size_t(partCount));
+  // The long lists are read a whole item at a time, with what the bindings'
+  // getters give for each field.
+  TXMLNodeCollection& partItems = Items(parts);
   for (int32_t k = 0; k < partCount; ++k) {
-    const std::shared_ptr<IXMLpartType> p = parts->Get_part(k);
+    static constexpr const char* names[] = {"len", "wid", "qty", "ini", "rot", "bl1", "bl2", "bw1", "bw2"};
+    pugi::xml_node field[std::size(names)];
+    XMLRead::Children(partItems.ItemElement(k), names, std::size(names), field);
     PartRowCells& row = job.Parts[size_t(k)];
-    row[1] = p->Get_len();
-    row[2] = p->Get_wid();
-    row[3] = p->Get_qty();
+    row[1] = XMLRead::Text(field[0]);
+    row[2] = XMLRead::Text(field[1]);
+    row[3] = XMLRead::Text(field[2]);
     partsToPlace += ReadInt(row[3], "a part quantity");
-    row[4] = VariantToText(p->Get_ini());
-    row[5] = p->Get_rot();
-    const std::shared_ptr<IXMLband> bands[4] = {p->Get_bl1(), p->Get_bl2(), p->Get_bw1(), p->Get_bw2()};
+    row[4] = VariantToText(XMLRead::Value(field[3]));
+    row[5] = XMLRead::Text(field[4]);
     for (size_t e = 0; e < 4; ++e) {
-      row[6 + e] = bands[e]->Get_val();
-      row[10 + e] = RegionalThickness(bands[e]->Get_th(), separator);
-      row[14 + e] = VariantToText(bands[e]->Get_sg());
+      const pugi::xml_node band = field[5 + e];
+      row[6 + e] = XMLRead::Attribute(band, "val");
+      row[10 + e] = RegionalThickness(XMLRead::Attribute(band, "th"), separator);
+      row[14 + e] = VariantToText(QVariant(XMLRead::Attribute(band, "sg")));
     }
   }
   CheckTotal(partsToPlace, "part quantity");
@@ -352,28 +370,34 @@ void ReadInto(TXMLDocument& document, const ProjectReadLimits& limits, QChar sep
   const std::shared_ptr<IXMLelementsType> elements = diagrams->Get_elements();
   const int32_t placedCount = ReadCount(elements->Get_count(), "the placed part count", MaxPlacedParts);
   job.PlacedParts.resize(size_t(placedCount));
+  TXMLNodeCollection& elementItems = Items(elements);
   for (int32_t k = 0; k < placedCount; ++k) {
-    const std::shared_ptr<IXMLelemType> e = elements->Get_e(k);
+    static constexpr const char* names[] = {"tnb", "x", "y", "x1", "y1", "rot", "enb"};
+    pugi::xml_node field[std::size(names)];
+    XMLRead::Children(elementItems.ItemElement(k), names, std::size(names), field);
     PlacedPartRecord& r = job.PlacedParts[size_t(k)];
-    r.SheetNo = ReadInt(e->Get_tnb(), "tnb");
-    r.X = ReadInt(e->Get_x(), "x");
-    r.Y = ReadInt(e->Get_y(), "y");
-    r.X1 = ReadInt(e->Get_x1(), "x1");
-    r.Y1 = ReadInt(e->Get_y1(), "y1");
-    r.Rotated = ReadInt(e->Get_rot(), "rot");
-    r.PartId = ReadInt(e->Get_enb(), "enb");
+    r.SheetNo = ReadInt(XMLRead::Text(field[0]), "tnb");
+    r.X = ReadInt(XMLRead::Text(field[1]), "x");
+    r.Y = ReadInt(XMLRead::Text(field[2]), "y");
+    r.X1 = ReadInt(XMLRead::Text(field[3]), "x1");
+    r.Y1 = ReadInt(XMLRead::Text(field[4]), "y1");
+    r.Rotated = ReadInt(XMLRead::Text(field[5]), "rot");
+    r.PartId = ReadInt(XMLRead::Text(field[6]), "enb");
   }
   const std::shared_ptr<IXMLoffcutsType> offcuts = diagrams->Get_offcuts();
   const int32_t offcutCount = ReadCount(offcuts->Get_count(), "the offcut count", MaxOffcuts);
   job.Offcuts.resize(size_t(offcutCount));
+  TXMLNodeCollection& offcutItems = Items(offcuts);
   for (int32_t k = 0; k < offcutCount; ++k) {
-    const std::shared_ptr<IXMLoffcutType> o = offcuts->Get_o(k);
+    static constexpr const char* names[] = {"tnb", "x", "y", "x1", "y1"};
+    pugi::xml_node field[std::size(names)];
+    XMLRead::Children(offcutItems.ItemElement(k), names, std::size(names), field);
     OffcutRecord& r = job.Offcuts[size_t(k)];
-    r.SheetNo = ReadInt(o->Get_tnb(), "tnb");
-    r.X = ReadInt(o->Get_x(), "x");
-    r.Y = ReadInt(o->Get_y(), "y");
-    r.X1 = ReadInt(o->Get_x1(), "x1");
-    r.Y1 = ReadInt(o->Get_y1(), "y1");
+    r.SheetNo = ReadInt(XMLRead::Text(field[0]), "tnb");
+    r.X = ReadInt(XMLRead::Text(field[1]), "x");
+    r.Y = ReadInt(XMLRead::Text(field[2]), "y");
+    r.X1 = ReadInt(XMLRead::Text(field[3]), "x1");
+    r.Y1 = ReadInt(XMLRead::Text(field[4]), "y1");
   }
 
   if (const pugi::xml_node updates = ElementOf(diagrams).child(StockUpdatesTag)) {

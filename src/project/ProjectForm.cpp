@@ -18,6 +18,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <algorithm>
+#include <cstring>
+#include <span>
 
 namespace {
 // Stored lines go in as they stand: a line that looks like markup is still
@@ -72,53 +74,106 @@ ProjectJob TMainForm::ProjectSnapshot() const {
 namespace {
 // The job's texts and numbers one after the other, each text with its
 // length first (a null text apart from an empty one), so that two jobs give
-// the same bytes only when a save would store the same.
+// the same bytes only when a save would store the same. The bytes go to the
+// hash a block at a time: a large job's are megabytes.
 class DigestBytes {
  public:
   void Add(const QString& text) {
     Add(int64_t(text.isNull() ? -1 : text.size()));
-    bytes.append(reinterpret_cast<const char*>(text.constData()), text.size() * qsizetype(sizeof(QChar)));
+    Append(reinterpret_cast<const char*>(text.constData()), size_t(text.size()) * sizeof(QChar));
   }
-  void Add(int64_t value) { bytes.append(reinterpret_cast<const char*>(&value), sizeof value); }
-  void Add(int32_t value) { bytes.append(reinterpret_cast<const char*>(&value), sizeof value); }
-  void Reserve(qsizetype size) { bytes.reserve(size); }
-  QByteArray Digest() const { return QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256); }
+  void Add(int64_t value) { Append(reinterpret_cast<const char*>(&value), sizeof value); }
+  void Add(int32_t value) { Append(reinterpret_cast<const char*>(&value), sizeof value); }
+  QByteArray Digest() {
+    Flush();
+    return hash.result();
+  }
 
  private:
-  QByteArray bytes;
+  void Append(const char* data, size_t size) {
+    if (used + size > sizeof block) {
+      Flush();
+      if (size > sizeof block) {
+        hash.addData(QByteArrayView(data, qsizetype(size)));
+        return;
+      }
+    }
+    std::memcpy(block + used, data, size);
+    used += size;
+  }
+  void Flush() {
+    hash.addData(QByteArrayView(block, qsizetype(used)));
+    used = 0;
+  }
+
+  QCryptographicHash hash{QCryptographicHash::Blake2b_256};
+  char block[64 * 1024];
+  size_t used = 0;
 };
 
-QByteArray DigestOf(const ProjectJob& job) {
+// The digest of a job in the order of its file: the same for the job a save
+// wrote and for the lists it was taken from. `sheetCell(r, c)` and
+// `partCell(r, c)` give the cells (rows from 0) as the file stores them.
+template <class SheetCell, class PartCell>
+QByteArray JobDigestOf(const ProjectDetails& d, const std::array<QString, ProjectStatCount>& stats,
+                       size_t sheetRows, SheetCell&& sheetCell, size_t partRows, PartCell&& partCell,
+                       const PlacedPartRecord* placed, size_t placedCount, const OffcutRecord* offcuts,
+                       size_t offcutCount) {
   DigestBytes out;
-  out.Reserve(qsizetype(job.Parts.size()) * 512 + qsizetype(job.PlacedParts.size()) * 28 + 4096);
-  const ProjectDetails& d = job.Details;
   for (const QString* text : {&d.CoverTitle, &d.Author, &d.ClientName, &d.ClientSurname, &d.ClientAddress1,
                               &d.ClientAddress2, &d.ClientAddress3, &d.ClientPhone, &d.ClientNote})
     out.Add(*text);
-  for (const QString& stat : job.Stats)
+  for (const QString& stat : stats)
     out.Add(stat);
-  out.Add(int64_t(job.Sheets.size()));
-  for (const SheetRowCells& row : job.Sheets)
+  out.Add(int64_t(sheetRows));
+  for (size_t r = 0; r < sheetRows; ++r)
     for (int c = 1; c < SheetColumns; ++c)  // the row number column is not stored
-      out.Add(row[size_t(c)]);
-  out.Add(int64_t(job.Parts.size()));
-  for (const PartRowCells& row : job.Parts)
+      out.Add(sheetCell(r, c));
+  out.Add(int64_t(partRows));
+  for (size_t r = 0; r < partRows; ++r)
     for (int c = 1; c < PartColumns; ++c)
-      out.Add(row[size_t(c)]);
-  out.Add(int64_t(job.PlacedParts.size()));
-  for (const PlacedPartRecord& r : job.PlacedParts)
+      out.Add(partCell(r, c));
+  out.Add(int64_t(placedCount));
+  for (const PlacedPartRecord& r : std::span(placed, placedCount))
     for (int32_t value : {r.SheetNo, r.X, r.Y, r.X1, r.Y1, r.Rotated, r.PartId})
       out.Add(value);
-  out.Add(int64_t(job.Offcuts.size()));
-  for (const OffcutRecord& r : job.Offcuts)
+  out.Add(int64_t(offcutCount));
+  for (const OffcutRecord& r : std::span(offcuts, offcutCount))
     for (int32_t value : {r.SheetNo, r.X, r.Y, r.X1, r.Y1})
       out.Add(value);
   return out.Digest();
 }
+
+QByteArray DigestOf(const ProjectJob& job) {
+  return JobDigestOf(
+      job.Details, job.Stats, job.Sheets.size(),
+      [&](size_t r, int c) -> const QString& { return job.Sheets[r][size_t(c)]; }, job.Parts.size(),
+      [&](size_t r, int c) -> const QString& { return job.Parts[r][size_t(c)]; }, job.PlacedParts.data(),
+      job.PlacedParts.size(), job.Offcuts.data(), job.Offcuts.size());
+}
 }  // namespace
 
 QByteArray TMainForm::JobDigest() const {
-  return DigestOf(ProjectSnapshot());
+  // Straight from the lists, cell by cell as ProjectSnapshot takes them,
+  // without a copy of the whole job.
+  return JobDigestOf(
+      Details(),
+      {Label34->text(), Label33->text(), Label32->text(), Label31->text(), Label30->text(), Label29->text(),
+       Label41->text(), Label55->text()},
+      size_t(std::max(0, SheetRowCount)),
+      [&](size_t r, int c) {
+        return c == 1 || c == 2 ? CellFileText(TableList, c, int(r) + 1, DimStyle)
+                                : TableList->Cells(c, int(r) + 1);
+      },
+      size_t(std::max(0, PartRowCount)),
+      [&](size_t r, int c) {
+        // A block of rows is asked for ahead, as a pass over the list reads them.
+        if (c == 1 && r % 32 == 0)
+          PartList->PreloadRows(int(r) + 1, int(r) + 32, 1, PartColumns - 1);
+        return PartCellExact(PartList, c, int(r) + 1, DimStyle);
+      },
+      PlacedParts, size_t(std::clamp(PlacedPartCount, 0, MaxPlacedParts)), Offcuts,
+      size_t(std::clamp(OffcutCount, 0, MaxOffcuts)));
 }
 
 void TMainForm::MarkJobSaved() {

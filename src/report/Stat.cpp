@@ -217,7 +217,9 @@ void ReportWriter::ListLayoutParts() {
       widthColumn.Measure(row.Width);
     }
   }
-  std::sort(rowsOn.begin(), rowsOn.end());
+  // In row order for the text; the sums below are the same in any order.
+  if (WithText)
+    std::sort(rowsOn.begin(), rowsOn.end());
   LengthColumnWidth = lengthColumn.width + lengthColumn.decimals + 1;
   WidthColumnWidth = widthColumn.width + widthColumn.decimals + 1;
 

@@ -84,6 +84,32 @@ TEST_P(DimensionTools, LengthToTextInEveryUnit) {
   EXPECT_EQ(lmoxunittostr(12345, 1, 7), R("123.45"));
 }
 
+TEST_P(DimensionTools, MetricTextsAreTheLengthInFixedForm) {
+  // The length in the unit with the unit's decimals (trailing zeros kept),
+  // or without any when whole; the C library's rounding of the quotient is
+  // the reference.
+  const struct {
+    int unit;
+    int decimals;
+    double scale;
+  } units[] = {{0, 1, 10}, {1, 2, 100}, {2, 4, 10000}};
+  const auto expected = [&](int32_t x, int decimals, double scale) {
+    const bool whole = int64_t(x) % int64_t(scale) == 0;
+    return R(qPrintable(QString::asprintf("%.*f", whole ? 0 : decimals, x / scale)));
+  };
+  for (const auto& u : units) {
+    for (int32_t x = -30000; x <= 30000; ++x) {
+      if (x != 0)
+        ASSERT_EQ(lmoxunittostr(x, u.unit, 2), expected(x, u.decimals, u.scale))
+            << x << " in unit " << u.unit;
+    }
+    for (int64_t x = Int32Min; x <= Int32Max; x += 9999991)
+      ASSERT_EQ(lmoxunittostr(int32_t(x), u.unit, 2), expected(int32_t(x), u.decimals, u.scale))
+          << x << " in unit " << u.unit;
+    EXPECT_EQ(lmoxunittostr(Int32Max, u.unit, 2), expected(Int32Max, u.decimals, u.scale));
+  }
+}
+
 TEST_P(DimensionTools, NearestFractionSnapsToSixteenths) {
   struct Case {
     double fraction;

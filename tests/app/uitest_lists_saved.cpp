@@ -49,6 +49,8 @@ TEST_P(ListsSavedTest, EveryLengthComesBackExactlyInTheOtherRegion) {
     input = OptimizerInputText();  // orders the rows, as a calculation does
     lengths = Lengths();
     SaveAs(project);
+    // The lists and the job the save wrote give one digest.
+    EXPECT_FALSE(f->JobModified());
     ExportXml(xml);
     ASSERT_TRUE(QFileInfo::exists(project) && QFileInfo::exists(xml));
     const QStringList shown = ShownMessages();

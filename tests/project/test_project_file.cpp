@@ -267,6 +267,44 @@ TEST(ProjectReader, ValuesTheFileLeavesOutOrShortensAreToleratedWhereTheyAreText
   EXPECT_EQ(dot.Job.Parts[0][13], "0.4");
 }
 
+TEST(ProjectReader, AnItemsFieldsCountWhereverTheyStandAndTheFirstOfTwoWins) {
+  // Fields in another order than the writer's, a field twice, a comment and
+  // white space between them, a band without attributes.
+  const QByteArray xml =
+      "<lmox_root><job><measure>0</measure><data><tab_sheets count=\"0\"/>"
+      "<tab_parts count=\"2\">"
+      "<part><bw2 val=\"2\" th=\"0.4\" sg=\"x\"/> <rot>1</rot><!-- note --><ini>B</ini><qty>5</qty>"
+      "<wid>300</wid><len>700</len><len>999</len><bl1/><qty>6</qty></part>"
+      "<part><len>1</len><wid>2</wid><qty>1</qty></part></tab_parts>"
+      "<diagrams><elements count=\"1\"><e><enb>2</enb><y1>5</y1><x>3</x><tnb>1</tnb><x>9</x><rot>0</rot>"
+      "<y>4</y><x1>8</x1></e></elements>"
+      "<offcuts count=\"1\"><o><y1>7</y1><tnb>1</tnb><x1>6</x1><x>1</x><y>2</y></o></offcuts>"
+      "</diagrams></data></job></lmox_root>";
+  const ProjectRead read = Read(xml, {}, '.');
+  ASSERT_TRUE(read.Ok) << read.Error.toStdString();
+  ASSERT_EQ(read.Job.Parts.size(), 2u);
+  const PartRowCells& p = read.Job.Parts[0];
+  EXPECT_EQ(p[1], "700");
+  EXPECT_EQ(p[2], "300");
+  EXPECT_EQ(p[3], "5");
+  EXPECT_EQ(p[4], "B");
+  EXPECT_EQ(p[5], "1");
+  EXPECT_EQ(p[6] + p[10] + p[14], "");  // bl1 without attributes
+  EXPECT_EQ(p[9], "2");
+  EXPECT_EQ(p[13], "0.4");
+  EXPECT_EQ(p[17], "x");
+  EXPECT_EQ(read.Job.Parts[1][5], "");         // no rot at all
+  EXPECT_TRUE(read.Job.Parts[1][4].isNull());  // no ini: a null text, as a missing detail
+  EXPECT_EQ(read.PartsToPlace, 6);
+  ASSERT_EQ(read.Job.PlacedParts.size(), 1u);
+  const PlacedPartRecord& e = read.Job.PlacedParts[0];
+  EXPECT_EQ(std::vector<int32_t>({e.SheetNo, e.X, e.Y, e.X1, e.Y1, e.Rotated, e.PartId}),
+            std::vector<int32_t>({1, 3, 4, 8, 5, 0, 2}));
+  ASSERT_EQ(read.Job.Offcuts.size(), 1u);
+  const OffcutRecord& o = read.Job.Offcuts[0];
+  EXPECT_EQ(std::vector<int32_t>({o.SheetNo, o.X, o.Y, o.X1, o.Y1}), std::vector<int32_t>({1, 1, 2, 6, 7}));
+}
+
 TEST(ProjectReader, RefusesFilesWithBadNumbersOrCounts) {
   const QByteArray good = Fill(SampleJob());
   ASSERT_TRUE(Read(good).Ok);
