@@ -215,9 +215,18 @@ void TMainForm::BStartAutoCalculationClick() {
   // The result's two pages come up then as well (each tab shown lays the
   // page control out again); a result that is not shown puts them back.
   std::optional<std::pair<bool, bool>> pagesBefore;
+  // The bar takes each trial's position, but paints it only with the
+  // windows: a bar that repaints at once on every change would spend more
+  // of a short run drawing than the run itself.
+  QProgressBar* bar = wndProgress->Bar1;
+  struct BarPaints {
+    QProgressBar* bar;
+    ~BarPaints() { bar->setUpdatesEnabled(true); }
+  } barPaints{bar};
+  bar->setUpdatesEnabled(false);
   optimizer->SetProgress(
-      [this, &sinceRepaint, &started, &takeInput, &reorder, &blocker, &pagesBefore](int32_t position) {
-        wndProgress->Bar1->setValue(position);
+      [this, bar, &sinceRepaint, &started, &takeInput, &reorder, &blocker, &pagesBefore](int32_t position) {
+        bar->setValue(position);
         if (!started) {
           started = true;
           takeInput();
@@ -233,7 +242,9 @@ void TMainForm::BStartAutoCalculationClick() {
             wndProgress->setWindowTitle(LanguageTexts[17]);
             wndProgress->show();
           }
+          bar->setUpdatesEnabled(true);
           blocker.Repaint();
+          bar->setUpdatesEnabled(false);
           sinceRepaint.restart();
         }
       });
