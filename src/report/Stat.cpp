@@ -6,6 +6,7 @@
 #include "report/ReportText.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 using ReportText::AlignDecimals;
@@ -66,13 +67,29 @@ void ReportWriter::Build() {
       order[i] = int32_t(i);
     const auto bySheetNo = [&](int32_t a, int32_t b) { return sheetOf(a) < sheetOf(b); };
     // The optimisers write a result sheet by sheet: mostly in order already.
-    // Entries of one sheet keep their order (a stable sort, without the
-    // buffer one takes).
-    if (!std::is_sorted(order.begin(), order.end(), bySheetNo))
+    // Entries of one sheet keep their order.
+    if (std::is_sorted(order.begin(), order.end(), bySheetNo))
+      return;
+    int64_t low = INT64_MAX, high = INT64_MIN;
+    for (size_t i = 0; i < count; ++i) {
+      low = std::min<int64_t>(low, sheetOf(int32_t(i)));
+      high = std::max<int64_t>(high, sheetOf(int32_t(i)));
+    }
+    if (high - low > int64_t(count) * 4 + 1024) {
       std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
         const auto sa = sheetOf(a), sb = sheetOf(b);
         return sa != sb ? sa < sb : a < b;
       });
+      return;
+    }
+    // Sheet numbers in a close range: counted into place, one pass each way.
+    std::vector<int32_t> start(size_t(high - low) + 2, 0);
+    for (size_t i = 0; i < count; ++i)
+      ++start[size_t(sheetOf(int32_t(i)) - low) + 1];
+    for (size_t k = 1; k < start.size(); ++k)
+      start[k] += start[k - 1];
+    for (size_t i = 0; i < count; ++i)
+      order[size_t(start[size_t(sheetOf(int32_t(i)) - low)]++)] = int32_t(i);
   };
   bySheet(partsBySheet, input.PlacedParts.size(),
           [&](int32_t i) { return input.PlacedParts[size_t(i)].SheetNo; });

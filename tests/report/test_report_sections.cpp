@@ -203,6 +203,35 @@ TEST(ReportOffcuts, UsableFromTheLengthThresholdOnBothSides) {
   EXPECT_TRUE(run.Bill()[2].contains(QString::fromUtf8("- 0.007 m²)")));
 }
 
+// A result written out of sheet order: each layout lists its own parts and
+// offcuts, the offcuts in the order they were written, whether the sheet
+// numbers lie close together or far apart.
+TEST(ReportOffcuts, EachLayoutListsItsOwnInTheOrderWritten) {
+  for (const int32_t farSheet : {2, 100000}) {
+    SCOPED_TRACE(farSheet);
+    JobBuilder job(0, 0);
+    job.SheetRow(28000, 20700, "", 1);
+    job.PartRow(2000, 1000, 1, "");
+    job.PartRow(500, 500, 1, "");
+    for (int32_t s = 1; s <= farSheet; ++s)
+      job.UsedSheet(1);
+    job.Place(farSheet, 2);
+    job.Place(1, 1);
+    job.Offcut(farSheet, 0, 0, 3000, 3000);
+    job.Offcut(1, 0, 0, 1000, 1000);
+    job.Offcut(farSheet, 0, 0, 2000, 2000);
+    job.Offcut(1, 0, 0, 4000, 4000);
+    job.Group(1, 1);
+    job.Group(farSheet, 1);
+    Outcome run;
+    Build(run, job.input);
+    QStringList lines;
+    for (const QString& line : Starting(run.Report(), "      "))
+      lines << line.simplified().section(' ', 1, 3);
+    EXPECT_EQ(lines, QStringList({"200 x 100", "100 x 100", "400 x 400", "50 x 50", "300 x 300", "200 x 200"}));
+  }
+}
+
 // Yield of a layout: part area over the whole sheet, exact, whatever the repeat count.
 TEST(ReportYield, ExactAndIndependentOfTheRepeatCount) {
   struct Case {
