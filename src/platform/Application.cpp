@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
+#include "platform/FreedMemory.h"
 #include "platform/InputBlocker.h"
 #include "platform/LanguageText.h"
 #include "platform/Shell.h"
@@ -14,28 +15,8 @@
 #include <QIcon>
 #include <cstdio>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 static TApplication TheApplication;
 TApplication* Application = &TheApplication;
-
-namespace {
-// A large job is opened, calculated and saved again and again, and each
-// command builds and frees a few tens of megabytes (the rows read, the
-// document, the file's bytes). Handed back to the system at once, that
-// memory comes back page by page, zeroed, on the next command, which then
-// spends more time in page faults than in its own work. The freed memory
-// stays with the process instead (up to 64 MB of it), and blocks below
-// 32 MB come from the heap, where they can be used again.
-void KeepFreedMemory() {
-#if defined(__GLIBC__)
-  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-#endif
-}
-}  // namespace
 
 void TApplication::Initialize() {
   terminated = false;

@@ -285,8 +285,9 @@ void TIniFile::Store(const QString& section, const QString& key, const QString& 
     if (line == d->Blocks[b].Lines.at(keyLine) && (d->Stamp.Exists || pending)) {
       // The file holds this line already: writing it again would change
       // nothing but cost a whole rewrite. A file that could not take the
-      // write still says so.
-      CheckWritable();
+      // write still says so (a held write has asked already).
+      if (!held)
+        CheckWritable();
       return;
     }
     d->Blocks[b].Lines[keyLine] = line;

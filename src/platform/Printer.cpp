@@ -3,11 +3,11 @@
 #include "platform/LanguageText.h"
 
 #include "platform/Dialogs.h"
+#include "platform/FreedMemory.h"
 #include "platform/SafeFile.h"
 #include "platform/Shell.h"
 
 #include <cups/cups.h>
-#include <malloc.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
@@ -249,24 +249,9 @@ struct TPrinter::State {
   }
 };
 
-namespace {
-// The PDF engine compresses every page through buffers of 10 MB that it
-// makes and frees again page by page. With the C library's defaults each
-// of them is fresh memory from the system, touched page by page and handed
-// back at once: that, not the drawing, was most of the time of a long
-// printout. Kept in the heap, the same memory serves the next page.
-void KeepPageBuffers() {
-  static const bool kept = [] {
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-    return true;
-  }();
-  (void)kept;
-}
-}  // namespace
-
 TPrinter::TPrinter() : d(std::make_unique<State>()) {
-  KeepPageBuffers();
+  // The PDF engine's page buffers serve page after page.
+  KeepFreedMemory();
   d->device.setCreator(QStringLiteral("Lumora"));
   d->device.setCopyCount(1);
   d->printerName = d->device.printerName();

@@ -50,32 +50,10 @@ TEST_F(ListsLocaleChild, DISABLED_Side) {
 }
 
 TEST(ListsLocale, AJobSavedUnderOneLocaleOpensAndCalculatesUnderTheOther) {
-  QString why;
-  const QString locales = RealLocale::Folder("de_DE.UTF-8", why);
-  ASSERT_FALSE(locales.isEmpty()) << why.toStdString();
-  struct Region {
-    const char* locale;
-    const char* separator;
-  };
-  const Region german{"de_DE.UTF-8", ","}, plain{"C.UTF-8", "."};
-  for (const auto& [saving, opening] : {std::pair{german, plain}, std::pair{plain, german}}) {
-    SCOPED_TRACE(std::string("saved under ") + saving.locale);
-    QTemporaryDir dir;
-    for (const auto& [role, region] : {std::pair{"save", saving}, std::pair{"open", opening}}) {
-      QProcess child;
-      QProcessEnvironment env = RealLocale::Environment(region.locale, locales);
-      env.insert("LUMORA_LOCALE_ROLE", role);
-      env.insert("LUMORA_LOCALE_DIR", dir.path());
-      env.insert("LUMORA_LOCALE_SEPARATOR", region.separator);
-      child.setProcessEnvironment(env);
-      child.setProcessChannelMode(QProcess::MergedChannels);
-      child.start(QCoreApplication::applicationFilePath(),
-                  {"--gtest_filter=ListsLocaleChild.DISABLED_Side", "--gtest_also_run_disabled_tests"});
-      ASSERT_TRUE(child.waitForFinished(300000));
-      EXPECT_EQ(child.exitCode(), 0) << role << ":\n" << child.readAll().toStdString();
-    }
-    const QByteArray saved = Contents(dir.filePath("input-saved.txt"));
-    EXPECT_FALSE(saved.isEmpty());
-    EXPECT_EQ(Contents(dir.filePath("input-opened.txt")), saved);
-  }
+  RealLocale::SaveUnderOneOpenUnderTheOther("LUMORA_LOCALE_", "ListsLocaleChild.DISABLED_Side",
+                                            [](const QString& dir) {
+                                              const QByteArray saved = Contents(dir + "/input-saved.txt");
+                                              EXPECT_FALSE(saved.isEmpty());
+                                              EXPECT_EQ(Contents(dir + "/input-opened.txt"), saved);
+                                            });
 }

@@ -306,29 +306,5 @@ TEST_F(OneTextChild, DISABLED_Side) {
 }
 
 TEST(ListsOneText, OneLengthShowsOneTextEverywhereAcrossSaveLocaleAndUnit) {
-  QString why;
-  const QString locales = RealLocale::Folder("de_DE.UTF-8", why);
-  ASSERT_FALSE(locales.isEmpty()) << why.toStdString();
-  struct Region {
-    const char* locale;
-    const char* separator;
-  };
-  const Region german{"de_DE.UTF-8", ","}, plain{"C.UTF-8", "."};
-  for (const auto& [saving, opening] : {std::pair{german, plain}, std::pair{plain, german}}) {
-    SCOPED_TRACE(std::string("saved under ") + saving.locale);
-    QTemporaryDir dir;
-    for (const auto& [role, region] : {std::pair{"save", saving}, std::pair{"open", opening}}) {
-      QProcess child;
-      QProcessEnvironment env = RealLocale::Environment(region.locale, locales);
-      env.insert("LUMORA_ONE_TEXT_ROLE", role);
-      env.insert("LUMORA_ONE_TEXT_DIR", dir.path());
-      env.insert("LUMORA_ONE_TEXT_SEPARATOR", region.separator);
-      child.setProcessEnvironment(env);
-      child.setProcessChannelMode(QProcess::MergedChannels);
-      child.start(QCoreApplication::applicationFilePath(),
-                  {"--gtest_filter=OneTextChild.DISABLED_Side", "--gtest_also_run_disabled_tests"});
-      ASSERT_TRUE(child.waitForFinished(300000));
-      ASSERT_EQ(child.exitCode(), 0) << role << ":\n" << child.readAll().toStdString();
-    }
-  }
+  RealLocale::SaveUnderOneOpenUnderTheOther("LUMORA_ONE_TEXT_", "OneTextChild.DISABLED_Side");
 }

@@ -12,6 +12,7 @@
 #include "platform/Shell.h"
 #include "platform/StringGrid.h"
 #include "settings/dlgSettings.h"
+#include "support/ChildProgram.h"
 #include "support/RegionalFormat.h"
 #include "support/UiFixture.h"
 
@@ -249,8 +250,8 @@ class HolzherTest : public UiFixture {
 };
 
 // A second program on the same configuration and home folder as the test
-// that starts it (Program below), doing what its input says, one command a
-// line: "export", "close" (the window writes its settings and the program
+// that starts it (as a ChildProgram below), doing what its input says, one
+// command a line: "export", "close" (the window writes its settings and the program
 // ends) or "loop" (exports until it is killed). Each command is answered by
 // a line "saw: " and the messages shown.
 class HolzherProgram : public HolzherTest {};
@@ -281,44 +282,12 @@ TEST_F(HolzherProgram, DISABLED_RunsCommands) {
 
 namespace {
 // The test program started again as a second program of the test.
-class Program {
- public:
-  Program(const QString& config, const QString& home) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(SharedConfigVariable, config);
-    env.insert(SharedHomeVariable, home);
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QCoreApplication::applicationFilePath(),
-                  {"--gtest_also_run_disabled_tests", "--gtest_filter=HolzherProgram.DISABLED_RunsCommands"});
-  }
-  ~Program() {
-    process.closeWriteChannel();
-    if (!process.waitForFinished(30000))
-      process.kill();
-    process.waitForFinished();
-  }
-  // The answer to the command (empty: none, only wait for the next answer).
-  QString Answer(const QByteArray& command = {}) {
-    if (!command.isEmpty())
-      process.write(command + "\n");
-    for (;;) {
-      while (!process.canReadLine())
-        if (!process.waitForReadyRead(120000))
-          return "no answer";
-      const QString line = QString::fromUtf8(process.readLine()).chopped(1);
-      if (line.startsWith("saw: "))
-        return line.mid(5);
-    }
-  }
-  void Kill() {
-    ::kill(pid_t(process.processId()), SIGKILL);
-    process.waitForFinished();
-  }
-
- private:
-  QProcess process;
-};
+QProcessEnvironment ProgramEnvironment(const QString& config, const QString& home) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(SharedConfigVariable, config);
+  env.insert(SharedHomeVariable, home);
+  return env;
+}
 }  // namespace
 
 // The same job in every display unit, with either decimal separator, gives
@@ -457,7 +426,7 @@ TEST_F(HolzherTest, EachExportTakesTheNextFreeJobNumber) {
 // counter back below the file's.
 TEST_F(HolzherTest, TwoProgramsOnOneSettingsFileNeverShareAJobNumber) {
   MakeJob();
-  Program other(ConfigDir(), Home());
+  ChildProgram other("HolzherProgram.DISABLED_RunsCommands", "saw: ", ProgramEnvironment(ConfigDir(), Home()));
   ASSERT_EQ(other.Answer(), "ready");
   EXPECT_EQ(MainForm->PrnCounter, 1);
 
@@ -525,7 +494,7 @@ TEST_F(HolzherTest, AKilledExportLeavesNoPartialFile) {
   for (const int delay : {20, 60, 110, 170}) {
     SCOPED_TRACE(delay);
     {
-      Program other(ConfigDir(), Home());
+      ChildProgram other("HolzherProgram.DISABLED_RunsCommands", "saw: ", ProgramEnvironment(ConfigDir(), Home()));
       ASSERT_EQ(other.Answer(), "ready");
       ASSERT_EQ(other.Answer("loop"), "looping");
       QThread::msleep(delay);

@@ -131,6 +131,18 @@ class ProjectFixture : public UiFixture {
   bool TabVisible(QWidget* page) const {
     return f->PageControl1->isTabVisible(f->PageControl1->indexOf(page));
   }
+  // The manual calculation of the lists, sheet by sheet, the best
+  // candidate each time, to the end.
+  void CalculateByHand() {
+    f->BtGototManualCalculation->click();
+    ASSERT_TRUE(TabVisible(f->TabManualCalc));
+    for (int sheet = 0; sheet < 10 && TabVisible(f->TabManualCalc); ++sheet) {
+      f->BtMnCalcStart->click();
+      ASSERT_TRUE(f->BtMnCalcAccept->isEnabled());
+      f->BtMnCalcAccept->click();
+    }
+    ASSERT_FALSE(TabVisible(f->TabManualCalc));
+  }
   QStringList Recent() const { return QStringList(f->RecentFiles, f->RecentFiles + RecentFileCount); }
 
   // Everything a project file keeps, and what opening it rebuilds.

@@ -33,18 +33,6 @@ class ManualJobCommandsTest : public ProjectFixture {
     EXPECT_EQ(NovaSolver->PoolSize(), 0u);
     EXPECT_FALSE(f->BtMnCalcAccept->isEnabled());
   }
-  // The manual calculation of the job in the lists, sheet by sheet, the
-  // best candidate each time, to the end.
-  void CalculateByHand() {
-    f->BtGototManualCalculation->click();
-    ASSERT_TRUE(TabVisible(f->TabManualCalc));
-    for (int sheet = 0; sheet < 10 && TabVisible(f->TabManualCalc); ++sheet) {
-      f->BtMnCalcStart->click();
-      ASSERT_TRUE(f->BtMnCalcAccept->isEnabled());
-      f->BtMnCalcAccept->click();
-    }
-    ASSERT_FALSE(TabVisible(f->TabManualCalc));
-  }
 };
 
 TEST_F(ManualJobCommandsTest, ReplacingTheJobEndsTheManualCalculation) {

@@ -30,18 +30,6 @@ class ResultAgreesTest : public ProjectFixture {
       out << label->text();
     return out;
   }
-  // The manual calculation of the lists, sheet by sheet, the best
-  // candidate each time, to the end.
-  void CalculateByHand() {
-    f->BtGototManualCalculation->click();
-    ASSERT_TRUE(TabVisible(f->TabManualCalc));
-    for (int sheet = 0; sheet < 10 && TabVisible(f->TabManualCalc); ++sheet) {
-      f->BtMnCalcStart->click();
-      ASSERT_TRUE(f->BtMnCalcAccept->isEnabled());
-      f->BtMnCalcAccept->click();
-    }
-    ASSERT_FALSE(TabVisible(f->TabManualCalc));
-  }
   // A quantity typed into the part grid, as its cell editor ends.
   void TypeQuantity(int row, const QString& text) {
     bool canSelect = true;

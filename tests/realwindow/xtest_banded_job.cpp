@@ -3,6 +3,7 @@
 // with their codes and the band entry fields, and asks nothing.
 #include "support/Files.h"
 #include "support/XvfbSession.h"
+#include "support/XvfbSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 
 TEST(RealWindowBandedJob, TheBandsOfAJobAreShownWithBandingOff) {
   XvfbSession x;
-  ASSERT_TRUE(x.WriteFile("Projects/job.lmj", ReadAll(QStringLiteral(LUMORA_TEST_DATA "/banded.lmj"))));
+  ASSERT_TRUE(x.WriteFile("Projects/job.lmj", TestData("banded.lmj")));
   ASSERT_TRUE(x.StartProgram({x.ProgramDir() + "/Projects/job.lmj"}));
   const QString main = x.WaitForWindow("^Lumora");
   ASSERT_FALSE(main.isEmpty()) << x.ProgramOutput().toStdString();

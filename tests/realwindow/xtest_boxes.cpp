@@ -3,6 +3,7 @@
 // they were: the real program in a real X server.
 #include "support/Files.h"
 #include "support/XvfbSession.h"
+#include "support/XvfbSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,6 @@
 namespace {
 
 const QString NotAllPlaced = "Not every part could be placed";
-
-QByteArray Data(const char* name) {
-  return ReadAll(QStringLiteral(LUMORA_TEST_DATA "/") + name);
-}
 
 // The job as the two lists show it: every cell of both grids.
 std::map<std::tuple<int, int, int>, QString> Lists(const WidgetSnapshot& s) {
@@ -63,7 +60,7 @@ struct Started {
 };
 
 std::optional<Started> StartWithJob(XvfbSession& x, const char* job, const QStringList& settings = {}) {
-  if (!x.WriteFile(QStringLiteral("Projects/job.lmj"), Data(job)))
+  if (!x.WriteFile(QStringLiteral("Projects/job.lmj"), TestData(job)))
     return std::nullopt;
   if (!settings.isEmpty()) {
     QByteArray ini = x.ReadFile("Config/lmox_settings.ini");
@@ -136,16 +133,6 @@ QByteArray BandsWithUnreadablePrice(const XvfbSession& x) {
   return bands;
 }
 const QString UnreadablePrice = "'0.0005 EUR' is not a valid";
-
-// Opens a menu of the menu bar and clicks one of its items.
-void ClickMenu(XvfbSession& x, const QString& menu, const QString& item) {
-  const auto title = x.WaitForMenuItem(menu);
-  ASSERT_TRUE(title.has_value()) << menu.toStdString();
-  ASSERT_TRUE(x.ClickWidget(*title));
-  const auto entry = x.WaitForMenuItem(item);
-  ASSERT_TRUE(entry.has_value()) << item.toStdString();
-  ASSERT_TRUE(x.ClickWidget(*entry));
-}
 }  // namespace
 
 TEST(RealWindowFailures, AReportThatCannotBeWrittenFailsAutomaticAndTheProgramGoesOn) {
@@ -162,7 +149,7 @@ TEST(RealWindowFailures, AReportThatCannotBeWrittenFailsAutomaticAndTheProgramGo
 TEST(RealWindowFailures, AFailedRecentOpenKeepsTheJobAndTheProgramEndsNormally) {
   XvfbSession x;
   ASSERT_TRUE(x.WriteFile("Config/bands.lmb", BandsWithUnreadablePrice(x)));
-  ASSERT_TRUE(x.WriteFile("Projects/result.lmj", Data("banded_result.lmj")));
+  ASSERT_TRUE(x.WriteFile("Projects/result.lmj", TestData("banded_result.lmj")));
   const QString recent = x.ProgramDir() + "/Projects/result.lmj";
   const auto started = StartWithJob(x, "unplaceable.lmj", {"EdgeBanding=1", "rp1=" + recent});
   ASSERT_TRUE(started.has_value()) << x.ProgramOutput().toStdString();

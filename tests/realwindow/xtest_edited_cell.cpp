@@ -2,14 +2,11 @@
 // X server: the unchecked text never reaches the file.
 #include "support/Files.h"
 #include "support/XvfbSession.h"
+#include "support/XvfbSteps.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-QByteArray Data(const char* name) {
-  return ReadAll(QStringLiteral(LUMORA_TEST_DATA "/") + name);
-}
-
 // The grid's in-place editor on view, showing `text`.
 bool EditorShows(const XvfbSession& x, const QString& text) {
   const WidgetSnapshot s = x.WaitForWidgets([&](const WidgetSnapshot& w) {
@@ -23,7 +20,7 @@ bool EditorShows(const XvfbSession& x, const QString& text) {
 
 TEST(RealWindowEditedCell, CtrlSWhileAQuantityIsBeingEditedKeepsTheEditorAndTheFile) {
   XvfbSession x;
-  ASSERT_TRUE(x.WriteFile("Projects/job.lmj", Data("banded.lmj")));
+  ASSERT_TRUE(x.WriteFile("Projects/job.lmj", TestData("banded.lmj")));
   ASSERT_TRUE(x.StartProgram({x.ProgramDir() + "/Projects/job.lmj"}));
   const QString main = x.WaitForWindow("^Lumora");
   ASSERT_FALSE(main.isEmpty()) << x.ProgramOutput().toStdString();

@@ -3,6 +3,7 @@
 // text for one length, and the files keep the exact lengths.
 #include "support/Files.h"
 #include "support/XvfbSession.h"
+#include "support/XvfbSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -69,15 +70,6 @@ void TypeInto(XvfbSession& x, const QString& main, const QString& field, const Q
   ASSERT_TRUE(x.Key(main, "ctrl+a"));
   ASSERT_TRUE(x.Type(main, text));
   ASSERT_TRUE(x.Key(main, "Return"));
-}
-
-void ClickMenu(XvfbSession& x, const QString& menu, const QString& item) {
-  const auto title = x.WaitForMenuItem(menu);
-  ASSERT_TRUE(title.has_value()) << menu.toStdString();
-  ASSERT_TRUE(x.ClickWidget(*title));
-  const auto entry = x.WaitForMenuItem(item);
-  ASSERT_TRUE(entry.has_value()) << item.toStdString();
-  ASSERT_TRUE(x.ClickWidget(*entry));
 }
 
 // Screenshots go where LUMORA_SHOTS names a folder, to be looked at.

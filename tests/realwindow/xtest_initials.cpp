@@ -4,22 +4,13 @@
 // in the row, the report or the labels.
 #include "support/Files.h"
 #include "support/XvfbSession.h"
+#include "support/XvfbSteps.h"
 
 #include <gtest/gtest.h>
 
 #include <QProcess>
 
 namespace {
-QByteArray Data(const char* name) {
-  return ReadAll(QStringLiteral(LUMORA_TEST_DATA "/") + name);
-}
-
-void ClickWhenReady(XvfbSession& x, const QString& name) {
-  const auto widget = x.WaitForWidget(name);
-  ASSERT_TRUE(widget.has_value()) << name.toStdString();
-  ASSERT_TRUE(x.ClickWidget(*widget));
-}
-
 // With the focus in the initials and banding on (the banded job switches
 // it on): initials, Enter, length, Enter, no banded lengths, Enter, width,
 // Enter, no banded widths, Enter, quantity 1, Enter appends the part as row
@@ -81,7 +72,7 @@ QString PdfText(const QString& path) {
 
 TEST(RealWindowInitials, TypedAfterAClickShiftTabOrAMoveByTheProgramTheyHaveNoLeadingBlank) {
   XvfbSession x;
-  ASSERT_TRUE(x.WriteFile("Projects/job.lmj", Data("banded.lmj")));
+  ASSERT_TRUE(x.WriteFile("Projects/job.lmj", TestData("banded.lmj")));
   const QString pdf = x.HomeDir() + "/labels.pdf";
   ASSERT_TRUE(
       x.StartProgram({x.ProgramDir() + "/Projects/job.lmj"}, "C.UTF-8", {"LUMORA_PRINT_TO_PDF=" + pdf}));

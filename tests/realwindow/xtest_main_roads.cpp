@@ -2,33 +2,13 @@
 // keys and clicks: calculate, save, print to PDF, a failed open, an open.
 #include "support/Files.h"
 #include "support/XvfbSession.h"
+#include "support/XvfbSteps.h"
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
 
 namespace {
-QByteArray Data(const char* name) {
-  return ReadAll(QStringLiteral(LUMORA_TEST_DATA "/") + name);
-}
-
-// Chooses a file in the file dialog that is up: its name typed into the
-// dialog's name field in place of what stands there, then Return.
-void ChooseFile(XvfbSession& x, const QString& path) {
-  const QString dialog = x.WaitForDialog();
-  ASSERT_FALSE(dialog.isEmpty());
-  const auto name = x.WaitForWidget("fileNameEdit");
-  ASSERT_TRUE(name.has_value());
-  ASSERT_TRUE(x.Key(dialog, "ctrl+a"));
-  ASSERT_TRUE(x.Type(dialog, path));
-  ASSERT_TRUE(x.WaitForWidgets([&](const WidgetSnapshot& s) {
-                 const SeenWidget* edit = s.Find("fileNameEdit");
-                 return edit && edit->text == path;
-               }).Find("fileNameEdit"));
-  ASSERT_TRUE(x.Key(dialog, "Return"));
-  ASSERT_TRUE(x.WaitForWindowGone(dialog));
-}
-
 void OpenByKeys(XvfbSession& x, const QString& main, const QString& path) {
   ASSERT_TRUE(x.Key(main, "ctrl+o"));
   ChooseFile(x, path);
@@ -37,8 +17,8 @@ void OpenByKeys(XvfbSession& x, const QString& main, const QString& path) {
 
 TEST(RealWindowMainRoads, CalculateSavePrintAFailedOpenAndAnOpen) {
   XvfbSession x;
-  ASSERT_TRUE(x.WriteFile("Projects/job.lmj", Data("banded.lmj")));
-  ASSERT_TRUE(x.WriteFile("Projects/small.lmj", Data("unplaceable.lmj")));
+  ASSERT_TRUE(x.WriteFile("Projects/job.lmj", TestData("banded.lmj")));
+  ASSERT_TRUE(x.WriteFile("Projects/small.lmj", TestData("unplaceable.lmj")));
   ASSERT_TRUE(x.WriteFile("Projects/broken.lmj", "<?xml version=\"1.0\"?><lmox_root><job><data><tab_sh"));
   const QString pdf = x.HomeDir() + "/printed.pdf";
   ASSERT_TRUE(
@@ -96,8 +76,8 @@ TEST(RealWindowMainRoads, CalculateSavePrintAFailedOpenAndAnOpen) {
 // dialog does not ask first), answered with Return, and the file replaced.
 TEST(RealWindowMainRoads, SaveAsOverAnExistingFileAsksOnce) {
   XvfbSession x;
-  ASSERT_TRUE(x.WriteFile("Projects/job.lmj", Data("banded.lmj")));
-  ASSERT_TRUE(x.WriteFile("Projects/other.lmj", Data("unplaceable.lmj")));
+  ASSERT_TRUE(x.WriteFile("Projects/job.lmj", TestData("banded.lmj")));
+  ASSERT_TRUE(x.WriteFile("Projects/other.lmj", TestData("unplaceable.lmj")));
   ASSERT_TRUE(x.StartProgram({x.ProgramDir() + "/Projects/job.lmj"}, "C.UTF-8"));
   const QString main = x.WaitForWindow("^Lumora");
   ASSERT_FALSE(main.isEmpty()) << x.ProgramOutput().toStdString();
@@ -113,8 +93,8 @@ TEST(RealWindowMainRoads, SaveAsOverAnExistingFileAsksOnce) {
   ASSERT_TRUE(x.Key(question, "Return"));
   EXPECT_TRUE(x.WaitForWindowGone(question));
   x.WaitForWidgets(
-      [&](const WidgetSnapshot&) { return x.ReadFile("Projects/other.lmj") != Data("unplaceable.lmj"); });
-  EXPECT_NE(x.ReadFile("Projects/other.lmj"), Data("unplaceable.lmj"));
+      [&](const WidgetSnapshot&) { return x.ReadFile("Projects/other.lmj") != TestData("unplaceable.lmj"); });
+  EXPECT_NE(x.ReadFile("Projects/other.lmj"), TestData("unplaceable.lmj"));
   EXPECT_EQ(x.ShownMessages().size(), 1) << x.ShownMessages().join('|').toStdString();
   EXPECT_TRUE(x.WaitForNoDialog());
 }

@@ -3,22 +3,13 @@
 // (the list grew by a Save As) opens its project.
 #include "support/Files.h"
 #include "support/XvfbSession.h"
+#include "support/XvfbSteps.h"
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
 
 namespace {
-QByteArray Data(const char* name) {
-  return ReadAll(QStringLiteral(LUMORA_TEST_DATA "/") + name);
-}
-
-void ClickWhenReady(XvfbSession& x, const QString& name) {
-  const auto widget = x.WaitForWidget(name);
-  ASSERT_TRUE(widget.has_value()) << name.toStdString();
-  ASSERT_TRUE(x.ClickWidget(*widget));
-}
-
 // Manual page, one run of the current sheet, candidates on view.
 void RunManualLayout(XvfbSession& x) {
   ClickWhenReady(x, "BtGototManualCalculation");
@@ -29,17 +20,7 @@ void RunManualLayout(XvfbSession& x) {
 // Save As under a new name through the file dialog.
 void SaveAs(XvfbSession& x, const QString& path) {
   ClickWhenReady(x, "ToolButton5");
-  const QString dialog = x.WaitForDialog();
-  ASSERT_FALSE(dialog.isEmpty());
-  ASSERT_TRUE(x.WaitForWidget("fileNameEdit").has_value());
-  ASSERT_TRUE(x.Key(dialog, "ctrl+a"));
-  ASSERT_TRUE(x.Type(dialog, path));
-  ASSERT_TRUE(x.WaitForWidgets([&](const WidgetSnapshot& s) {
-                 const SeenWidget* edit = s.Find("fileNameEdit");
-                 return edit && edit->text == path;
-               }).Find("fileNameEdit"));
-  ASSERT_TRUE(x.Key(dialog, "Return"));
-  ASSERT_TRUE(x.WaitForWindowGone(dialog));
+  ChooseFile(x, path);
   x.WaitForWidgets([&](const WidgetSnapshot&) { return QFileInfo::exists(path); });
   ASSERT_TRUE(QFileInfo::exists(path)) << x.ShownMessages().join('|').toStdString();
 }
@@ -84,7 +65,7 @@ void OpenRecent(XvfbSession& x, const QString& main, int index, const QString& n
 
 TEST(RealWindowRecentFiles, ItemsShownAfterACancelledOrAcceptedManualLayoutOpenTheirProjects) {
   XvfbSession x;
-  ASSERT_TRUE(x.WriteFile("Projects/job.lmj", Data("banded.lmj")));
+  ASSERT_TRUE(x.WriteFile("Projects/job.lmj", TestData("banded.lmj")));
   ASSERT_TRUE(x.StartProgram({x.ProgramDir() + "/Projects/job.lmj"}));
   const QString main = x.WaitForWindow("^Lumora");
   ASSERT_FALSE(main.isEmpty()) << x.ProgramOutput().toStdString();

@@ -12,6 +12,7 @@
 #include "settings/SettingsCore.h"
 #include "settings/dlgBands.h"
 #include "settings/dlgSettings.h"
+#include "support/ChildProgram.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -285,8 +286,8 @@ void TypeLength(QLineEdit* edit, const QString& text) {
 }  // namespace
 
 // A copy of the program as a user works it, on the settings and band file
-// of the test that starts it (Copy below), by the commands of its input,
-// one a line: "blade <length>", "unit <0..5>", "band <code> <thickness>"
+// of the test that starts it (as a ChildProgram below), by the commands of
+// its input, one a line: "blade <length>", "unit <0..5>", "band <code> <thickness>"
 // (the band type changed, or added, and saved through Options > Edge
 // bands) and "close" (the main window closed). Each is answered by a line
 // "copy: " with what the copy then holds and the messages it showed.
@@ -330,38 +331,11 @@ TEST_F(SettingsCopy, DISABLED_RunsCommands) {
 
 namespace {
 // The test program started again as a second copy of the program.
-class Copy {
- public:
-  explicit Copy(const QString& config) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(SharedConfigVariable, config);
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QCoreApplication::applicationFilePath(),
-                  {"--gtest_also_run_disabled_tests", "--gtest_filter=SettingsCopy.DISABLED_RunsCommands"});
-  }
-  ~Copy() {
-    process.closeWriteChannel();
-    if (!process.waitForFinished(30000))
-      process.kill();
-    process.waitForFinished();
-  }
-  QString Answer(const QByteArray& command = {}) {
-    if (!command.isEmpty())
-      process.write(command + "\n");
-    for (;;) {
-      while (!process.canReadLine())
-        if (!process.waitForReadyRead(120000))
-          return "no answer";
-      const QString line = QString::fromUtf8(process.readLine()).chopped(1);
-      if (line.startsWith("copy: "))
-        return line.mid(6);
-    }
-  }
-
- private:
-  QProcess process;
-};
+QProcessEnvironment CopyEnvironment(const QString& config) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(SharedConfigVariable, config);
+  return env;
+}
 }  // namespace
 
 // Two copies of the program at work on one settings file and one band
@@ -374,7 +348,7 @@ TEST_F(SettingsFileTest, TwoRunningCopiesKeepEachOthersSettingsAndBandTypes) {
   ASSERT_NE(MainForm, nullptr);
   TakeMessages();
   TMainForm& a = *MainForm;
-  Copy b(ConfigDir());
+  ChildProgram b("SettingsCopy.DISABLED_RunsCommands", "copy: ", CopyEnvironment(ConfigDir()));
   ASSERT_EQ(b.Answer(), "ready ");
 
   // A changes a band type; B, which read the file before, goes to

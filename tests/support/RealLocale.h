@@ -8,6 +8,11 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
 
 namespace RealLocale {
 
@@ -46,6 +51,44 @@ inline QProcessEnvironment Environment(const QString& locale, const QString& fol
   env.insert("LANG", locale);
   env.insert("LOCPATH", folder);
   return env;
+}
+
+// A job saved under one region and opened under the other, both ways:
+// German with the decimal comma and plain C with the point. For each way,
+// the disabled test `childTest` of this program runs twice in a child
+// process, under the region of its step, with <prefix>ROLE "save" then
+// "open", <prefix>DIR one folder for both and <prefix>SEPARATOR the
+// region's decimal separator. `afterBoth` looks at the folder when both
+// steps ran; a step that fails ends the way there.
+inline void SaveUnderOneOpenUnderTheOther(const QString& prefix, const QString& childTest,
+                                          const std::function<void(const QString& dir)>& afterBoth = {}) {
+  QString why;
+  const QString locales = Folder("de_DE.UTF-8", why);
+  ASSERT_FALSE(locales.isEmpty()) << why.toStdString();
+  struct Region {
+    const char* locale;
+    const char* separator;
+  };
+  const Region german{"de_DE.UTF-8", ","}, plain{"C.UTF-8", "."};
+  for (const auto& [saving, opening] : {std::pair{german, plain}, std::pair{plain, german}}) {
+    SCOPED_TRACE(std::string("saved under ") + saving.locale);
+    QTemporaryDir dir;
+    for (const auto& [role, region] : {std::pair{"save", saving}, std::pair{"open", opening}}) {
+      QProcess child;
+      QProcessEnvironment env = Environment(region.locale, locales);
+      env.insert(prefix + "ROLE", role);
+      env.insert(prefix + "DIR", dir.path());
+      env.insert(prefix + "SEPARATOR", region.separator);
+      child.setProcessEnvironment(env);
+      child.setProcessChannelMode(QProcess::MergedChannels);
+      child.start(QCoreApplication::applicationFilePath(),
+                  {"--gtest_filter=" + childTest, "--gtest_also_run_disabled_tests"});
+      ASSERT_TRUE(child.waitForFinished(300000));
+      ASSERT_EQ(child.exitCode(), 0) << role << ":\n" << child.readAll().toStdString();
+    }
+    if (afterBoth)
+      afterBoth(dir.path());
+  }
 }
 
 }  // namespace RealLocale
