@@ -53,8 +53,12 @@ class TfrmLabelPrint : public QDialog {
   void btnOKClick();
   void btnCancelClick();
   // The choices from and to the label file: the style chosen and whether
-  // each kind is printed. False, after saying why, when the file does not
-  // give or take them (a failed load changes no control).
+  // each kind is printed. The load shows each value that reads; one that
+  // does not is shown off (no style chosen) and the load returns false
+  // after saying which (a file that does not read changes no control). The
+  // save writes what the load read and what the user has set since, never
+  // a value the file did not give; false, after saying why, when the file
+  // does not take them.
   bool LoadLabelPrintSettings();
   bool SaveLabelPrintSettings();
   // Prints the labels of the kinds asked for in the style chosen. True when
@@ -71,6 +75,17 @@ class TfrmLabelPrint : public QDialog {
 
  private:
   void EditContent(int kind, int caption);
+  QCheckBox* KindCheck(int kind) const;
+
+  // What the last load showed and whether the file gave it, so that the
+  // save leaves in the file what did not read and the user left alone.
+  struct ShownSettings {
+    bool StylesRead = false;
+    bool ActiveRead = false;
+    int Active = -1;
+    bool OutputRead[3] = {};
+    bool Output[3] = {};
+  } shown;
 };
 
 extern TfrmLabelPrint* frmLabelPrint;

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
@@ -64,42 +65,123 @@ void TfrmLabelPrint::FormActivate() {
   LoadLabelPrintSettings();
 }
 
+QCheckBox* TfrmLabelPrint::KindCheck(int kind) const {
+  switch (kind) {
+    case LabelKind::Part:
+      return chkPart;
+    case LabelKind::UsedTable:
+      return chkUsedTable;
+    default:
+      return chkOffcut;
+  }
+}
+
+namespace {
+// A caption as a message names the control: "Parts:" is "Parts".
+QString CaptionName(const QLabel* label) {
+  QString text = label->text().trimmed();
+  while (text.endsWith(QLatin1Char(':')))
+    text.chop(1);
+  return text.trimmed();
+}
+}  // namespace
+
 bool TfrmLabelPrint::LoadLabelPrintSettings() {
-  bool output[3] = {};
-  QStringList names;
-  int active = -1;
+  // A file that does not read leaves the controls as they are; none of
+  // them then counts as read, so only what the user sets is ever written.
+  ShownSettings read;
+  read.Active = cmbLabelStyle->currentIndex();
+  for (int kind = LabelKind::Part; kind <= LabelKind::Offcut; ++kind)
+    read.Output[kind - 1] = KindCheck(kind)->isChecked();
+  QStringList unread;
   try {
     TLabelFileSession file(XMLDocument, MainForm->ConfigDir);
-    const std::shared_ptr<IXMLlmox_label_Content> content = file.Root().Get_Content();
-    output[0] = content->Get_Part()->Get_output();
-    output[1] = content->Get_UsedTable()->Get_output();
-    output[2] = content->Get_Offcut()->Get_output();
+    // Each value on its own, the list and its choice first: what reads is
+    // shown, what does not is shown off (no style chosen) and named.
     const std::shared_ptr<IXMLlmox_label_Labels> labels = file.Root().Get_Labels();
-    const int count = LabelStyleCount(*labels);
-    for (int i = 0; i < count; ++i)
-      names << labels->Get_Label(i)->Get_Name();
-    active = LabelActiveIndex(*labels, count);
+    QStringList names;
+    int count = 0;
+    try {
+      count = LabelStyleCount(*labels);
+      for (int i = 0; i < count; ++i)
+        names << labels->Get_Label(i)->Get_Name();
+      read.StylesRead = true;
+    } catch (const ELabelFileError& e) {
+      unread << QStringLiteral("%1 (%2)").arg(CaptionName(lblLabelStyle), e.Message);
+    }
+    cmbLabelStyle->clear();
+    cmbLabelStyle->addItems(names);
+    read.Active = -1;
+    if (read.StylesRead) {
+      try {
+        read.Active = LabelActiveIndex(*labels, count);  // -1 when it names no style
+      } catch (const ELabelFileError&) {
+        read.Active = -1;  // missing, or not a whole number
+      }
+      read.ActiveRead = read.Active >= 0;
+      if (!read.ActiveRead)
+        unread << CaptionName(lblLabelStyle);
+    }
+    cmbLabelStyle->setCurrentIndex(read.Active);
+
+    const std::shared_ptr<IXMLlmox_label_Content> content = file.Root().Get_Content();
+    const QLabel* captions[3] = {lblPart, lblUsedTable, lblOffcut};
+    for (int kind = LabelKind::Part; kind <= LabelKind::Offcut; ++kind) {
+      bool& output = read.Output[kind - 1];
+      output = false;
+      try {
+        output = ContentKind(*content, kind)->Get_output();
+        read.OutputRead[kind - 1] = true;
+      } catch (const EConvertError&) {
+        unread << CaptionName(captions[kind - 1]);
+      }
+      KindCheck(kind)->setChecked(output);
+    }
   } catch (const Exception& e) {
+    shown = read;
     ReportFailure(LanguageText(320, QStringLiteral("The label print settings cannot be shown.")), e);
     return false;
   }
-  chkPart->setChecked(output[0]);
-  chkUsedTable->setChecked(output[1]);
-  chkOffcut->setChecked(output[2]);
-  cmbLabelStyle->clear();
-  cmbLabelStyle->addItems(names);
-  cmbLabelStyle->setCurrentIndex(active);
-  return true;
+  shown = read;
+  if (unread.isEmpty())
+    return true;
+  Dialogs::MessageDlg(
+      LanguageText(560, QStringLiteral("These print settings are missing from the label file or "
+                                       "cannot be read: %1. They are shown off or with no style "
+                                       "chosen; O.K. and Print write them only if you set them."))
+          .arg(unread.join(QStringLiteral(", "))),
+      Dialogs::Kind::Warning, Dialogs::mbOK);
+  return false;
 }
 
 bool TfrmLabelPrint::SaveLabelPrintSettings() {
+  // What the load read goes back as the dialog holds it; what it did not
+  // read only once the user has set it.
+  bool writeOutput[3] = {};
+  bool anything = false;
+  for (int kind = LabelKind::Part; kind <= LabelKind::Offcut; ++kind) {
+    const int k = kind - 1;
+    writeOutput[k] = shown.OutputRead[k] || KindCheck(kind)->isChecked() != shown.Output[k];
+    anything = anything || writeOutput[k];
+  }
+  const int chosen = cmbLabelStyle->currentIndex();
+  const bool writeActive = shown.StylesRead && chosen >= 0 && (shown.ActiveRead || chosen != shown.Active);
+  if (!anything && !writeActive)
+    return true;  // nothing the file gave, nothing set: the file stays as it is
   try {
     TLabelFileSession file(XMLDocument, MainForm->ConfigDir);
     const std::shared_ptr<IXMLlmox_label_Content> content = file.Root().Get_Content();
-    content->Get_Part()->Set_output(chkPart->isChecked());
-    content->Get_UsedTable()->Set_output(chkUsedTable->isChecked());
-    content->Get_Offcut()->Set_output(chkOffcut->isChecked());
-    file.Root().Get_Labels()->Set_active(QString::number(cmbLabelStyle->currentIndex()));
+    for (int kind = LabelKind::Part; kind <= LabelKind::Offcut; ++kind)
+      if (writeOutput[kind - 1])
+        ContentKind(*content, kind)->Set_output(KindCheck(kind)->isChecked());
+    if (writeActive) {
+      // The file may have lost styles since the list was read.
+      const std::shared_ptr<IXMLlmox_label_Labels> labels = file.Root().Get_Labels();
+      if (chosen >= LabelStyleCount(*labels))
+        throw ELabelFileError(
+            LanguageText(561, QStringLiteral("The chosen label style is no longer in the label file.")));
+      labels->Set_active(QString::number(chosen));
+    }
     file.Save();
   } catch (const Exception& e) {
     ReportFailure(LanguageText(388, QStringLiteral("The label print settings were not saved.")), e);

@@ -41,6 +41,14 @@ class LabelPrintTest : public LabelFixture {
     c = frmLabelItemSetup;
   }
 
+  // A label file as the program writes it back unchanged (the white space
+  // outside its root is not kept).
+  static QByteArray Saved(const QByteArray& file) {
+    TXMLDocument doc;
+    doc.LoadFromXML(file);
+    return doc.SaveToXML();
+  }
+
   std::shared_ptr<IXMLlmox_label> Stored(TXMLDocument& doc) {
     doc.LoadFromXML(LabelFile());
     return GetLabelTemplate(doc);
@@ -124,6 +132,197 @@ TEST_F(LabelPrintTest, OkSavesTheChoicesAndCancelNothing) {
   EXPECT_TRUE(root->Get_Content()->Get_Part()->Get_output());
   EXPECT_FALSE(root->Get_Content()->Get_UsedTable()->Get_output());
   Run(p, [&] { EXPECT_EQ(p->cmbLabelStyle->currentIndex(), 0); });
+}
+
+// A print setting the file does not give (a kind's switch, the chosen
+// style, the list of styles) is shown off or unchosen and named, while the
+// others show as the file holds them; O.K. leaves it in the file as it was.
+TEST_F(LabelPrintTest, ASettingTheFileDoesNotGiveIsShownOffAndLeftInTheFile) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> edits;  // of two_styles.xml
+    int styles, active;                                      // listed, chosen
+    bool parts, usedTables, offcuts;                         // the switches shown
+    QStringList named, notNamed;                             // in the message
+  };
+  const QString style = "Label style";
+  const Case cases[] = {
+      {"used tables' switch and active missing",
+       {{"<UsedTable output=\"false\" ", "<UsedTable "}, {" active=\"1\"", ""}},
+       2,
+       -1,
+       true,
+       false,
+       false,
+       {"Used tables", style},
+       {"Parts", "Offcuts"}},
+      {"parts' switch not a Boolean",
+       {{"<Part output=\"true\"", "<Part output=\"yes\""}},
+       2,
+       1,
+       false,
+       false,
+       false,
+       {"Parts"},
+       {"Used tables", "Offcuts", style}},
+      {"active not a number",
+       {{" active=\"1\"", " active=\"one\""}},
+       2,
+       -1,
+       true,
+       false,
+       false,
+       {style},
+       {"Parts"}},
+      {"active beyond the styles",
+       {{" active=\"1\"", " active=\"2\""}},
+       2,
+       -1,
+       true,
+       false,
+       false,
+       {style},
+       {}},
+      {"active below the styles",
+       {{" active=\"1\"", " active=\"-1\""}},
+       2,
+       -1,
+       true,
+       false,
+       false,
+       {style},
+       {}},
+      {"count above the styles held",
+       {{" count=\"2\"", " count=\"3\""}},
+       0,
+       -1,
+       true,
+       false,
+       false,
+       {style + " (The label file names 3 label styles but holds 2.)"},
+       {"Parts"}},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.what);
+    QByteArray file = Fixture("two_styles.xml");
+    for (const auto& [from, to] : t.edits) {
+      ASSERT_EQ(file.count(from), 1) << from;
+      file.replace(from, to);
+    }
+    UseLabelFile(file);
+    TakeMessages();
+    Run(p, [&] {
+      EXPECT_EQ(p->cmbLabelStyle->count(), t.styles);
+      if (t.styles > 0) {
+        EXPECT_EQ(p->cmbLabelStyle->itemText(1), "Second");
+      }
+      EXPECT_EQ(p->cmbLabelStyle->currentIndex(), t.active);
+      EXPECT_EQ(p->chkPart->isChecked(), t.parts);
+      EXPECT_EQ(p->chkUsedTable->isChecked(), t.usedTables);
+      EXPECT_EQ(p->chkOffcut->isChecked(), t.offcuts);
+      p->btnOK->click();
+      EXPECT_EQ(p->result(), QDialog::Accepted);
+    });
+    const QStringList shown = TakeMessages();
+    ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString();
+    EXPECT_TRUE(
+        shown[0].startsWith("These print settings are missing from the label file or cannot be read: "))
+        << shown[0].toStdString();
+    for (const QString& name : t.named)
+      EXPECT_TRUE(shown[0].contains(name + ',') || shown[0].contains(name + ". They")) << name.toStdString();
+    for (const QString& name : t.notNamed)
+      EXPECT_FALSE(shown[0].contains(name)) << name.toStdString();
+    // What read went back as it was; what did not is as the file had it.
+    EXPECT_EQ(LabelFile(), Saved(file));
+  }
+}
+
+// With the switch of used tables and the chosen style missing, what the
+// user sets is written, by O.K. and by Print, and nothing else of them.
+TEST_F(LabelPrintTest, WhatTheUserSetsOverAMissingSettingIsWritten) {
+  QByteArray file = LabelFile();
+  file.replace("<UsedTable output=\"false\" ", "<UsedTable ");
+  file.replace(" active=\"0\"", "");
+  UseLabelFile(file);
+  MakeJob();
+  // Print with no style chosen says so and stays, having written nothing.
+  Run(p, [&] {
+    p->chkOffcut->setChecked(true);
+    p->btnPrint->click();
+    EXPECT_NE(p->result(), QDialog::Accepted);
+    p->btnCancel->click();
+  });
+  QStringList shown = TakeMessages();
+  ASSERT_EQ(shown.size(), 2) << shown.join('|').toStdString();
+  EXPECT_EQ(shown[1], "The labels cannot be printed.\nNo label style is chosen.");
+  QByteArray expected = file;
+  expected.replace("<Offcut output=\"false\"", "<Offcut output=\"true\"");
+  EXPECT_EQ(LabelFile(), Saved(expected));  // the switch set before the print was kept
+
+  // The style chosen: Print writes it beside the switches that read, and
+  // leaves the missing switch missing.
+  Run(p, [&] {
+    p->cmbLabelStyle->setCurrentIndex(0);
+    p->btnPrint->click();  // the print dialog is cancelled
+    EXPECT_EQ(p->result(), QDialog::Accepted);
+  });
+  EXPECT_EQ(TakeMessages().size(), 2);  // the missing values, the print dialog
+  expected.replace("<Labels count=\"1\"", "<Labels count=\"1\" active=\"0\"");
+  EXPECT_EQ(LabelFile(), Saved(expected));
+
+  // The switch set by the user.
+  Run(p, [&] {
+    EXPECT_EQ(p->cmbLabelStyle->currentIndex(), 0);
+    EXPECT_FALSE(p->chkUsedTable->isChecked());
+    p->chkUsedTable->setChecked(true);
+    p->btnOK->click();
+  });
+  EXPECT_TRUE(TakeMessages().join('|').contains(": Used tables. They"));
+  expected.replace("<UsedTable border=\"false\">", "<UsedTable border=\"false\" output=\"true\">");
+  EXPECT_EQ(LabelFile(), Saved(expected));
+  Run(p, [&] { EXPECT_TRUE(p->chkUsedTable->isChecked()); });
+  EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+// A file that does not read shows the controls as they were and is not
+// written unless the user sets something (which then fails, saying so); a
+// style gone from the file since it was listed is not chosen.
+TEST_F(LabelPrintTest, AFileThatDoesNotReadOrLostTheStyleIsNotWritten) {
+  const QByteArray oneStyle = LabelFile();
+  UseLabelFile(Fixture("two_styles.xml"));
+  Run(p, [&] {});
+  ASSERT_TRUE(QFile::remove(ConfigDir() + "/lmoxlabels.xml"));
+  Run(p, [&] {
+    EXPECT_EQ(p->cmbLabelStyle->currentIndex(), 1);
+    EXPECT_TRUE(p->chkPart->isChecked());
+    p->btnOK->click();
+    EXPECT_EQ(p->result(), QDialog::Accepted);
+  });
+  QStringList shown = TakeMessages();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].startsWith("The label print settings cannot be shown.\n")) << shown[0].toStdString();
+  Run(p, [&] {
+    p->chkOffcut->setChecked(true);
+    p->btnOK->click();
+    EXPECT_NE(p->result(), QDialog::Accepted);
+    p->btnCancel->click();
+  });
+  shown = TakeMessages();
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_TRUE(shown[1].startsWith("The label print settings were not saved.\n")) << shown[1].toStdString();
+  EXPECT_FALSE(QFileInfo::exists(ConfigDir() + "/lmoxlabels.xml"));
+
+  UseLabelFile(Fixture("two_styles.xml"));
+  Run(p, [&] {
+    EXPECT_EQ(p->cmbLabelStyle->currentIndex(), 1);
+    UseLabelFile(oneStyle);  // meanwhile, by hand
+    p->btnOK->click();
+    EXPECT_NE(p->result(), QDialog::Accepted);
+    p->btnCancel->click();
+  });
+  EXPECT_EQ(TakeMessages(), QStringList({"The label print settings were not saved.\n"
+                                         "The chosen label style is no longer in the label file."}));
+  EXPECT_EQ(LabelFile(), oneStyle);
 }
 
 TEST_F(LabelPrintTest, TheContentDialogEditsOneKind) {
