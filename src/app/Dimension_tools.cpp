@@ -52,16 +52,17 @@ bool ImperialLength(int32_t feet, int32_t inches, int32_t numerator, int32_t den
   return true;
 }
 
-// A length in any unit from its text; the decimal units read `number`.
+// A length in any unit from its text; the decimal units read a number in
+// `format`, or either separator for a file's text.
 bool TextLength(int32_t unit, const QString& text, bool fileText, TDecimalRounding millimetres,
-                int32_t& length) {
+                int32_t& length, const TFormatSettings& format = FormatSettings::Current()) {
   switch (unit) {
     case DimensionUnit::Millimetre:
     case DimensionUnit::Centimetre:
     case DimensionUnit::Metre:
     case DimensionUnit::DecimalInch: {
       TDecimalText number;
-      const bool read = fileText ? TryFileStrToDecimal(text, number) : TryStrToDecimal(text, number);
+      const bool read = fileText ? TryFileStrToDecimal(text, number) : TryStrToDecimal(text, number, format);
       return read && MetricLength(unit, number, millimetres, length);
     }
     case DimensionUnit::FractionalInch:
@@ -263,21 +264,15 @@ int32_t NormalizeDimensionText(const QString& text, QString& normalised, int32_t
     case DimensionUnit::Centimetre:
     case DimensionUnit::Metre:
     case DimensionUnit::DecimalInch: {
-      // Read and rounded exactly as typed: "1234.55" mm is 1234.6, where
-      // a binary value of it would round down.
-      TDecimalText number;
-      int64_t scaled = 0;
-      const int64_t power = unit == DimensionUnit::DecimalInch ? 1000 : UnitFactors[unit];
-      if (!TryStrToDecimal(text, number) ||
-          !ScaleDecimal(number, power, TDecimalRounding::HalfAwayFromZero, int64_t(1) << 53, scaled)) {
-        return DimensionNotANumber;
-      }
-      const QString out = FloatToStr(double(scaled) / double(power));
+      // The text of the length typed, read and rounded exactly as typed
+      // ("1234.55" mm is 1234.6, where a binary value of it would round
+      // down), as the diagrams, the files and a reopened job show it:
+      // "71.6" cm shows as "71.60".
       int32_t length = 0;
-      if (!TextLength(unit, out, false, TDecimalRounding::Truncate, length)) {
+      if (!TextLength(unit, text, false, TDecimalRounding::HalfAwayFromZero, length)) {
         return DimensionNotANumber;
       }
-      normalised = out;
+      normalised = lmoxunittostr(length, unit, 2);
       return 0;
     }
     case DimensionUnit::FractionalInch:
@@ -313,6 +308,10 @@ int32_t FileDimensionTextToInternal(int32_t unit, const QString& text) {
 int32_t TypedDimensionLength(int32_t unit, const QString& text) {
   int32_t length = 0;
   return TextLength(unit, text, false, TDecimalRounding::HalfAwayFromZero, length) ? length : -1;
+}
+
+bool TypedDimensionLength(int32_t unit, const QString& text, const TFormatSettings& format, int32_t& length) {
+  return TextLength(unit, text, false, TDecimalRounding::HalfAwayFromZero, length, format);
 }
 
 QString ExactLengthText(int32_t length, int32_t unit) {

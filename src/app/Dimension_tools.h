@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "platform/FormatSettingsFwd.h"
+
 // Length display units (the DimStyle setting).
 namespace DimensionUnit {
 enum : int32_t {
@@ -53,6 +55,9 @@ int32_t FileDimensionTextToInternal(int32_t unit, const QString& text);
 // fraction as typed, 1/32" included), rounded half away from zero to a
 // tenth of a millimetre; -1 when it does not read.
 int32_t TypedDimensionLength(int32_t unit, const QString& text);
+// The same in the regional format given, with a flag, since a typed length
+// may lie below zero: false when the text does not read.
+bool TypedDimensionLength(int32_t unit, const QString& text, const TFormatSettings& format, int32_t& length);
 
 // A length as text that DimensionTextToInternal reads back exactly, in the
 // regional format: the display text where that reads back exactly, else
@@ -62,9 +67,10 @@ QString ExactLengthText(int32_t length, int32_t unit);
 
 // Checks typed text and writes its canonical form to `normalised`: 0 on
 // success, otherwise the LanguageTexts message number, with `normalised`
-// left untouched. In the fractional units the canonical form is the text of
-// the length typed, as lmoxunittostr writes it ("10 5/32" gives
-// "10 3/16\""), so a size shows alike wherever it is shown.
+// left untouched. The canonical form is the text of the length typed
+// (TypedDimensionLength), as lmoxunittostr writes it: "71.6" cm gives
+// "71.60", "396.25" mm "396.3", "10 5/32" gives "10 3/16\"", so a size
+// shows alike wherever it is shown and after the job is saved and opened.
 int32_t NormalizeDimensionText(const QString& text, QString& normalised, int32_t unit, int32_t precision);
 
 // Snaps a fraction to the nearest sixteenth in lowest terms (1/3 gives

@@ -89,32 +89,18 @@ bool IsFractionalUnit(int32_t unit) {
   return unit == DimensionUnit::FractionalInch || unit == DimensionUnit::FeetAndInches;
 }
 
-// A number as a length of the list, and the text the list gets for it:
-// the number itself where the unit reads plain numbers, the unit's own text
-// of the length in inches otherwise. False when the list could not read it
-// back as that length.
-bool ListLengthText(const QString& text, double value, int32_t unit, QString& out) {
-  static constexpr double TenthsPerUnit[] = {10, 100, 10000, 254, 254, 254};
+// A number cell as a length of the list, read as the entry reads typed
+// text in the unit (rounded half away from zero to a tenth of a
+// millimetre, as "396.25" mm typed is 396.3). The fractional units, whose
+// texts are no plain numbers, take the number in inches, and hold no
+// length below zero.
+bool ListLength(const QString& text, int32_t unit, const TFormatSettings& format, int32_t& length) {
   if (unit < 0 || unit > DimensionUnit::FeetAndInches)
     return false;
-  // As the unit's reader rounds: millimetres are cut, the rest rounded.
-  const double tenths = unit == DimensionUnit::Millimetre ? std::trunc(value * TenthsPerUnit[unit])
-                                                          : SimpleRoundTo(value * TenthsPerUnit[unit], 0);
-  if (!(std::fabs(tenths) <= double(std::numeric_limits<int32_t>::max())))
-    return false;
-  if (!IsFractionalUnit(unit)) {
-    out = text;
-    return true;
-  }
-  // The fractional texts hold no sign.
-  if (tenths < 0)
-    return false;
-  const int32_t length = int32_t(tenths);
-  const QString written = ExactLengthText(length, unit);
-  if (DimensionTextToInternal(unit, written) != length)
-    return false;
-  out = written;
-  return true;
+  const bool fractional = IsFractionalUnit(unit);
+  return TypedDimensionLength(fractional ? int32_t(DimensionUnit::DecimalInch) : unit, text, format,
+                              length) &&
+         !(fractional && length < 0);
 }
 }  // namespace
 
@@ -127,15 +113,13 @@ ImportPlan PlanImport(ImportList list, const std::vector<PreviewRow>& preview, i
   // Column by column, so that the first complaint names the leftmost bad
   // column; only lengths and quantities are checked.
   std::vector<int32_t> quantities(size_t(n), 0);
-  std::vector<std::array<QString, 2>> lengths(static_cast<size_t>(n));
+  std::vector<std::array<int32_t, 2>> lengths(static_cast<size_t>(n));
   for (int32_t c = 1; c <= 3; ++c) {
     for (int32_t r = 1; r <= n; ++r) {
       const QString& text = preview[size_t(r - 1)][size_t(c - 1)];
       bool ok = false;
       if (c < 3) {
-        double value = 0;
-        ok = TryStrToFloat(text, value, format) &&
-             ListLengthText(text, value, unit, lengths[size_t(r - 1)][size_t(c - 1)]);
+        ok = ListLength(text, unit, format, lengths[size_t(r - 1)][size_t(c - 1)]);
       } else {
         ok = TryStrToInt(text, quantities[size_t(r - 1)]);
       }
@@ -164,10 +148,12 @@ ImportPlan PlanImport(ImportList list, const std::vector<PreviewRow>& preview, i
   plan.quantitySum = sum;
 
   plan.rows.reserve(size_t(n));
+  plan.lengths = std::move(lengths);
   for (int32_t r = 0; r < n; ++r) {
     const PreviewRow& p = preview[size_t(r)];
+    const std::array<int32_t, 2>& sizes = plan.lengths[size_t(r)];
     QStringList row;
-    row << lengths[size_t(r)][0] << lengths[size_t(r)][1] << p[2] << p[3];
+    row << lmoxunittostr(sizes[0], unit, 2) << lmoxunittostr(sizes[1], unit, 2) << p[2] << p[3];
     if (list == ImportList::Parts) {
       // Rotatable, with the first band type on every edge: code (6 to 9),
       // thickness (10 to 13) and the third value (14 to 17).

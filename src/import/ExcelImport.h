@@ -91,7 +91,11 @@ struct ImportPlan {
   int32_t col = 0;  // the bad preview cell, from 1
   int32_t row = 0;
   // The new list rows, cells from column 1: 4 for sheets, 17 for parts.
+  // Their lengths are the texts of `lengths`, in the regional format of the
+  // lists (FormatSettings::Current).
   std::vector<QStringList> rows;
+  // The length and the width of each new row, in tenths of a millimetre.
+  std::vector<std::array<int32_t, 2>> lengths;
   // Sum of the imported quantities.
   int64_t quantitySum = 0;
 };
@@ -100,11 +104,12 @@ struct ImportPlan {
 // that the rows and their quantities fit after `rowsBefore` rows whose
 // quantities add up to `totalBefore`; only then builds the rows.
 //
-// The list shows its lengths in the display unit `unit`. A length goes in
-// as it stands where that unit reads plain numbers; in the fractional
-// units, whose texts are no plain numbers, the number is taken in inches
-// and written as a text of the unit that reads back as that very length
-// ("34 7/16\""), so the list can read every row it is given. A length the list's unit cannot hold is
+// The list shows its lengths in the display unit `unit`. A length cell is
+// read in `format` as a length typed into the list is read, and the list
+// gets the text of that length, as it shows every length: "396.25" mm
+// gives 396.3 mm and "396.3", "71.6" cm "71.60". In the fractional units,
+// whose texts are no plain numbers, the number is taken in inches
+// ("34.4375" gives "34 7/16\""). A length the list's unit cannot hold is
 // refused as a bad length.
 ImportPlan PlanImport(ImportList list, const std::vector<PreviewRow>& preview, int32_t rowsBefore,
                       int32_t totalBefore, const FirstBandType& band, int32_t unit,

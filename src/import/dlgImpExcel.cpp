@@ -492,19 +492,17 @@ void TImportExcel::ImportHalf(const HalfBinding& half) {
   }
 
   const int32_t s = count;
-  // A fractional unit gets a length as the exact text of the number; the
-  // list shows it in sixteenths, as it shows every length, and keeps the
-  // exact length behind.
-  const bool sixteenths =
-      m.DimStyle == DimensionUnit::FractionalInch || m.DimStyle == DimensionUnit::FeetAndInches;
   for (size_t k = 0; k < plan.rows.size(); ++k) {
     const QStringList& row = plan.rows[k];
     const int r = s + int(k) + 1;
     for (int c = 0; c < row.size(); ++c)
       list->SetCell(c + 1, r, row[c]);
-    for (int c = 1; sixteenths && c <= 2 && c <= row.size(); ++c) {
-      const int32_t length = DimensionTextToInternal(m.DimStyle, row[c - 1]);
-      if (length > 0)
+    // Each length keeps the exact length read, as a typed one does: a
+    // fractional unit shows it in sixteenths. No text stands for a length
+    // below zero in every unit, so such a cell keeps its text alone.
+    for (int c = 1; c <= 2; ++c) {
+      const int32_t length = plan.lengths[k][size_t(c - 1)];
+      if (length >= 0)
         SetCellLength(list, c, r, length, m.DimStyle);
     }
   }

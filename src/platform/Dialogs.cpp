@@ -19,9 +19,10 @@
 
 namespace Dialogs {
 
-// "Name|*.a;*.b|..." becomes "Name (*.a *.b *.A *.B);;...". File names on
-// this system are case sensitive, so each pattern also stands in upper case:
-// a job saved as PLAN.LMJ elsewhere must still be listed.
+// "Name|*.a;*.B|..." becomes "Name (*.a *.A *.B *.b);;...". File names on
+// this system are case sensitive, and so are the patterns of some desktops'
+// file dialogs: each pattern also stands in lower and in upper case, so a
+// job saved as PLAN.LMJ elsewhere is listed beside plan.lmj.
 QString ToQtFilter(const QString& filter) {
   if (!filter.contains('|'))
     return filter;
@@ -34,11 +35,9 @@ QString ToQtFilter(const QString& filter) {
       const QString pattern = p.trimmed();
       if (pattern.isEmpty())
         continue;
-      if (!patterns.contains(pattern))
-        patterns << pattern;
-      const QString upper = pattern.toUpper();
-      if (!patterns.contains(upper))
-        patterns << upper;
+      for (const QString& form : {pattern, pattern.toLower(), pattern.toUpper()})
+        if (!patterns.contains(form))
+          patterns << form;
     }
     // Qt reads the patterns from the last bracket of the name: drop a
     // bracket the caller wrote so the full list is the one that counts.

@@ -99,9 +99,10 @@ TEST_P(DimensionTools, MetricTextsAreTheLengthInFixedForm) {
   };
   for (const auto& u : units) {
     for (int32_t x = -30000; x <= 30000; ++x) {
-      if (x != 0)
+      if (x != 0) {
         ASSERT_EQ(lmoxunittostr(x, u.unit, 2), expected(x, u.decimals, u.scale))
             << x << " in unit " << u.unit;
+      }
     }
     for (int64_t x = Int32Min; x <= Int32Max; x += 9999991)
       ASSERT_EQ(lmoxunittostr(int32_t(x), u.unit, 2), expected(int32_t(x), u.decimals, u.scale))
@@ -137,12 +138,19 @@ struct NormalizeCase {
   const char* normalised;  // when the result is 0
 };
 
+// Typed text becomes the text of the length it holds, as every other place
+// shows that length: trailing zeros stay in centimetres and metres, decimal
+// inches show the length, not the typed digits.
 TEST_P(DimensionTools, NormalizeRewritesTypedText) {
   const NormalizeCase metric[] = {
       {"1234.56", 0, 0, "1234.6"},
-      {"123.40", 1, 0, "123.4"},
-      {"48.60236", 3, 0, "48.602"},
+      {"123.40", 1, 0, "123.40"},
+      {"123.4", 1, 0, "123.40"},
+      {"71.6", 1, 0, "71.60"},
+      {"396.25", 0, 0, "396.3"},
+      {"48.60236", 3, 0, "48.6023622047244"},
       {"1.23456", 2, 0, "1.2346"},
+      {"1.5", 2, 0, "1.5000"},
       {"-5", 0, 0, "-5"},
       {"  12.5 ", 0, 0, "12.5"},
       {"100.00", 1, 0, "100"},
@@ -155,12 +163,15 @@ TEST_P(DimensionTools, NormalizeRewritesTypedText) {
       {"-0.25", 0, 0, "-0.3"},
       {"0.145", 1, 0, "0.15"},
       {"1.00005", 2, 0, "1.0001"},
-      {"2.0005", 3, 0, "2.001"},
+      {"2.0005", 3, 0, "2"},  // 508.127 tenths
+      {"0.04", 0, 0, "0"},
   };
   for (const NormalizeCase& c : metric) {
     QString out = "untouched";
     EXPECT_EQ(NormalizeDimensionText(R(c.text), out, c.unit, 2), c.result) << c.text;
     EXPECT_EQ(out, R(c.normalised)) << c.text;
+    // The text reads back as the length the typed text holds.
+    EXPECT_EQ(DimensionTextToInternal(c.unit, out), TypedDimensionLength(c.unit, R(c.text))) << c.text;
   }
   const NormalizeCase imperial[] = {
       {"4' 5 5/8", 4, 0, "53 5/8\""},
@@ -356,6 +367,17 @@ TEST_P(DimensionTools, TypedLengthKeepsWhatWasTyped) {
   for (const Case& c : cases) {
     EXPECT_EQ(TypedDimensionLength(c.unit, c.text), c.length) << c.text.toStdString() << " unit " << c.unit;
   }
+  // In a format given, with a flag: a typed length may lie below zero.
+  TFormatSettings comma = FormatSettings::Current();
+  comma.DecimalSeparator = ',';
+  comma.ThousandSeparator = '.';
+  int32_t length = 0;
+  EXPECT_TRUE(TypedDimensionLength(0, "-0,1", comma, length));
+  EXPECT_EQ(length, -1);
+  EXPECT_TRUE(TypedDimensionLength(0, "396,25", comma, length));
+  EXPECT_EQ(length, 3963);
+  EXPECT_FALSE(TypedDimensionLength(0, "396.25", comma, length));
+  EXPECT_FALSE(TypedDimensionLength(2, "214748,3648", comma, length));
 }
 
 TEST_P(DimensionTools, FileTextsReadWithEitherSeparator) {

@@ -38,11 +38,11 @@ TEST_F(ListsEntryTest, SheetRowIsTypedFieldByFieldAndAppendedWithEnter) {
   EXPECT_EQ(f->Edit2->text(), "280");  // rewritten when left
   TypeInto(f->Edit3, "207.40");
   EXPECT_EQ(QApplication::focusWidget(), f->Edit4);
-  EXPECT_EQ(f->Edit3->text(), "207.4");
+  EXPECT_EQ(f->Edit3->text(), "207.40");
   TypeInto(f->Edit4, "5");
 
   EXPECT_EQ(f->SheetRowCount, 1);
-  EXPECT_EQ(Row(f->TableList, 1, 1, 4), QStringList({"280", "207.4", "5", "Oak 18"}));
+  EXPECT_EQ(Row(f->TableList, 1, 1, 4), QStringList({"280", "207.40", "5", "Oak 18"}));
   EXPECT_EQ(f->SheetListTotal, 5);
   EXPECT_EQ(f->Label15->text(), f->LanguageTexts[130] + " (5)");
   EXPECT_EQ(f->Edit4->text(), "1");
@@ -53,7 +53,7 @@ TEST_F(ListsEntryTest, SheetRowIsTypedFieldByFieldAndAppendedWithEnter) {
   // The description and the sizes stay for the next row; the grid grows
   // from the second row on.
   TypeInto(f->Edit4, "12");
-  EXPECT_EQ(Row(f->TableList, 2, 1, 4), QStringList({"280", "207.4", "12", "Oak 18"}));
+  EXPECT_EQ(Row(f->TableList, 2, 1, 4), QStringList({"280", "207.40", "12", "Oak 18"}));
   EXPECT_EQ(f->TableList->RowCount(), 101);
   EXPECT_EQ(f->Label15->text(), f->LanguageTexts[130] + " (17)");
   EXPECT_TRUE(TakeMessages().isEmpty());
@@ -112,8 +112,8 @@ TEST_F(ListsEntryTest, TypingAfterEnterReplacesTheNextFieldsText) {
   EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
-// What is shown is the canonical text; what the row keeps is the length
-// typed, to the tenth of a millimetre.
+// What is shown is the canonical text, the text of the length the row
+// keeps: the length typed, to the tenth of a millimetre.
 TEST_F(ListsEntryTest, TypedLengthsKeepTheirExactValue) {
   struct Case {
     int unit;
@@ -123,8 +123,11 @@ TEST_F(ListsEntryTest, TypedLengthsKeepTheirExactValue) {
   };
   const Case cases[] = {
       {4, "1/32", "1/16\"", 8},  // 0.79375 mm, where 1/16" is 1.6 mm
-      {4, "28 44/127", "28 3/8\"", 7200}, {5, "2' 4 44/127", "2' 4 3/8\"", 7200},
-      {0, "1234.55", "1234.6", 12346},    {3, "0.0015", "0.002", 0},
+      {4, "28 44/127", "28 3/8\"", 7200},
+      {5, "2' 4 44/127", "2' 4 3/8\"", 7200},
+      {0, "1234.55", "1234.6", 12346},
+      {1, "71.6", "71.60", 7160},
+      {3, "0.0015", "0", 0},  // less than half a tenth of a millimetre
   };
   for (const Case& c : cases) {
     f->DimStyle = c.unit;

@@ -10,6 +10,8 @@
 #include "diagram/PrintedDiagram.h"
 #include "diagram/RecordingPrintSurface.h"
 #include "export/dlgExportDXF.h"
+#include "import/FakeSpreadsheet.h"
+#include "import/dlgImpExcel.h"
 #include "labels/LabelPrinting.h"
 #include "labels/dlgLabelPrint.h"
 #include "platform/Canvas.h"
@@ -66,6 +68,18 @@ bool Has(const std::vector<QString>& texts, const QString& text) {
 // separator.
 QString Plain(QString text) {
   return text.replace(',', '.');
+}
+
+// Whether a report line shows a part's size with the list's texts. The
+// report lines its decimal inches up on the point, with zeros after the
+// shorter ones; every other unit's texts have their unit's decimals.
+bool ReportShows(const QString& line, const QString& length, const QString& width, int unit) {
+  const QString pad = unit == DimensionUnit::DecimalInch && FormatSettings::Current().DecimalSeparator == '.'
+                          ? QStringLiteral("0*")
+                          : QString();
+  const QRegularExpression size(" " + QRegularExpression::escape(length) + pad + " x " +
+                                QRegularExpression::escape(width) + pad + " ");
+  return line.contains(size);
 }
 
 }  // namespace
@@ -229,7 +243,7 @@ class OneTextChild : public ListsSavedJob {
       }
       EXPECT_TRUE(Has(labels, length + " x " + width)) << Joined(labels).toStdString();
       const QString line = report.filter("'" + initials + "'").value(0).simplified();
-      EXPECT_TRUE(line.contains(" " + length + " x " + width + " ")) << line.toStdString();
+      EXPECT_TRUE(ReportShows(line, length, width, f->DimStyle)) << line.toStdString();
     }
     // The offcuts put into the sheet list, as the diagrams and the offcut
     // labels show them.
@@ -307,4 +321,147 @@ TEST_F(OneTextChild, DISABLED_Side) {
 
 TEST(ListsOneText, OneLengthShowsOneTextEverywhereAcrossSaveLocaleAndUnit) {
   RealLocale::SaveUnderOneOpenUnderTheOther("LUMORA_ONE_TEXT_", "OneTextChild.DISABLED_Side");
+}
+
+// Sizes typed and imported in every display unit: a typed or imported size
+// shows the text of the length it holds, trailing zeros and the typed
+// rounding included, in the lists and everywhere else.
+class OneTextEveryUnitChild : public OneTextChild {
+ protected:
+  void SetUp() override {
+    OneTextChild::SetUp();
+    if (HasFatalFailure())
+      return;
+    fake = std::make_shared<FakeSpreadsheetLink>();
+    ImportExcel->SetSpreadsheetLink(fake);
+    f->XlAutoPref = 2;
+    f->XlAppend = true;
+    f->XlConvComma = false;
+  }
+
+  // Two part rows from a worksheet: number cells and one text cell, as a
+  // spreadsheet of the region holds them.
+  void ImportParts() {
+    const QString book = QStringLiteral("/nowhere/parts.xlsx");
+    fake->books[book]["Parts"] = FakeSheet{{71.6, 56.4, "1", "I1"}, {396.25, Regional("71.60"), "1", "I2"}};
+    fake->activeBook = book;
+    fake->activeSheet = "Parts";
+    fake->selTop = 1;
+    fake->selLeft = 1;
+    fake->selRows = 2;
+    fake->selCols = 4;
+    ImportExcel->LinkToActiveElementWorksheet->setEnabled(true);
+    ImportExcel->LinkToActiveElementWorksheet->click();
+    ImportExcel->btnPreviewElementItems->click();
+    ImportExcel->ImportElementData->click();
+  }
+
+  void EnterAndCalculate(int unit) {
+    f->ShowInputPage();
+    f->WithdrawResult();
+    f->ClearSheetList();
+    f->ClearPartList();
+    SelectUnit(unit);
+    f->activateWindow();
+    QElapsedTimer waited;
+    waited.start();
+    while (!f->isActiveWindow() && waited.elapsed() < 5000)
+      QApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(f->isActiveWindow());
+    AddSheet("1000", "500", "1");
+    // The fractional units read no decimals typed: their sizes are typed
+    // as fractions there, and imported as numbers of inches.
+    if (unit == DimensionUnit::FractionalInch || unit == DimensionUnit::FeetAndInches) {
+      AddPart("71 5/8", "56 13/32", "1", "T1");
+      AddPart("396 1/4", "71 19/32", "1", "T2");
+    } else {
+      AddPart(Regional("71.6"), Regional("56.4"), "1", "T1");
+      AddPart(Regional("396.25"), Regional("71.60"), "1", "T2");
+    }
+    ImportParts();
+    ASSERT_EQ(f->PartRowCount, 4);
+    const QStringList messages = ShownMessages();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+    ExpectHeldAsShown();
+    f->BStartAutoCalculation->click();
+    ASSERT_EQ(f->PlacedPartCount, 4);
+    f->BAddSurplus->click();
+    ASSERT_GT(f->SheetRowCount, 1);
+  }
+
+  // Every part size holds the length its text shows: the text is the one
+  // of the length held, and where the text holds a length exactly (all
+  // but the fractional units) it reads back as that length.
+  void ExpectHeldAsShown() {
+    const bool exactText = f->DimStyle <= DimensionUnit::DecimalInch;
+    for (int r = 1; r <= f->PartRowCount; ++r)
+      for (int c : {1, 2}) {
+        const QString text = f->PartList->Cells(c, r);
+        const int32_t held = CellLength(f->PartList, c, r, f->DimStyle);
+        SCOPED_TRACE("part " + f->PartList->Cells(4, r).toStdString() + " " + text.toStdString());
+        EXPECT_GT(held, 0);
+        EXPECT_EQ(lmoxunittostr(held, f->DimStyle, 2), text);
+        if (exactText) {
+          EXPECT_EQ(DimensionTextToInternal(f->DimStyle, text), held);
+        }
+      }
+    // The same size typed and imported is the same length with one text
+    // (in the fractional units only the second part is typed as the same
+    // size).
+    const auto row = [this](const QString& initials) {
+      for (int r = 1; r <= f->PartRowCount; ++r)
+        if (f->PartList->Cells(4, r) == initials)
+          return r;
+      ADD_FAILURE() << "no part " << initials.toStdString();
+      return 0;
+    };
+    for (const auto& [typed, imported] : {std::pair{"T1", "I1"}, std::pair{"T2", "I2"}}) {
+      if (!exactText && QString(typed) == "T1")
+        continue;
+      for (int c : {1, 2})
+        EXPECT_EQ(f->PartList->Cells(c, row(typed)), f->PartList->Cells(c, row(imported))) << typed;
+    }
+  }
+
+  std::shared_ptr<FakeSpreadsheetLink> fake;
+};
+
+// One side of the round trip, as above, in every display unit.
+TEST_F(OneTextEveryUnitChild, DISABLED_Side) {
+  const QString role = qEnvironmentVariable("LUMORA_ONE_TEXT_ROLE");
+  const QString dir = qEnvironmentVariable("LUMORA_ONE_TEXT_DIR");
+  ASSERT_EQ(QString(FormatSettings::Current().DecimalSeparator),
+            qEnvironmentVariable("LUMORA_ONE_TEXT_SEPARATOR"));
+  for (int unit = DimensionUnit::Millimetre; unit <= DimensionUnit::FeetAndInches; ++unit) {
+    SCOPED_TRACE("unit " + std::to_string(unit));
+    const QString job = dir + QString("/job-%1.lmj").arg(unit);
+    const QString shownFile = dir + QString("/shown-%1.txt").arg(unit);
+    if (role == "save") {
+      EnterAndCalculate(unit);
+      if (HasFatalFailure())
+        return;
+      const QStringList rows = ExpectOneText("typed and imported");
+      SaveAs(job);
+      QFile out(shownFile);
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+      out.write(Plain(rows.join('\n')).toUtf8());
+    } else {
+      QFile in(shownFile);
+      ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+      const QString saved = QString::fromUtf8(in.readAll());
+      SelectUnit(unit);
+      f->LoadSema = false;
+      Open(job);
+      ASSERT_EQ(f->PlacedPartCount, 4);
+      ShownMessages();
+      EXPECT_EQ(Plain(ExpectOneText("opened").join('\n')), saved);
+      ExpectHeldAsShown();
+    }
+  }
+  const QStringList messages = ShownMessages();
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+}
+
+TEST(ListsOneText, TypedAndImportedSizesShowTheTextOfTheirLengthInEveryUnit) {
+  RealLocale::SaveUnderOneOpenUnderTheOther("LUMORA_ONE_TEXT_", "OneTextEveryUnitChild.DISABLED_Side");
 }

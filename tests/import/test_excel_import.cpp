@@ -4,6 +4,7 @@
 #include "import/ExcelImport.h"
 #include "import/FakeSpreadsheet.h"
 #include "optimizer/ResultTables.h"
+#include "support/RegionalFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -179,34 +180,46 @@ TEST(ExcelImportPlan, ChecksLengthsAndQuantitiesInTheRegionalFormat) {
   }
 }
 
-// The fractional units read no plain numbers: a number is taken in inches
-// and the list gets the unit's own text of it, or the cell is refused.
-TEST(ExcelImportPlan, ListsGetLengthsTheirUnitReads) {
+// A length cell is read as a length typed into the list is read, and the
+// list gets the text of the length it holds, as it shows every length; the
+// fractional units read no plain numbers, so a number is taken in inches.
+TEST(ExcelImportPlan, ListsGetTheTextOfTheLengthTheyHold) {
   struct Case {
     int32_t unit;
     QChar separator;
     const char* text;
     const char* written;  // nullptr: refused
+    int32_t length;
   };
   using U = int32_t;
   const Case cases[] = {
-      {U(DimensionUnit::FractionalInch), '.', "34.4375", "34 7/16\""},
-      {U(DimensionUnit::FractionalInch), ',', "34,4375", "34 7/16\""},
-      {U(DimensionUnit::FeetAndInches), '.', "34.4375", "2' 10 7/16\""},
-      {U(DimensionUnit::FeetAndInches), ',', "96", "8' "},
-      {U(DimensionUnit::FractionalInch), '.', "0", "0"},
-      // Not a whole sixteenth: a fraction of 254ths holds it exactly.
-      {U(DimensionUnit::FractionalInch), ',', "28,3464566929134", "28 44/127\""},
-      {U(DimensionUnit::FractionalInch), '.', "-1", nullptr},
-      {U(DimensionUnit::FeetAndInches), '.', "1e9", nullptr},
-      {U(DimensionUnit::Millimetre), '.', "-4", "-4"},
-      {U(DimensionUnit::Millimetre), ',', "1,5E3", "1,5E3"},
-      {U(DimensionUnit::Millimetre), '.', "1e9", nullptr},
-      {U(DimensionUnit::Metre), '.', "214748.3647", "214748.3647"},
-      {U(DimensionUnit::Metre), '.', "214748.3648", nullptr},
+      {U(DimensionUnit::Millimetre), '.', "396.25", "396.3", 3963},  // rounded as typed, not cut
+      {U(DimensionUnit::Millimetre), ',', "396,25", "396,3", 3963},
+      {U(DimensionUnit::Millimetre), ',', "56,4", "56,4", 564},
+      {U(DimensionUnit::Centimetre), ',', "71,6", "71,60", 7160},
+      {U(DimensionUnit::Centimetre), '.', "71.60", "71.60", 7160},
+      {U(DimensionUnit::Centimetre), '.', "396.25", "396.25", 39625},
+      {U(DimensionUnit::Metre), ',', "56,4", "56,4000", 564000},
+      {U(DimensionUnit::DecimalInch), '.', "56.4", "56.4015748031496", 14326},
+      {U(DimensionUnit::FractionalInch), '.', "34.4375", "34 7/16\"", 8747},
+      {U(DimensionUnit::FractionalInch), ',', "34,4375", "34 7/16\"", 8747},
+      {U(DimensionUnit::FeetAndInches), '.', "34.4375", "2' 10 7/16\"", 8747},
+      {U(DimensionUnit::FeetAndInches), ',', "96", "8' ", 24384},
+      {U(DimensionUnit::FractionalInch), '.', "0", "0", 0},
+      // Not a whole sixteenth: the list shows the sixteenths and keeps the
+      // exact length behind.
+      {U(DimensionUnit::FractionalInch), ',', "28,3464566929134", "28 3/8\"", 7200},
+      {U(DimensionUnit::FractionalInch), '.', "-1", nullptr, 0},
+      {U(DimensionUnit::FeetAndInches), '.', "1e9", nullptr, 0},
+      {U(DimensionUnit::Millimetre), '.', "-4", "-4", -40},
+      {U(DimensionUnit::Millimetre), ',', "1,5E3", "1500", 15000},
+      {U(DimensionUnit::Millimetre), '.', "1e9", nullptr, 0},
+      {U(DimensionUnit::Metre), '.', "214748.3647", "214748.3647", std::numeric_limits<int32_t>::max()},
+      {U(DimensionUnit::Metre), '.', "214748.3648", nullptr, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.unit << " " << c.text);
+    RegionalFormat region(c.separator);
     const ImportPlan plan = PlanImport(ImportList::Parts, Rows({{"10", c.text, "1", ""}}), 0, 0, {}, c.unit,
                                        WithSeparator(c.separator));
     if (!c.written) {
@@ -217,10 +230,16 @@ TEST(ExcelImportPlan, ListsGetLengthsTheirUnitReads) {
     }
     ASSERT_EQ(plan.issue, ImportPlan::Issue::None);
     EXPECT_EQ(plan.rows[0][1], c.written);
+    ASSERT_EQ(plan.lengths.size(), 1u);
+    EXPECT_EQ(plan.lengths[0][1], c.length);
+    // What the list holds is what its text shows (the fractional units
+    // show sixteenths).
+    EXPECT_EQ(lmoxunittostr(plan.lengths[0][1], c.unit, 2), plan.rows[0][1]);
   }
 }
 
-TEST(ExcelImportPlan, BuildsSheetRowsAsTheyStand) {
+TEST(ExcelImportPlan, BuildsSheetRowsWithTheTextsOfTheirLengths) {
+  RegionalFormat region(',');
   const ImportPlan plan =
       PlanImport(ImportList::Sheets, Rows({{"2800", "2070", "3", "Oak"}, {"1,5", "2", "-1", ""}}), 3, 10,
                  {"101", "0.4", "a"}, DimensionUnit::Millimetre, WithSeparator(','));

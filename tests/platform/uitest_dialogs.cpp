@@ -2,7 +2,8 @@
 
 #include "platform/Dialogs.h"
 
-TEST(DialogsTest, FiltersBecomeQtFiltersWithUpperCasePatterns) {
+// Each pattern stands in lower and in upper case too.
+TEST(DialogsTest, FiltersBecomeQtFiltersWithLowerAndUpperCasePatterns) {
   struct Case {
     const char* in;
     const char* out;
@@ -12,6 +13,8 @@ TEST(DialogsTest, FiltersBecomeQtFiltersWithUpperCasePatterns) {
       {"Project (*.lmj)|*.lmj|All|*.*", "Project (*.lmj *.LMJ);;All (*.*)"},
       {"Sheets|*.xls;*.xlsx", "Sheets (*.xls *.XLS *.xlsx *.XLSX)"},
       {"Labels|*.lbl;;*.LBL", "Labels (*.lbl *.LBL)"},
+      {"Lumora (*.lmj)|*.LMJ|Both|*.LMJ;*.PEL", "Lumora (*.LMJ *.lmj);;Both (*.LMJ *.lmj *.PEL *.pel)"},
+      {"Mixed|*.Lmj", "Mixed (*.Lmj *.lmj *.LMJ)"},
       {"already (*.txt)", "already (*.txt)"},
   };
   for (const Case& c : cases)

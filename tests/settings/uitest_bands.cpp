@@ -245,7 +245,7 @@ TEST_F(BandsTest, BadLengthOrPriceIsRejectedAndTheCellRestored) {
       {4, "1;5", 0, t[272], "0.5"},
       {4, "1,5", 0, "", "1.5"},  // a decimal comma is taken, kept with '.' as the bill reads it
       {4, "", 2, t[272], "0.5"},
-      {1, "1.50", 3, "", "1.5"},
+      {1, "1.50", 3, "", "1.50"},  // the text of the length, as it shows everywhere
       {4, " 2.25", 0, "", "2.25"},
   };
   for (const Case& c : cases) {
@@ -510,7 +510,7 @@ TEST_F(BandsTest, KeysInTheCellEditorStayInIt) {
   QTest::keyClicks(editor, "0.80");
   QTest::keyClick(editor, Qt::Key_Return);
   EXPECT_FALSE(Grid()->EditorMode());
-  EXPECT_EQ(Grid()->Cells(1, 2), "0.8");
+  EXPECT_EQ(Grid()->Cells(1, 2), "0.80");
   EXPECT_TRUE(Bands->isVisible());
   EXPECT_EQ(ReadFile("Config/bands.lmb"), file);
   EXPECT_TRUE(TakeMessages().isEmpty());

@@ -250,7 +250,7 @@ TEST_F(SettingsDialogTest, ANewKerfTakesAwayTheResultLaidOutWithTheOldOne) {
   Type(d.testera, Decimal("0.5"));
   EXPECT_EQ(TakeMessages(), QStringList({Text(517)}));
   EXPECT_EQ(m.BladeWith, 40);
-  EXPECT_EQ(d.testera->text(), Decimal("0.4"));  // as it was entered
+  EXPECT_EQ(d.testera->text(), Decimal("0.40"));  // as it was entered, in its length's text
   EXPECT_EQ(m.PlacedPartCount, 1);
   m.ShowPage(m.TabManualCalc, false);
 }
