@@ -13,6 +13,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
@@ -201,7 +203,18 @@ QString TMainForm::HelpFilePath() const {
 }
 
 void TMainForm::Ref1Click() {
-  if (!Shell::OpenDocument(HelpFilePath()))
+  const QString page = HelpFilePath();
+  // The page is there but nothing can show it: say where it is, so the user
+  // can open it by hand. The launcher's verdict may come later.
+  const auto noProgram = [page] {
+    if (MainForm)
+      Dialogs::ShowMessage(MainForm->LanguageTexts[585].arg(QDir::toNativeSeparators(page)));
+  };
+  if (Shell::OpenDocument(page, noProgram))
+    return;
+  if (QFileInfo::exists(page))
+    noProgram();
+  else
     Dialogs::ShowMessage(LanguageTexts[205]);
 }
 
