@@ -178,7 +178,13 @@ void TMainForm::toDXFClick() { Dialogs::ShowModal(ExportDXF); }
 void TMainForm::fromExcelClick() { Dialogs::ShowModal(ImportExcel); }
 void TMainForm::SpeedButton1Click() { fromExcelClick(); }
 void TMainForm::Detalji1Click() { Dialogs::ShowModal(PrProp); }
-void TMainForm::PrinterSetup1Click() { Dialogs::PrinterSetup(); }
+void TMainForm::PrinterSetup1Click() {
+  // The menu item's text without its ellipsis is the title.
+  QString title = LanguageTexts[90];
+  while (title.endsWith(QLatin1Char('.')))
+    title.chop(1);
+  Dialogs::PrinterSetup(title, LanguageTexts[65]);
+}
 void TMainForm::Printlabels1Click() { Dialogs::ShowModal(frmLabelPrint); }
 void TMainForm::Labelsetup1Click() { Dialogs::ShowModal(cstLabel); }
 void TMainForm::Settings1Click() { Dialogs::ShowModal(FSettings); }
