@@ -8,6 +8,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
   xvfb xauth xdotool x11-utils imagemagick poppler-utils desktop-file-utils python3-ezdxf
+  shared-mime-info libglib2.0-bin xdg-utils
   libreoffice-dev libreoffice-calc python3-uno
   cups libcups2-dev printer-driver-cups-pdf
   locales

@@ -197,6 +197,10 @@ void ApplyMainFormTexts(TMainForm& f) {
   // The part entry row sizes its fields by their captions.
   f.LayoutPartList();
 
+  // A job without a name of its own is named in the new language too.
+  if (f.ProjectHasDefaultName)
+    f.ShowDefaultProjectName();
+
   // Font faces, not words: an empty name leaves the font as it was.
   if (!t[113].isEmpty())
     f.PrinterFontName = t[113];

@@ -13,6 +13,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
@@ -176,7 +178,13 @@ void TMainForm::toDXFClick() { Dialogs::ShowModal(ExportDXF); }
 void TMainForm::fromExcelClick() { Dialogs::ShowModal(ImportExcel); }
 void TMainForm::SpeedButton1Click() { fromExcelClick(); }
 void TMainForm::Detalji1Click() { Dialogs::ShowModal(PrProp); }
-void TMainForm::PrinterSetup1Click() { Dialogs::PrinterSetup(); }
+void TMainForm::PrinterSetup1Click() {
+  // The menu item's text without its ellipsis is the title.
+  QString title = LanguageTexts[90];
+  while (title.endsWith(QLatin1Char('.')))
+    title.chop(1);
+  Dialogs::PrinterSetup(title, LanguageTexts[65]);
+}
 void TMainForm::Printlabels1Click() { Dialogs::ShowModal(frmLabelPrint); }
 void TMainForm::Labelsetup1Click() { Dialogs::ShowModal(cstLabel); }
 void TMainForm::Settings1Click() { Dialogs::ShowModal(FSettings); }
@@ -201,7 +209,18 @@ QString TMainForm::HelpFilePath() const {
 }
 
 void TMainForm::Ref1Click() {
-  if (!Shell::OpenDocument(HelpFilePath()))
+  const QString page = HelpFilePath();
+  // The page is there but nothing can show it: say where it is, so the user
+  // can open it by hand. The launcher's verdict may come later.
+  const auto noProgram = [page] {
+    if (MainForm)
+      Dialogs::ShowMessage(MainForm->LanguageTexts[585].arg(QDir::toNativeSeparators(page)));
+  };
+  if (Shell::OpenDocument(page, noProgram))
+    return;
+  if (QFileInfo::exists(page))
+    noProgram();
+  else
     Dialogs::ShowMessage(LanguageTexts[205]);
 }
 

@@ -99,7 +99,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
   PartRowCount = 0;
   PartListTotal = 0;
   SheetListTotal = 0;
-  setWindowTitle(QStringLiteral("Lumora") + " - " + LanguageTexts[248]);
+  ShowDefaultProjectName();
   PlacedPartCount = 0;
   OffcutCount = 0;
   UsedSheetCount = 0;

@@ -679,6 +679,11 @@ class TMainForm : public QMainWindow {
   // extension and first byte); nothing changes here.
   struct ProjectRead ReadProjectAt(const QString& path, bool append);
   void SetProjectCaption(const QString& name);
+  // The caption of a job that has no name yet: the default name in the
+  // language in force, which a change of language renames. A name the user
+  // gave or a file's name is never renamed.
+  void ShowDefaultProjectName();
+  bool ProjectHasDefaultName = false;
   QString ProjectStartDir() const;
   // Change tracking: a digest of what a save would store (lists, result,
   // details, statistics), taken when the job was last opened, saved or

@@ -87,6 +87,12 @@ int TruncatePixel(float pixels) {
   return int(pixels);
 }
 
+int HeldWithin(int start, int extent, int low, int high) {
+  if (int64_t(start) + extent > high)
+    start = int(std::max<int64_t>(int64_t(high) - extent, INT_MIN));
+  return std::max(start, low);
+}
+
 TRect ItemPixelRect(int32_t x, int32_t y, int32_t x1, int32_t y1, float scale) {
   return {SheetToPixel(x, scale), SheetToPixel(y, scale), SheetToPixel(x1, scale), SheetToPixel(y1, scale)};
 }

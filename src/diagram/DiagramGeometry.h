@@ -23,6 +23,11 @@ int SheetToPixel(int64_t value, float scale, int divisor = 1);
 // held to the 16-bit range.
 int TruncatePixel(float pixels);
 
+// Where a text of `extent` pixels starts when it is held within the pixels
+// low to high (high exclusive): moved back from the far side first, then
+// from the near side, which wins when the text is larger than the room.
+int HeldWithin(int start, int extent, int low, int high);
+
 // The pixel rectangle of an item of the sheet.
 TRect ItemPixelRect(int32_t x, int32_t y, int32_t x1, int32_t y1, float scale);
 

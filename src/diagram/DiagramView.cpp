@@ -88,6 +88,16 @@ void TMainForm::Image5Paint() {
     return;
   }
 
+  // Texts stay inside the sheet's frame: the label of an item along the
+  // sheet's lower or right edge that would run over it is moved back in, so
+  // neither the text nor the border it would cover is cut off.
+  const int sheetRight = SheetToPixel(sheet->Length, scale) - 1,
+            sheetBottom = SheetToPixel(sheet->Width, scale) - 1;
+  const auto textOut = [&](int x, int y, const QString& text) {
+    canvas.TextOut(HeldWithin(x, canvas.TextWidth(text), 1, sheetRight),
+                   HeldWithin(y, canvas.TextHeight(text), 1, sheetBottom), text);
+  };
+
   try {
     const int32_t count = std::clamp(PlacedPartCount, 0, MaxPlacedParts);
     for (int32_t i = 0; i < count; ++i) {
@@ -103,10 +113,10 @@ void TMainForm::Image5Paint() {
       const PartLabelTexts texts =
           MakePartLabelTexts([&](int col) { return PartCellExact(PartList, col, part.PartId, DimStyle); },
                              part.Rotated != 0, DimStyle, false);
-      canvas.TextOut(r.Left + (r.Width() - canvas.TextWidth(texts.Top)) / 2, r.Top + 1, texts.Top);
-      canvas.TextOut(r.Left + 1, r.Top + r.Height() / 2, texts.Side);
-      canvas.TextOut(SheetToPixel(int64_t(part.X) + part.X1, scale, 2),
-                     SheetToPixel(int64_t(part.Y) + part.Y1, scale, 2), texts.Initials);
+      textOut(r.Left + (r.Width() - canvas.TextWidth(texts.Top)) / 2, r.Top + 1, texts.Top);
+      textOut(r.Left + 1, r.Top + r.Height() / 2, texts.Side);
+      textOut(SheetToPixel(int64_t(part.X) + part.X1, scale, 2),
+              SheetToPixel(int64_t(part.Y) + part.Y1, scale, 2), texts.Initials);
       canvas.Brush.Color = Colors::Black;
       canvas.FrameRect(r);
       canvas.Brush.Color = Colors::White;
@@ -153,10 +163,10 @@ void TMainForm::Image5Paint() {
         const QString length =
             lmoxunittostr(OffcutShownLength(offcut, sheet->Length, BladeWith), DimStyle, 2);
         const QString width = lmoxunittostr(OffcutShownWidth(offcut, sheet->Width, BladeWith), DimStyle, 2);
-        canvas.TextOut(TruncatePixel(float(int64_t(offcut.X) + offcut.X1) / (2 * scale) - 10),
-                       TruncatePixel(float(offcut.Y) / scale + 4), length);
-        canvas.TextOut(TruncatePixel(float(offcut.X) / scale + 4),
-                       TruncatePixel(float(int64_t(offcut.Y) + offcut.Y1) / (2 * scale)), width);
+        textOut(TruncatePixel(float(int64_t(offcut.X) + offcut.X1) / (2 * scale) - 10),
+                TruncatePixel(float(offcut.Y) / scale + 4), length);
+        textOut(TruncatePixel(float(offcut.X) / scale + 4),
+                TruncatePixel(float(int64_t(offcut.Y) + offcut.Y1) / (2 * scale)), width);
       }
     } catch (...) {
       // This offcut goes without its sizes.

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
@@ -293,7 +294,7 @@ bool ChooseFont(QFont& font) {
   return ok;
 }
 
-bool PrinterSetup() {
+bool PrinterSetup(const QString& title, const QString& acceptText) {
   Request req;
   req.kind = Kind::PrinterSetup;
   req.text = QStringLiteral("PrinterSetupDialog");
@@ -303,6 +304,12 @@ bool PrinterSetup() {
   QPrintDialog dlg(Printer()->Device(), QApplication::activeWindow());
   dlg.setObjectName(QStringLiteral("PrinterSetupDialog"));
   dlg.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+  // Qt's dialog is a print dialog; here accepting it prints nothing, so it
+  // must not say "Print".
+  dlg.setWindowTitle(title.isEmpty() ? QStringLiteral("Printer setup") : title);
+  if (auto* buttons = dlg.findChild<QDialogButtonBox*>())
+    if (QPushButton* accept = buttons->button(QDialogButtonBox::Ok))
+      accept->setText(acceptText.isEmpty() ? QStringLiteral("OK") : acceptText);
   if (r.interact)
     return r.interact(&dlg) == mrOk;
   if (r.result != mrNone)

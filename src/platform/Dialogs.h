@@ -105,8 +105,9 @@ bool ChooseFont(QFont& font);
 // The printer set-up dialog over the program's printer: a system printer or
 // a PDF file, and the printer's properties. A responder sees
 // Kind::PrinterSetup; its `interact` gets the dialog (accepting it applies
-// the choice to the printer) and gives the result.
-bool PrinterSetup();
+// the choice to the printer) and gives the result. It only chooses: its title
+// and accept button are the set-up's own (empty: "Printer setup", "OK").
+bool PrinterSetup(const QString& title = {}, const QString& acceptText = {});
 // A print dialog over the program's printer (perhaps with a panel inside it);
 // returns mrOk or mrCancel. A responder sees Kind::Print with the dialog's
 // object name; its `interact` may make the dialog's choices and gives the

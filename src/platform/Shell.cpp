@@ -3,11 +3,16 @@
 #include "platform/IniFile.h"
 #include "platform/SafeFile.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
+
+#include <memory>
 
 namespace Shell {
 namespace {
@@ -16,14 +21,40 @@ bool (*openHook)(const QString&) = nullptr;
 
 void SetOpenHook(bool (*hook)(const QString&)) { openHook = hook; }
 
-bool OpenDocument(const QString& pathOrUrl) {
+bool OpenDocument(const QString& pathOrUrl, std::function<void()> noProgram) {
   if (openHook)
     return openHook(pathOrUrl);
   QUrl url = QUrl::fromUserInput(pathOrUrl, QDir::currentPath(), QUrl::AssumeLocalFile);
   // A local file that isn't there is a failure, whatever the desktop says.
   if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
     return false;
-  return QDesktopServices::openUrl(url);
+  // Started detached, the desktop's launcher counts as success even when it
+  // finds no program for the file: run as our child, its exit status tells.
+  // It is not waited for, since in some desktops it lasts as long as the
+  // program it started.
+  const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (launcher.isEmpty())
+    return QDesktopServices::openUrl(url);
+  auto* process = new QProcess(QCoreApplication::instance());
+  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  process->setStandardInputFile(QProcess::nullDevice());
+  const auto failed = std::make_shared<std::function<void()>>(std::move(noProgram));
+  QObject::connect(process, &QProcess::finished, process,
+                   [process, failed](int code, QProcess::ExitStatus status) {
+                     if ((status != QProcess::NormalExit || code != 0) && *failed)
+                       (*failed)();
+                     process->deleteLater();
+                   });
+  QObject::connect(process, &QProcess::errorOccurred, process,
+                   [process, failed](QProcess::ProcessError error) {
+                     if (error != QProcess::FailedToStart)
+                       return;  // the end of a started launcher is told by finished
+                     if (*failed)
+                       (*failed)();
+                     process->deleteLater();
+                   });
+  process->start(launcher, {url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+  return true;
 }
 
 bool CopyFile(const QString& from, const QString& to, bool failIfExists) {

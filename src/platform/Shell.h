@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace Shell {
 // Folder of the program file, without a trailing separator. It holds what
 // ships (a rebuild or a reinstall replaces it), never what the user makes.
@@ -20,9 +22,11 @@ QString DocumentsDir();
 void SetDocumentsDir(const QString& dir);  // tests
 // The default folder of the user's projects: "Lumora" in the documents folder.
 QString ProjectsDir();
-// Opens a file or URL with its default application; false when nothing
-// could open it.
-bool OpenDocument(const QString& pathOrUrl);
+// Opens a file or URL with its default application; false when the file is
+// not there or no launcher could be started. The desktop's launcher says
+// only later whether a program took the file: when it reports that none
+// did, noProgram is called from the event loop.
+bool OpenDocument(const QString& pathOrUrl, std::function<void()> noProgram = {});
 // Copies a file, replacing the target; false on failure.
 bool CopyFile(const QString& from, const QString& to, bool failIfExists);
 // Drive letters of the program's Windows-style paths. "c" is the user's

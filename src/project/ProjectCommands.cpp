@@ -112,6 +112,12 @@ void Guarded(F&& command) {
 
 void TMainForm::SetProjectCaption(const QString& name) {
   setWindowTitle(QStringLiteral("Lumora - ") + name);
+  ProjectHasDefaultName = false;
+}
+
+void TMainForm::ShowDefaultProjectName() {
+  SetProjectCaption(LanguageTexts[248]);
+  ProjectHasDefaultName = true;
 }
 
 QString TMainForm::ProjectStartDir() const {
@@ -436,7 +442,7 @@ void TMainForm::Pocninovo1Click() {
   ClearSheetList();
   ClearPartList();
   WithdrawResult();
-  SetProjectCaption(LanguageTexts[248]);
+  ShowDefaultProjectName();
   ProjectPath.clear();
   ShowInputPage();
   MarkJobSaved();

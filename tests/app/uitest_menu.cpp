@@ -8,7 +8,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
+
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 QStringList opened;
@@ -154,6 +160,60 @@ TEST_F(MenuTest, HelpThatCannotBeOpenedGivesText205) {
   const QStringList shown = Trigger("Ref1");
   ASSERT_EQ(shown.size(), 1);
   EXPECT_EQ(Dialogs::History().front().text, MainForm->LanguageTexts[205]);
+}
+
+// A desktop where nothing opens a web page: no browser and no file type
+// associations, so the desktop's launcher runs and finds no program.
+class NoBrowserDesktop {
+ public:
+  NoBrowserDesktop() {
+    const QString home = dir.path();
+    Set("HOME", home);
+    for (const char* name : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"})
+      Set(name, home);
+    Set("BROWSER", "lumora-no-such-browser");
+    Set("MAILCAPS", home + "/no-mailcap");
+    for (const char* name :
+         {"XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+          "GNOME_DESKTOP_SESSION_ID", "DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"})
+      Set(name, {});
+  }
+  ~NoBrowserDesktop() {
+    for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+      it->second ? qputenv(it->first, *it->second) : qunsetenv(it->first);
+  }
+  NoBrowserDesktop(const NoBrowserDesktop&) = delete;
+  NoBrowserDesktop& operator=(const NoBrowserDesktop&) = delete;
+
+ private:
+  void Set(const char* name, const QString& value) {
+    saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+    value.isNull() ? qunsetenv(name) : qputenv(name, value.toLocal8Bit());
+  }
+  QTemporaryDir dir;
+  std::vector<std::pair<const char*, std::optional<QByteArray>>> saved;
+};
+
+// Help with no program to show the page says where the page is, in the
+// language in force; the launcher's answer comes after the command.
+TEST_F(MenuTest, HelpWithNoProgramToShowItSaysWhereThePageIs) {
+  Shell::SetOpenHook(nullptr);
+  const NoBrowserDesktop desktop;
+  for (const auto& [language, file] :
+       {std::pair{"English", "lmox_help_eng.html"}, {"Espanol", "lmox_help_esp.html"}}) {
+    SCOPED_TRACE(language);
+    MainForm->LoadLanguageFile(language);
+    MainForm->Language = language;
+    Trigger("Ref1");
+    EXPECT_TRUE(QTest::qWaitFor([] { return !Dialogs::History().empty(); }, 30000));
+    ASSERT_EQ(Dialogs::History().size(), 1u);
+    const Dialogs::Request& shown = Dialogs::History().front();
+    const QString page = ProgramDir() + "/Help/" + file;
+    EXPECT_EQ(shown.kind, Dialogs::Kind::Plain);
+    EXPECT_EQ(shown.text, MainForm->LanguageTexts[585].arg(page));
+    EXPECT_TRUE(shown.text.endsWith(page)) << shown.text.toStdString();
+  }
+  EXPECT_NE(MainForm->LanguageTexts[585], MainForm->LanguageTexts[205]);
 }
 
 // A tool button runs its menu item and shows the item's image.

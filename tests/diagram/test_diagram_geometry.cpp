@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 TEST(DiagramScale, TheSheetFitsTheBoxByItsGoverningSide) {
   EXPECT_FLOAT_EQ(DiagramScale(25000, 10000, 1000, 500), 25.0f);  // length governs
   EXPECT_FLOAT_EQ(DiagramScale(10000, 10000, 1000, 500), 20.0f);  // width governs
@@ -22,6 +24,23 @@ TEST(DiagramScale, PixelsAreTruncatedAndHeldToASaneRange) {
   // A damaged record far outside its sheet gives no overflowing pixel.
   EXPECT_EQ(SheetToPixel(INT32_MAX, 0.001f), 32767);
   EXPECT_EQ(SheetToPixel(INT32_MIN, 0.001f), -32767);
+}
+
+// A label is moved back inside the sheet's frame only when it would run over
+// it; when it is larger than the room it starts at the near side.
+TEST(DiagramScale, ATextIsHeldWithinTheRoomItHas) {
+  struct Case {
+    int start, extent, low, high, held;
+  } cases[] = {
+      {10, 13, 1, 100, 10},  // inside: unchanged
+      {87, 13, 1, 100, 87},  // ends on the last pixel of the room
+      {95, 13, 1, 100, 87},  // over the far side: moved back
+      {-5, 13, 1, 100, 1},   // over the near side
+      {40, 13, 1, 10, 1},    // larger than the room: the near side
+      {INT_MAX - 2, 13, 1, INT_MAX, INT_MAX - 13},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(HeldWithin(c.start, c.extent, c.low, c.high), c.held) << c.start << " " << c.extent;
 }
 
 TEST(DiagramScale, LayoutSheetValidatesPositionAndSheetNumber) {

@@ -24,6 +24,7 @@
 #include <QAbstractSpinBox>
 #include <QLabel>
 #include <QDateTime>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -817,6 +818,7 @@ TEST_F(PrintTest, PrinterSetupChoosesThePdfFileTheNextPrintUses) {
   CalculateJob();
   const QString setupPdf = ProgramDir() + "/from setup.pdf";
   QStringList offered;
+  QString setupAccept, setupTitle;
   answer = [&](const Dialogs::Request& r) {
     Dialogs::Response response;
     if (r.kind == Dialogs::Kind::PrinterSetup) {
@@ -830,8 +832,14 @@ TEST_F(PrintTest, PrinterSetupChoosesThePdfFileTheNextPrintUses) {
           offered << printers->itemText(i);
         printers->setCurrentIndex(printers->findText("Print to File (PDF)"));
         file->setText(setupPdf);
-        dialog->accept();
-        return int(Dialogs::mrOk);
+        // It reads as a set-up: its title and accept button do not say Print.
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        QPushButton* accept = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+        setupAccept = accept ? accept->text() : QString();
+        setupTitle = dialog->windowTitle();
+        if (accept)
+          accept->click();
+        return dialog->result() == QDialog::Accepted ? int(Dialogs::mrOk) : int(Dialogs::mrCancel);
       };
     } else if (r.kind == Dialogs::Kind::Print) {
       response.interact = [](QDialog* dialog) {
@@ -846,7 +854,14 @@ TEST_F(PrintTest, PrinterSetupChoosesThePdfFileTheNextPrintUses) {
     }
     return response;
   };
-  MainForm->PrinterSetup1Click();
+  for (const char* language : {"Espanol", "English"}) {
+    MainForm->LoadLanguageFile(language);
+    MainForm->PrinterSetup1Click();
+    EXPECT_EQ(setupAccept, MainForm->LanguageTexts[65]) << language;
+    EXPECT_EQ(setupTitle + "...", MainForm->LanguageTexts[90]) << language;
+  }
+  // Choosing only stores the choice: nothing is printed.
+  EXPECT_FALSE(QFileInfo::exists(setupPdf));
   EXPECT_TRUE(offered.contains("Print to File (PDF)")) << offered.join(", ").toStdString();
   for (const QString& name : QPrinterInfo::availablePrinterNames())
     EXPECT_TRUE(offered.contains(name)) << name.toStdString();

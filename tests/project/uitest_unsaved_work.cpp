@@ -4,8 +4,10 @@
 #include "ProjectFixture.h"
 
 #include "platform/SafeFile.h"
+#include "settings/dlgSettings.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QToolButton>
 #include <cerrno>
@@ -195,6 +197,47 @@ TEST_F(UnsavedWorkTest, AFailedSaveChangesNothingButItsMessage) {
   EXPECT_EQ(f->ProjectPath, target);
   EXPECT_EQ(Recent().front(), target);
   EXPECT_FALSE(f->JobModified());
+}
+
+// After a change of language the question speaks one language: a job with
+// the default name takes the new language's name, while a file's name stays,
+// even one that reads like the default.
+TEST_F(UnsavedWorkTest, ALanguageChangeRenamesOnlyTheDefaultName) {
+  // Chosen in the settings dialog, as the user does.
+  const auto choose = [](const char* language) {
+    FSettings->FormActivate();
+    const int index = FSettings->LanguageSelect->findText(language);
+    ASSERT_GE(index, 0) << language;
+    FSettings->LanguageSelect->setCurrentIndex(index);
+  };
+  // The question New asks about the changed job, cancelled.
+  const auto question = [&] {
+    yes = Dialogs::mrCancel;
+    f->Pocninovo1->trigger();
+    const QStringList shown = ShownMessages();
+    return shown.size() == 1 ? shown.front() : shown.join(" | ");
+  };
+
+  AddPart("A", "300", "200", "1");
+  choose("Espanol");
+  EXPECT_EQ(question(), QString::fromUtf8("¿Guardar los cambios en Nuevo proyecto?"));
+  EXPECT_EQ(f->windowTitle(), "Lumora - Nuevo proyecto");
+  choose("English");
+  EXPECT_EQ(question(), "Save the changes to New project?");
+
+  // A file named as the English default keeps its name in Spanish.
+  SaveAs(Project("New project.lmj"));
+  Open(Project("New project.lmj"));
+  ASSERT_EQ(f->windowTitle(), "Lumora - New project");
+  AddPart("B", "300", "200", "1");
+  choose("Espanol");
+  EXPECT_EQ(question(), QString::fromUtf8("¿Guardar los cambios en New project?"));
+
+  // New names the job in the language in force, and a later change follows.
+  NewJob();
+  EXPECT_EQ(f->windowTitle(), "Lumora - Nuevo proyecto");
+  choose("English");
+  EXPECT_EQ(f->windowTitle(), "Lumora - New project");
 }
 
 TEST_F(UnsavedWorkTest, NoCommandReadsACellThatIsStillBeingEdited) {
