@@ -148,6 +148,9 @@ void BandFileToDisplayUnit(TMainForm& form, bool settingsWritten) {
 
 // What the first start of a user did with the program folder's files.
 std::optional<UserFolders> userFoldersNews;
+// The first start made the settings file from the older settings store; a
+// retry of the load finds the file there and must still know.
+bool olderSettingsImported = false;
 
 void TellUserFolders(const UserFolders& folders) {
   const auto native = [](const QString& path) { return QDir::toNativeSeparators(path); };
@@ -200,11 +203,16 @@ void TMainForm::LoadSettings() {
   // Throws when there is no configuration folder and nothing to make one
   // from. What a first start did is told once the language is known; a
   // retry of the load finds the folder made and keeps the first run's news.
-  const UserFolders folders = SetUpUserFolders(programDir, Shell::UserConfigDir(), projectsDir);
+  // The older version's settings store lies in the user folder the first
+  // start makes: it is read while that folder is made.
+  const UserFolders folders =
+      SetUpUserFolders(programDir, Shell::UserConfigDir(), projectsDir, TRegistry::DefaultStoreFile());
   ConfigDir = folders.ConfigDir;
   if (!folders.SettingsTakenFrom.isEmpty() || !folders.ProjectsTakenFrom.isEmpty() ||
       !folders.FailedFile.isEmpty())
     userFoldersNews = folders;
+  if (folders.OlderSettingsImported)
+    olderSettingsImported = true;
 
   // A second run (the constructor's retry) replaces the object of the first.
   delete SettingsIni;
@@ -214,7 +222,7 @@ void TMainForm::LoadSettings() {
   // A settings file made now (a first start, or the older settings
   // imported; or none that can be made) names a display unit the band file
   // was not written in.
-  const bool created = !QFileInfo(SettingsIni->FileName()).isFile();
+  const bool created = !QFileInfo(SettingsIni->FileName()).isFile() || olderSettingsImported;
   SettingsValues values = ValuesOfForm(*this);
   // The keys that act on the window do so as soon as they are read, the
   // language first of all so that every later step speaks it.
@@ -249,6 +257,7 @@ void TMainForm::LoadSettings() {
     DimStyle = 0;
   if (created)
     BandFileToDisplayUnit(*this, result.WriteError.isEmpty());
+  olderSettingsImported = false;
   DimStyleStored = DimStyle;
 
   if (userFoldersNews) {
