@@ -17,10 +17,15 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
 
+#include <cstring>
+#include <memory>
 #include <optional>
 
 TIniFile* SettingsIni = nullptr;
@@ -175,6 +180,69 @@ void TellUserFolders(const UserFolders& folders) {
   Dialogs::ShowMessage(lines.join(QLatin1Char('\n')));
 }
 
+// A settings file this large (grown by hand, or damaged) takes seconds to
+// read before the window can show: the user is told meanwhile.
+constexpr qint64 LargeSettingsFileBytes = 4 * 1000 * 1000;
+
+// The Language value of the file's first [General] section as the load
+// reads it, found without taking in the whole file; empty when it has none.
+QString PeekLanguage(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
+    return {};
+  const uchar* bytes = file.map(0, file.size());
+  if (!bytes)
+    return {};
+  const char* at = reinterpret_cast<const char*>(bytes);
+  const char* const end = at + file.size();
+  bool inGeneral = false;
+  while (at < end) {
+    const char* next = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+    if (!next)
+      next = end;
+    const QByteArray line = QByteArray::fromRawData(at, next - at).trimmed();
+    at = next + 1;
+    if (line.startsWith('[') && line.contains(']')) {
+      if (inGeneral)
+        break;  // only the first section of that name counts
+      inGeneral = line.mid(1, line.indexOf(']') - 1).trimmed().toLower() == "general";
+      continue;
+    }
+    const qsizetype eq = line.indexOf('=');
+    if (inGeneral && eq > 0 && line.left(eq).trimmed().toLower() == "language")
+      return QString::fromUtf8(line.mid(eq + 1).trimmed());
+  }
+  return {};
+}
+
+// A word in the user's language of what the program does while it reads a
+// large settings file, shown before the read; gone when it is dropped.
+std::unique_ptr<QLabel> ShowReadingWord(TMainForm& form, const QString& path) {
+  const qint64 size = QFileInfo(path).size();
+  if (size < LargeSettingsFileBytes || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    return {};
+  const QString language = PeekLanguage(path);
+  try {
+    form.LoadLanguageFile(language.isEmpty() ? QStringLiteral("English") : language);
+  } catch (const std::exception&) {
+    // The load says what is wrong with the language; the word is English.
+  }
+  auto word =
+      std::make_unique<QLabel>(LanguageText(565, QStringLiteral("Reading the settings file %1 (%2 MB)..."))
+                                   .arg(QDir::toNativeSeparators(path))
+                                   .arg((size + 500000) / 1000000));
+  word->setObjectName(QStringLiteral("SettingsReadingWord"));
+  word->setWindowFlags(Qt::SplashScreen | Qt::WindowStaysOnTopHint);
+  word->setWindowTitle(QStringLiteral("Lumora"));
+  word->setMargin(24);
+  word->setFrameStyle(QFrame::Box | QFrame::Plain);
+  word->show();
+  // Painted now: the read that follows takes the program until it ends.
+  word->repaint();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  return word;
+}
+
 }  // namespace
 
 void TMainForm::ApplyReportFontSize() {
@@ -241,6 +309,7 @@ void TMainForm::LoadSettings() {
   };
   SettingsLoadResult result;
   {
+    const std::unique_ptr<QLabel> reading = ShowReadingWord(*this, SettingsIni->FileName());
     // Another copy of the program closing meanwhile would have its keys
     // written over by the values read before.
     const FileLock lock(SettingsIni->FileName());
