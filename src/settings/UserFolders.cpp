@@ -268,9 +268,9 @@ bool FinishEndedStarts(const QString& user, const QFileInfoList& files, Steps& s
       MoveAllIn(staging, user, steps);
       finished = true;
     }
+    // One that cannot be removed now is tried again at the next start.
     steps.Next();
-    if (!QDir(staging).removeRecursively())
-      throw CopyFailure{staging, user, QStringLiteral("cannot remove the folder")};
+    QDir(staging).removeRecursively();
   }
   return finished;
 }
