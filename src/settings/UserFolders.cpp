@@ -354,6 +354,7 @@ UserFolders SetUpUserFolders(const QString& programDir, const QString& userConfi
     }
     if (IsSetUp(user, files)) {
       result.ConfigDir = user;
+      QDir().mkpath(projectsDir);
       return result;
     }
 
