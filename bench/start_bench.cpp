@@ -3,12 +3,14 @@
 //   start_bench [--mb N] [--repeat N]
 //
 // A settings file grown by hand or damaged (default 100 MB) must not keep the
-// window from appearing. Each case starts this program afresh as a process
-// of its own (the program's start: forms created, the main window shown
-// and laid out) and gives the wall time from the process's start to its end
-// right after the window is shown, and the CPU time that process used, in
-// milliseconds, the median of --repeat runs (default 3); on a busy machine
-// the CPU time is the steadier figure:
+// window from appearing, nor leave the user without a word of what the
+// program does. Each case starts this program afresh as a process of its own
+// (the program's start: forms created, the main window shown and laid out)
+// and gives, in milliseconds of wall time from the process's start, when the
+// first window of the program showed (the main window, or a word of what it
+// does before it) and when the main window showed, as min / median / max of
+// --repeat runs (default 5), and the median CPU time the process used; on a
+// busy machine the CPU time is the steadier figure:
 //   keys + unknown section  every key of the program present, the bulk in a
 //                           section the program does not know;
 //   unknown keys in General the bulk as unknown keys among the program's own;
@@ -26,6 +28,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <sys/resource.h>
 
@@ -33,11 +36,33 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
 
-// The start itself, in the process the bench started.
+// Says "first" once the first window of the program has been painted.
+class FirstWindow : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!said && event->type() == QEvent::Paint) {
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (widget && widget->isWindow() && widget->isVisible()) {
+        said = true;
+        std::printf("first %s %s\n", widget->metaObject()->className(), qPrintable(widget->objectName()));
+        std::fflush(stdout);
+      }
+    }
+    return false;
+  }
+
+ private:
+  bool said = false;
+};
+
+// The start itself, in the process the bench started. Says on its output
+// when its first window showed ("first") and when the main window did
+// ("main"), for the bench to take the time.
 int StartAndShow(const QString& programDir) {
   Shell::SetProgramDir(programDir);
   Shell::SetUserConfigDir(programDir + "/user");
@@ -49,12 +74,16 @@ int StartAndShow(const QString& programDir) {
       response.result = Dialogs::mrCancel;
     return response;
   });
+  FirstWindow first;
+  qApp->installEventFilter(&first);
   Application->SetArguments({QCoreApplication::applicationFilePath()});
   Application->Initialize();
   Application->Title = "Lumora";
   CreateForms();
   MainForm->show();
   QCoreApplication::processEvents();
+  std::printf("main\n");
+  std::fflush(stdout);
   return MainForm->isVisible() ? 0 : 1;
 }
 
@@ -85,7 +114,7 @@ int main(int argc, char** argv) {
     return StartAndShow(QString::fromLocal8Bit(argv[2]));
   }
   qint64 mb = 100;
-  int repeat = 3;
+  int repeat = 5;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--mb") && i + 1 < argc) {
       mb = std::max(1, std::atoi(argv[++i]));
@@ -129,10 +158,12 @@ int main(int argc, char** argv) {
       {"no program keys", "[Notes]\n" + Bulk(bytes, "Note")},
       {"plain", plain},
   };
-  std::printf("start with a settings file of about %lld MB: median of %d\n", mb, repeat);
-  std::printf("%-26s %10s %10s\n", "", "wall ms", "CPU ms");
+  std::printf("start with a settings file of about %lld MB, %d runs; wall ms from the process's start\n", mb,
+              repeat);
+  std::printf("%-26s %22s %22s %8s\n", "", "first window min/med/max", "main window min/med/max", "CPU ms");
   for (const Case& c : cases) {
-    std::vector<double> ms;
+    std::vector<double> firstTimes;
+    std::vector<double> mainTimes;
     std::vector<double> cpu;
     for (int r = 0; r < repeat; ++r) {
       QFile file(settings);
@@ -144,16 +175,38 @@ int main(int argc, char** argv) {
       timer.start();
       QProcess start;
       start.start(QCoreApplication::applicationFilePath(), {"--start", dir.path()});
-      if (!start.waitForFinished(-1) || start.exitCode() != 0) {
+      double firstMs = -1;
+      double mainMs = -1;
+      // Each line is timed as it comes.
+      while (start.state() != QProcess::NotRunning || start.canReadLine()) {
+        if (!start.canReadLine() && !start.waitForReadyRead(100))
+          continue;
+        while (start.canReadLine()) {
+          const QByteArray line = start.readLine().trimmed();
+          if (line.startsWith("first") && firstMs < 0)
+            firstMs = double(timer.elapsed());
+          else if (line == "main")
+            mainMs = double(timer.elapsed());
+        }
+      }
+      start.waitForFinished(-1);
+      if (start.exitCode() != 0 || mainMs < 0) {
         std::fprintf(stderr, "%s: the program did not start\n", c.name);
         return 1;
       }
-      ms.push_back(double(timer.elapsed()));
+      firstTimes.push_back(firstMs < 0 ? mainMs : firstMs);
+      mainTimes.push_back(mainMs);
       cpu.push_back(ChildrenCpuMs() - cpuBefore);
     }
-    std::sort(ms.begin(), ms.end());
+    const auto figures = [](std::vector<double>& v) {
+      std::sort(v.begin(), v.end());
+      char text[64];
+      std::snprintf(text, sizeof text, "%.0f/%.0f/%.0f", v.front(), v[v.size() / 2], v.back());
+      return std::string(text);
+    };
     std::sort(cpu.begin(), cpu.end());
-    std::printf("%-26s %10.0f %10.0f\n", c.name, ms[ms.size() / 2], cpu[cpu.size() / 2]);
+    std::printf("%-26s %22s %22s %8.0f\n", c.name, figures(firstTimes).c_str(), figures(mainTimes).c_str(),
+                cpu[cpu.size() / 2]);
     std::fflush(stdout);
   }
   return 0;

@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
@@ -143,6 +144,14 @@ int RealMessage(const Request& request) {
     box.move(request.pos);
     box.installEventFilter(&held);
   }
+  // A box with no window of the program behind it (a notice while the
+  // program starts) is no transient the window system would hand the
+  // keyboard to: it asks for it once shown, so that Return answers it.
+  if (!box.parentWidget())
+    QTimer::singleShot(0, &box, [&box] {
+      box.raise();
+      box.activateWindow();
+    });
   box.exec();
   QAbstractButton* clicked = box.clickedButton();
   if (clicked == yes && yes) return mrYes;

@@ -17,10 +17,15 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
 
+#include <cstring>
+#include <memory>
 #include <optional>
 
 TIniFile* SettingsIni = nullptr;
@@ -148,6 +153,9 @@ void BandFileToDisplayUnit(TMainForm& form, bool settingsWritten) {
 
 // What the first start of a user did with the program folder's files.
 std::optional<UserFolders> userFoldersNews;
+// The first start made the settings file from the older settings store; a
+// retry of the load finds the file there and must still know.
+bool olderSettingsImported = false;
 
 void TellUserFolders(const UserFolders& folders) {
   const auto native = [](const QString& path) { return QDir::toNativeSeparators(path); };
@@ -170,6 +178,69 @@ void TellUserFolders(const UserFolders& folders) {
                  .arg(native(folders.FailedFile), native(folders.FailedTarget), folders.FailureReason,
                       native(folders.ConfigDir));
   Dialogs::ShowMessage(lines.join(QLatin1Char('\n')));
+}
+
+// A settings file this large (grown by hand, or damaged) takes seconds to
+// read before the window can show: the user is told meanwhile.
+constexpr qint64 LargeSettingsFileBytes = 4 * 1000 * 1000;
+
+// The Language value of the file's first [General] section as the load
+// reads it, found without taking in the whole file; empty when it has none.
+QString PeekLanguage(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
+    return {};
+  const uchar* bytes = file.map(0, file.size());
+  if (!bytes)
+    return {};
+  const char* at = reinterpret_cast<const char*>(bytes);
+  const char* const end = at + file.size();
+  bool inGeneral = false;
+  while (at < end) {
+    const char* next = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+    if (!next)
+      next = end;
+    const QByteArray line = QByteArray::fromRawData(at, next - at).trimmed();
+    at = next + 1;
+    if (line.startsWith('[') && line.contains(']')) {
+      if (inGeneral)
+        break;  // only the first section of that name counts
+      inGeneral = line.mid(1, line.indexOf(']') - 1).trimmed().toLower() == "general";
+      continue;
+    }
+    const qsizetype eq = line.indexOf('=');
+    if (inGeneral && eq > 0 && line.left(eq).trimmed().toLower() == "language")
+      return QString::fromUtf8(line.mid(eq + 1).trimmed());
+  }
+  return {};
+}
+
+// A word in the user's language of what the program does while it reads a
+// large settings file, shown before the read; gone when it is dropped.
+std::unique_ptr<QLabel> ShowReadingWord(TMainForm& form, const QString& path) {
+  const qint64 size = QFileInfo(path).size();
+  if (size < LargeSettingsFileBytes || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    return {};
+  const QString language = PeekLanguage(path);
+  try {
+    form.LoadLanguageFile(language.isEmpty() ? QStringLiteral("English") : language);
+  } catch (const std::exception&) {
+    // The load says what is wrong with the language; the word is English.
+  }
+  auto word =
+      std::make_unique<QLabel>(LanguageText(565, QStringLiteral("Reading the settings file %1 (%2 MB)..."))
+                                   .arg(QDir::toNativeSeparators(path))
+                                   .arg((size + 500000) / 1000000));
+  word->setObjectName(QStringLiteral("SettingsReadingWord"));
+  word->setWindowFlags(Qt::SplashScreen | Qt::WindowStaysOnTopHint);
+  word->setWindowTitle(QStringLiteral("Lumora"));
+  word->setMargin(24);
+  word->setFrameStyle(QFrame::Box | QFrame::Plain);
+  word->show();
+  // Painted now: the read that follows takes the program until it ends.
+  word->repaint();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  return word;
 }
 
 }  // namespace
@@ -200,11 +271,16 @@ void TMainForm::LoadSettings() {
   // Throws when there is no configuration folder and nothing to make one
   // from. What a first start did is told once the language is known; a
   // retry of the load finds the folder made and keeps the first run's news.
-  const UserFolders folders = SetUpUserFolders(programDir, Shell::UserConfigDir(), projectsDir);
+  // The older version's settings store lies in the user folder the first
+  // start makes: it is read while that folder is made.
+  const UserFolders folders =
+      SetUpUserFolders(programDir, Shell::UserConfigDir(), projectsDir, TRegistry::DefaultStoreFile());
   ConfigDir = folders.ConfigDir;
   if (!folders.SettingsTakenFrom.isEmpty() || !folders.ProjectsTakenFrom.isEmpty() ||
       !folders.FailedFile.isEmpty())
     userFoldersNews = folders;
+  if (folders.OlderSettingsImported)
+    olderSettingsImported = true;
 
   // A second run (the constructor's retry) replaces the object of the first.
   delete SettingsIni;
@@ -214,7 +290,7 @@ void TMainForm::LoadSettings() {
   // A settings file made now (a first start, or the older settings
   // imported; or none that can be made) names a display unit the band file
   // was not written in.
-  const bool created = !QFileInfo(SettingsIni->FileName()).isFile();
+  const bool created = !QFileInfo(SettingsIni->FileName()).isFile() || olderSettingsImported;
   SettingsValues values = ValuesOfForm(*this);
   // The keys that act on the window do so as soon as they are read, the
   // language first of all so that every later step speaks it.
@@ -233,6 +309,7 @@ void TMainForm::LoadSettings() {
   };
   SettingsLoadResult result;
   {
+    const std::unique_ptr<QLabel> reading = ShowReadingWord(*this, SettingsIni->FileName());
     // Another copy of the program closing meanwhile would have its keys
     // written over by the values read before.
     const FileLock lock(SettingsIni->FileName());
@@ -249,6 +326,7 @@ void TMainForm::LoadSettings() {
     DimStyle = 0;
   if (created)
     BandFileToDisplayUnit(*this, result.WriteError.isEmpty());
+  olderSettingsImported = false;
   DimStyleStored = DimStyle;
 
   if (userFoldersNews) {

@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
+#include "platform/Registry.h"
 #include "platform/SafeFile.h"
 #include "settings/SettingsCore.h"
 
@@ -17,9 +18,32 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+std::function<void(int)>& StepHook() {
+  static std::function<void(int)> hook;
+  return hook;
+}
+
+// Counts the steps of one setting up for the tests' hook.
+class Steps {
+ public:
+  void Next() {
+    if (StepHook())
+      StepHook()(++count);
+  }
+
+ private:
+  int count = 0;
+};
+
+// The name of the folder a first start gathers the files in, inside the
+// user folder, so that moving them in is a rename.
+const QString StagingPrefix = QStringLiteral(".first-start-");
 
 // Why a first start could not copy the user's files.
 struct CopyFailure {
@@ -122,7 +146,7 @@ QString ProjectTarget(const QString& source, const QString& wanted) {
 }
 
 // Copies the projects with the folders they are in; gives where each went.
-QHash<QString, QString> CopyProjects(const QString& from, const QString& to) {
+QHash<QString, QString> CopyProjects(const QString& from, const QString& to, Steps& steps) {
   QHash<QString, QString> copied;
   if (!QFileInfo(from).isDir())
     return copied;
@@ -137,6 +161,7 @@ QHash<QString, QString> CopyProjects(const QString& from, const QString& to) {
       continue;  // hidden files and folders are no projects
     const QString target = ProjectTarget(source, to + QLatin1Char('/') + relative);
     if (!QFileInfo::exists(target)) {
+      steps.Next();
       MakeFolder(QFileInfo(target).path(), source);
       CopyWhole(source, target);
     }
@@ -184,10 +209,113 @@ bool MoveIn(const QString& from, const QString& to) {
   return false;
 }
 
+// Keeps a second copy of the program, starting at the same moment, out of
+// the user folder until this one has set it up or finished what an ended
+// start left: a lock on the folder itself, so nothing is left behind. One
+// that cannot be had within a few seconds does not stop the start.
+class FolderLock {
+ public:
+  explicit FolderLock(const QString& folder) {
+    fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int attempt = 0; fd >= 0 && attempt < 500; ++attempt) {
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return;
+      if (errno != EWOULDBLOCK && errno != EINTR)
+        break;
+      ::usleep(10000);
+    }
+  }
+  ~FolderLock() {
+    if (fd >= 0)
+      ::close(fd);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd = -1;
+};
+
+// The folders earlier first starts gathered their files in and did not
+// remove: they were ended before they finished.
+QStringList Leftovers(const QString& user) {
+  QStringList found;
+  for (const QString& name : QDir(user).entryList({StagingPrefix + QLatin1Char('*')},
+                                                  QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+    found << user + QLatin1Char('/') + name;
+  return found;
+}
+
+// Moves the gathered files into the user folder; what is there already
+// stays. Temporary files of a write that was cut off are no one's files.
+void MoveAllIn(const QString& staging, const QString& user, Steps& steps) {
+  for (const QFileInfo& file : QDir(staging).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+    const QString target = user + QLatin1Char('/') + file.fileName();
+    steps.Next();
+    if (!MoveIn(file.filePath(), target))
+      throw CopyFailure{file.filePath(), target, SystemReason(errno)};
+  }
+}
+
+// A first start moves its files in only once it has gathered all of them,
+// so one that was ended after it began moving them had them all: the rest
+// are moved in. One that was ended before is done again from the start.
+// True when one was finished here.
+bool FinishEndedStarts(const QString& user, const QFileInfoList& files, Steps& steps) {
+  bool finished = false;
+  for (const QString& staging : Leftovers(user)) {
+    if (IsSetUp(user, files) && !files.isEmpty()) {
+      MoveAllIn(staging, user, steps);
+      finished = true;
+    }
+    // One that cannot be removed now is tried again at the next start.
+    steps.Next();
+    QDir(staging).removeRecursively();
+  }
+  return finished;
+}
+
+// The settings of an older version's store, where it has them, over the
+// shipped ones (the shipped file keeps what the store does not give). A
+// value the store cannot give ends the import, as the load's import does.
+bool ImportOlderSettings(const QString& olderStoreFile, const QString& settings) {
+  if (olderStoreFile.isEmpty())
+    return false;
+  TRegistry registry(olderStoreFile);
+  if (!registry.KeyExists(OlderSettingsKey))
+    return false;
+  TIniFile ini(settings);
+  SettingsValues ignored;
+  try {
+    TIniFile::HeldWrites held(ini);
+    try {
+      ImportRegistrySettings(registry, ini, ignored);
+    } catch (const ERegistryException&) {
+      // What was read before stays; the shipped values stand for the rest.
+    }
+    held.Commit();
+  } catch (const EFileError& e) {
+    throw CopyFailure{olderStoreFile, settings, e.Message};
+  }
+  return true;
+}
+
+// What an older version kept in the program folder and a first start takes
+// over: the settings when they name a projects path (the shipped file does
+// not, as it depends on the machine), and the projects.
+bool SettingsAreUsersOwn(bool usersOwn, const QString& settings) {
+  return usersOwn && QFileInfo(settings).isFile() &&
+         TIniFile(settings).ValueExists(QStringLiteral("General"), QStringLiteral("ProjectPath"));
+}
+
 }  // namespace
 
+void SetFirstStartStepHookForTests(std::function<void(int)> hook) {
+  StepHook() = std::move(hook);
+}
+
 UserFolders SetUpUserFolders(const QString& programDir, const QString& userConfigDir,
-                             const QString& projectsDir) {
+                             const QString& projectsDir, const QString& olderStoreFile) {
   UserFolders result;
   const QString programConfig = QDir::cleanPath(programDir + QStringLiteral("/Config"));
   const QString user =
@@ -204,43 +332,64 @@ UserFolders SetUpUserFolders(const QString& programDir, const QString& userConfi
   if (user.isEmpty())
     return result;
   const QFileInfoList files = UserConfigFiles(programConfig);
-  if (IsSetUp(user, files)) {
+  // The usual start: nothing to do, and no lock to wait for.
+  if (IsSetUp(user, files) && Leftovers(user).isEmpty()) {
     result.ConfigDir = user;
     return result;
   }
 
   const bool usersOwn = KeepsSettings(programConfig);
   const QString programProjects = QDir::cleanPath(programDir + QStringLiteral("/Projects"));
+  Steps steps;
   try {
+    steps.Next();
     MakeFolder(user, programConfig);
+    const FolderLock lock(user);
+    if (FinishEndedStarts(user, files, steps)) {
+      // That start was ended before it could tell what it took over.
+      if (SettingsAreUsersOwn(usersOwn, SettingsFilePath(programConfig)))
+        result.SettingsTakenFrom = programConfig;
+      if (usersOwn && !CopyProjects(programProjects, QDir::cleanPath(projectsDir), steps).isEmpty())
+        result.ProjectsTakenFrom = programProjects;
+    }
+    if (IsSetUp(user, files)) {
+      result.ConfigDir = user;
+      QDir().mkpath(projectsDir);
+      return result;
+    }
+
     // The files are gathered beside their place and moved in at the end, so
     // a start that fails half-way leaves the folder as it was.
-    QTemporaryDir staging(user + QStringLiteral("/.first-start-XXXXXX"));
+    steps.Next();
+    QTemporaryDir staging(user + QLatin1Char('/') + StagingPrefix + QStringLiteral("XXXXXX"));
     if (!staging.isValid())
       throw CopyFailure{programConfig, user, staging.errorString()};
-    for (const QFileInfo& file : files)
+    for (const QFileInfo& file : files) {
+      steps.Next();
       CopyWhole(file.filePath(), staging.filePath(file.fileName()));
+    }
     const QString settings = staging.filePath(SettingsFileName);
-    const bool hasSettings = QFileInfo(settings).isFile();
-    // Every start writes all the keys; the shipped file leaves the projects
-    // folder out, as it depends on the machine.
-    if (usersOwn && hasSettings &&
-        TIniFile(settings).ValueExists(QStringLiteral("General"), QStringLiteral("ProjectPath")))
+    if (SettingsAreUsersOwn(usersOwn, settings)) {
       result.SettingsTakenFrom = programConfig;
+    } else {
+      steps.Next();
+      result.OlderSettingsImported = ImportOlderSettings(olderStoreFile, settings);
+    }
     QHash<QString, QString> copied;
     if (usersOwn)
-      copied = CopyProjects(programProjects, QDir::cleanPath(projectsDir));
+      copied = CopyProjects(programProjects, QDir::cleanPath(projectsDir), steps);
     if (!copied.isEmpty())
       result.ProjectsTakenFrom = programProjects;
-    if (hasSettings)
+    if (QFileInfo(settings).isFile()) {
+      steps.Next();
       FollowProjects(settings, programProjects, QDir::cleanPath(projectsDir), copied);
-    for (const QFileInfo& file : files) {
-      const QString target = user + QLatin1Char('/') + file.fileName();
-      // A second copy of the program starting at the same moment may have
-      // put its own there first: that one stays.
-      if (!MoveIn(staging.filePath(file.fileName()), target))
-        throw CopyFailure{file.filePath(), target, SystemReason(errno)};
     }
+    // From the first file moved in, the gathered files are the next start's
+    // to finish with, should this one end before it has.
+    staging.setAutoRemove(false);
+    MoveAllIn(staging.path(), user, steps);
+    steps.Next();
+    QDir(staging.path()).removeRecursively();
     result.ConfigDir = user;
     // Ready for the first save; without it the file dialogs start elsewhere.
     QDir().mkpath(projectsDir);

@@ -196,4 +196,38 @@ TEST_F(UserFoldersTest, WithoutTheProgramsConfigOnlyAnExistingUserFolderServes) 
   EXPECT_EQ(Start().ConfigDir, user);
 }
 
+TEST_F(UserFoldersTest, AFirstStartEndedBeforeItFinishedIsFinishedOrDoneAgain) {
+  UsedByAnOlderVersion();
+  struct Case {
+    const char* name;
+    QStringList movedIn;   // in the user folder already
+    QStringList gathered;  // still in the folder the files were gathered in
+  } cases[] = {
+      {"ended while gathering", {}, {"bands.lmb", ".lmoxlabels.xml.k3x9"}},
+      {"ended while moving in", {"bands.lmb"}, {"lmox_settings.ini", "lmoxlabels.xml", ".x.tmp"}},
+      {"ended once all were in", {"bands.lmb", "lmox_settings.ini", "lmoxlabels.xml"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(user).removeRecursively();
+    const QString staging = user + "/.first-start-Ab12Cd";
+    QDir().mkpath(staging);
+    for (const QString& name : c.movedIn)
+      WriteAll(user + "/" + name, ReadAll(program + "/Config/" + name));
+    for (const QString& name : c.gathered)
+      WriteAll(staging + "/" + name, name.startsWith('.') ? "cut off" : ReadAll(program + "/Config/" + name));
+
+    const UserFolders folders = Start();
+    EXPECT_EQ(folders.ConfigDir, user);
+    EXPECT_EQ(folders.FailedFile, "");
+    // The user's files, whole, and told so; nothing left beside them.
+    EXPECT_EQ(folders.SettingsTakenFrom, program + "/Config");
+    EXPECT_EQ(QDir(user).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"bands.lmb", "lmox_settings.ini", "lmoxlabels.xml"}));
+    EXPECT_EQ(Setting("Report", "CompanyName"), "Tischlerei Ana");
+    EXPECT_EQ(ReadAll(user + "/bands.lmb"), ReadAll(program + "/Config/bands.lmb"));
+    EXPECT_EQ(ReadAll(projects + "/kitchen.lmj"), "<kitchen/>");
+  }
+}
+
 }  // namespace
