@@ -142,7 +142,10 @@ void TMainForm::BitBtn19Click() {
 }
 
 void TMainForm::RichEdit1Change() {
-  const int64_t length = std::max(0, RichEdit1->document()->characterCount() - 1);
+  // The text as it stands: a change notice comes in the middle of Qt's own
+  // edit, which must go on in the document it began in, not in a waiting
+  // text made and shown in its place.
+  const int64_t length = std::max(0, RichEdit1.Raw()->document()->characterCount() - 1);
   if (length >= int64_t(RichEdit1MaxLength) + 40)
     RichEdit1MaxLength += 1000;
 }

@@ -84,12 +84,24 @@ void Keep(const QTextDocument* document, int change) {
 bool Kept(const QTextDocument* document) {
   return KeptCounts().count(document) != 0;
 }
+
+// The box's document, owned by the box. Qt gives each box a first document
+// of the box's internal text control, which Qt deletes at once when
+// another is set: the box takes it over, so that the document a box shows
+// has one owner, the box, until a KeptText takes it.
+QTextDocument* OwnedDocument(QTextEdit* box) {
+  QTextDocument* document = box->document();
+  const QObject* owner = document->parent();
+  if (owner && owner != box && owner->parent() == box)
+    document->setParent(box);
+  return document;
+}
 }  // namespace
 
 KeptText::KeptText(QTextEdit* box) : box(box) {
   if (!box)
     return;
-  document = box->document();
+  document = OwnedDocument(box);
   counted = document;
   Keep(counted, +1);
   // Ours, the box would delete it once replaced: it is ours to keep now.
@@ -129,13 +141,23 @@ void KeptText::PutBack() {
 }
 
 void InstallDocument(QTextEdit* box, QTextDocument* document) {
-  QTextDocument* replaced = box->document();
+  QTextDocument* replaced = OwnedDocument(box);
   if (replaced == document)
     return;
-  const bool ours = replaced->parent() == box;
+  // One owner each: a document that another box or object owns stays
+  // theirs, and this box shows a copy of its own; one being kept stays
+  // with its keeper until the keeper gives it back.
+  if (document->parent() && document->parent() != box)
+    document = document->clone(box);
+  else if (!Kept(document))
+    document->setParent(box);
   box->setDocument(document);
-  if (ours)
-    delete replaced;
+  // The box's own goes once the event under way is over: the change that
+  // led here may be Qt's own edit of it (a paste, an undo, a typed key
+  // whose change notice reached the box), which goes on with it after
+  // this returns. A kept one (without owner) stays with its keeper.
+  if (replaced->parent() == box)
+    replaced->deleteLater();
 }
 
 void DropPendingText(QTextEdit* box) {

@@ -21,8 +21,9 @@ bool HasTextLines(QTextEdit* box);
 void MakePendingText(QTextEdit* box);
 // Forgets the box's maker, if it has one.
 void DropPendingText(QTextEdit* box);
-// Hands the box a new document of its own; the one it had goes when it was
-// ours (the box deletes the document it was made with).
+// Hands the box a new document of its own: the box owns what it shows (a
+// document that another object owns is shown as a copy). The one it had
+// goes, once the event under way is over, unless a KeptText keeps it.
 void InstallDocument(QTextEdit* box, QTextDocument* document);
 
 // A box's text as it stands, made or pending, kept to be put back after a
@@ -42,7 +43,7 @@ class KeptText {
   QPointer<QTextEdit> box;
   QPointer<QTextDocument> document;
   const QTextDocument* counted = nullptr;  // where the kept count is held
-  bool boxOwned = false;  // the box deletes the document it was made with
+  bool boxOwned = false;                   // the box deletes the document it was made with
   bool putBack = false;
   std::function<QTextDocument*()> make;
   bool makeEndsLines = false;

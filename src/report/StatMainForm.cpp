@@ -55,10 +55,14 @@ QTextDocument* MakeReportDocument(QTextEdit* box, const std::vector<ReportRun>& 
   fresh->setUseDesignMetrics(shown->useDesignMetrics());
   fresh->setDefaultStyleSheet(shown->defaultStyleSheet());
   fresh->setDefaultCursorMoveStyle(shown->defaultCursorMoveStyle());
+  // The program's text is not an edit of the user's: undo in the box
+  // starts from it and never takes it away.
+  fresh->setUndoRedoEnabled(false);
   QTextCursor cursor(fresh);
   cursor.beginEditBlock();
   WriteRuns(cursor, runs, font, pixelSize);
   cursor.endEditBlock();
+  fresh->setUndoRedoEnabled(true);
   return fresh;
 }
 
@@ -217,8 +221,8 @@ void TakeReportInput(const TMainForm& form, ReportInput& input) {
       for (int f = 0; f < BandFile::LinesPerBand; ++f)
         band[0].Fields[size_t(f)] = form.BandTable[b][f];
       BandFile::ConvertUnit(band, form.BandTableUnit, form.DimStyle);
-      input.BandTypes.push_back({band[0].Fields[BandCode], band[0].Fields[BandExtraLength],
-                                 band[0].Fields[BandPrice], -1});
+      input.BandTypes.push_back(
+          {band[0].Fields[BandCode], band[0].Fields[BandExtraLength], band[0].Fields[BandPrice], -1});
       continue;
     }
     input.BandTypes.push_back({form.BandTable[b][0], form.BandTable[b][3], form.BandTable[b][4],
