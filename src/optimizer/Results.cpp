@@ -60,8 +60,9 @@ bool TMainForm::RebuildStatistics() {
     RichEdit2.Clear();
     return false;
   }
+  // No result is displayed: a band price that does not read is named when
+  // one is (the figures here do not depend on it).
   report.WriteTextLater(writer.TakeInput());
-  ReportUnreadBandPrices(writer, ConfigDir);
   return true;
 }
 
