@@ -5,10 +5,7 @@
 #include "SettingsFixture.h"
 #include "app/Dimension_tools.h"
 #include "app/lmoxMain.h"
-#include "platform/FormatSettings.h"
-#include "platform/Registry.h"
 #include "platform/StringGrid.h"
-#include "platform/StyleManager.h"
 #include "report/ReportText.h"
 #include "settings/BandFile.h"
 #include "settings/dlgSettings.h"
@@ -19,14 +16,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
-#include <QFontDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTextEdit>
-
-#include <vector>
 
 namespace {
 
