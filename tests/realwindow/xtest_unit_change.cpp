@@ -33,7 +33,8 @@ QString Shown(const WidgetSnapshot& s, const char* name) {
 
 // Options > Settings; the unit with this caption clicked, then the area unit
 // combo turned one step by the mouse wheel (4 up, 5 down), then O.K.
-// `converted` tells when the unit change has gone through.
+// `converted` tells when the unit change has gone through. The job shows
+// statistics, whose area title tells the area unit.
 void ChangeUnits(XvfbSession& x, const QString& unit, int wheel,
                  const std::function<bool(const WidgetSnapshot&)>& converted) {
   ClickMenu(x, "Options1", "Settings1");
@@ -47,9 +48,12 @@ void ChangeUnits(XvfbSession& x, const QString& unit, int wheel,
   ASSERT_TRUE(converted(x.WaitForWidgets(converted))) << "the unit did not change";
   const auto combo = x.WaitForWidget("areastyle_combo");
   ASSERT_TRUE(combo.has_value());
-  const QString area = combo->text;
+  // The area title of the statistics follows the area unit.
+  const QString area = Shown(x.Widgets(), "Label26");
   ASSERT_TRUE(x.ClickAt(combo->rect, wheel));
-  x.WaitForWidgets([&](const WidgetSnapshot& s) { return Shown(s, "areastyle_combo") != area; });
+  const WidgetSnapshot turned =
+      x.WaitForWidgets([&](const WidgetSnapshot& s) { return Shown(s, "Label26") != area; });
+  ASSERT_NE(Shown(turned, "Label26"), area) << "the area unit did not change";
   ClickWhenReady(x, "Button1");
   EXPECT_TRUE(x.WaitForWindowGone(dialog));
 }
