@@ -1,9 +1,12 @@
 // The results display: report, diagrams and the commands a result enables.
 #include "app/lmoxMain.h"
 #include "platform/Dialogs.h"
+#include "platform/LanguageText.h"
 #include "report/StatMainForm.h"
+#include "settings/BandFile.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -28,6 +31,21 @@ bool TMainForm::StatisticsShown() const {
   return false;
 }
 
+namespace {
+// Band prices the bill could not read were priced as 0: the user learns
+// which band types and where to put them right.
+void ReportUnreadBandPrices(const ReportWriter& writer, const QString& configDir) {
+  if (writer.UnreadBandPrices.empty())
+    return;
+  QStringList lines;
+  for (const ReportWriter::UnreadBandPrice& band : writer.UnreadBandPrices)
+    lines << LanguageText(555, QStringLiteral("Edge band type %1 in %2 has a price that is not a number "
+                                              "('%3'); its banding is priced as 0."))
+                 .arg(band.Code, QDir::toNativeSeparators(BandFile::PathIn(configDir)), band.Price);
+  Dialogs::ShowMessage(lines.join('\n'));
+}
+}  // namespace
+
 bool TMainForm::RebuildStatistics() {
   MainFormReport report(*this);
   ReportWriter writer(report);
@@ -35,14 +53,15 @@ bool TMainForm::RebuildStatistics() {
   try {
     writer.Build();
   } catch (const std::exception&) {
-    // A figure that cannot be worked out here (a band price of this copy's
-    // band types that does not read) is not shown as another copy worked
-    // it out; the calculation names the fault when it meets it.
+    // A figure that cannot be worked out here is not shown as another copy
+    // worked it out.
     ClearStatistics();
     RichEdit1.Clear();
     RichEdit2.Clear();
     return false;
   }
+  // No result is displayed: a band price that does not read is named when
+  // one is (the figures here do not depend on it).
   report.WriteTextLater(writer.TakeInput());
   return true;
 }
@@ -80,9 +99,13 @@ bool TMainForm::ShowResults() {
     writer.Build();  // regroups the layouts first
   } catch (...) {
     report.WriteTextLater(writer.TakeInput());  // the text up to the refusal
+    // Figures not worked out are not left standing under the titles of
+    // this display (an opened job's stored figures are in its own unit).
+    ClearStatistics();
     throw;
   }
   report.WriteTextLater(writer.TakeInput());
+  ReportUnreadBandPrices(writer, ConfigDir);
   if (int64_t(PartsToPlace) > int64_t(writer.PlacedCount)) {
     Dialogs::ShowMessage(LanguageTexts[20]);
     return false;

@@ -117,9 +117,10 @@ class ReportWriter {
   ReportWriter& operator=(const ReportWriter&) = delete;
 
   // Regroups the layouts, writes the header, one block per distinct layout,
-  // the bill, the summary and the statistics captions. A band price or part
-  // quantity that does not read as a number throws EConvertError and leaves
-  // the rest unwritten.
+  // the bill, the summary and the statistics captions. A part quantity that
+  // does not read as a number throws EConvertError and leaves the rest
+  // unwritten; a band price that does not read is priced as 0 and listed in
+  // UnreadBandPrices.
   void Build();
   // Off: Build works out the numbers and the statistics captions only and
   // leaves both boxes as they are (the text can be written later from the
@@ -147,6 +148,13 @@ class ReportWriter {
   double YieldSum = 0;
   double LayoutYield = 0;  // percent
   int64_t TotalBandLength = 0;
+  // The band types in use whose price does not read as a number, in table
+  // order, for the caller to name: their banding is priced as 0.
+  struct UnreadBandPrice {
+    QString Code;
+    QString Price;  // as the band file holds it
+  };
+  std::vector<UnreadBandPrice> UnreadBandPrices;
   uint64_t LayoutSheetLength = 0;
   uint64_t LayoutSheetWidth = 0;
   int32_t LengthColumnWidth = 0;

@@ -54,6 +54,7 @@ void ReportWriter::WriteBill() {
   }
 
   TotalBandLength = 0;
+  UnreadBandPrices.clear();
   bool headingWritten = false;
   static const TFormatSettings dotFormat;  // band prices are stored with "."
   const int32_t partRows = int32_t(std::min<size_t>(input.PartRows.size(), MaxPartRows));
@@ -91,9 +92,14 @@ void ReportWriter::WriteBill() {
       headingWritten = true;
     }
     // A price written where the decimal separator is a comma reads too. One
-    // that does not read refuses the job, with the text or without.
-    const double price =
-        StrToFloat(QString(band.Price).replace(QLatin1Char(','), QLatin1Char('.')), dotFormat);
+    // that does not read (a hand edit of the band file) is priced as 0 and
+    // named to the caller: the rest of the bill, the summary and the
+    // statistics are still worth having.
+    double price = 0;
+    if (!TryStrToFloat(QString(band.Price).replace(QLatin1Char(','), QLatin1Char('.')), price, dotFormat)) {
+      price = 0;
+      UnreadBandPrices.push_back({band.Name, band.Price});
+    }
     if (!WithText)
       continue;
     const double amount = SimpleRoundTo(ReportText::UnitValue(total, unit) * price, -2);

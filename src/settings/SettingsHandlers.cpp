@@ -132,17 +132,24 @@ void TFSettings::ErrorBox(int textNumber) {
 
 // --- Units ---------------------------------------------------------------------
 
-bool TFSettings::ResultShown() const {
-  // Asked before every new display of a result: a report not made yet
-  // stays unmade, as the display replaces it.
-  return HasTextLines(MainForm->RichEdit1.Raw());
+void TFSettings::RefreshResults() {
+  TMainForm& m = *MainForm;
+  // A result is laid out (and no manual layout under way, whose sheets are
+  // not displayed yet): it is displayed again. Statistics without one (an
+  // opened job that keeps only its figures, a calculation that placed
+  // nothing) are worked out again without a display, which would only say
+  // that the parts were not placed. Nothing shown, nothing redone.
+  if (m.PlacedPartCount > 0 && !m.ManualPageOpen())
+    Guarded([&] { m.ShowResults(); });
+  else if (m.StatisticsShown())
+    Guarded([&] { m.RebuildStatistics(); });
 }
 
 void TFSettings::RefreshResultsKeepingPreviewTab() {
   TMainForm& m = *MainForm;
   const int pag3Index = m.PageControl1->indexOf(m.pag3);
   const bool pag3Visible = m.PageControl1->isTabVisible(pag3Index);
-  Guarded([&] { m.ShowResults(); });
+  RefreshResults();
   m.PageControl1->setTabVisible(pag3Index, pag3Visible);
 }
 
@@ -167,12 +174,14 @@ struct UnreadableCells {
 };
 
 // Re-expresses the cells of one grid column by column, each from the exact
-// length it keeps; an unreadable cell keeps its text.
+// length it keeps; an unreadable cell keeps its text. A cell that holds
+// nothing (an edge without band, as earlier versions store it) holds no
+// length to convert and stays empty.
 void ConvertCells(TStringGrid* grid, int firstRow, int lastRow, std::initializer_list<int> columns,
                   int oldUnit, int newUnit, int warning, UnreadableCells& unreadable) {
   for (int row = firstRow; row <= lastRow; ++row)
     for (int col : columns)
-      if (!ConvertCellLength(grid, col, row, oldUnit, newUnit))
+      if (!ConvertCellLength(grid, col, row, oldUnit, newUnit) && !grid->Cells(col, row).trimmed().isEmpty())
         unreadable.Add(warning, grid, col, row);
 }
 }  // namespace
@@ -277,11 +286,7 @@ void TFSettings::MeasurementRadioGroupClick() {
     m.Label38->setText(lmoxunittostr(m.ManualSheetLength, newUnit, 2));
     m.Label4->setText(lmoxunittostr(m.ManualSheetWidth, newUnit, 2));
   }
-  const int pag3Index = m.PageControl1->indexOf(m.pag3);
-  const bool pag3Visible = m.PageControl1->isTabVisible(pag3Index);
-  if (ResultShown())
-    Guarded([&] { m.ShowResults(); });
-  m.PageControl1->setTabVisible(pag3Index, pag3Visible);
+  RefreshResultsKeepingPreviewTab();
 }
 
 void TFSettings::ConvertSheetPrice(int oldUnit, int newUnit) {
@@ -546,8 +551,7 @@ void TFSettings::Button2Click() {
   m.DefFont = name;
   m.StatFontSize = size;
   m.ApplyReportFontSize();
-  if (ResultShown())
-    Guarded([&] { m.ShowResults(); });
+  RefreshResults();
   lbl_font->setText(name + " " + QString::number(size) + " pt");
 }
 

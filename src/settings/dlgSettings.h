@@ -217,9 +217,11 @@ class TFSettings : public QDialog {
   void DrawHatchPreview(TCanvas& canvas, int width, int height, int spacing);
   void Warning(int textNumber);
   void ErrorBox(int textNumber);
-  // The main form's results again, keeping pag3's tab as it was.
+  // The main form's results again, in the units and font now in force,
+  // where there are any.
+  void RefreshResults();
+  // The same, keeping pag3's tab as it was.
   void RefreshResultsKeepingPreviewTab();
-  bool ResultShown() const;
   // Runs the main form's work of a handler; what it throws goes to the
   // application's exception display.
   template <class F>

@@ -17,13 +17,15 @@
 #include <stdexcept>
 
 namespace {
-const QString UnreadablePrice = "'0.0005 EUR' is not a valid";
+// What the failing results display raises.
+const QString UnreadablePrice = "The message cannot be shown.";
 
 class FailedCommandTest : public ManualFixture {
  protected:
   // A job whose parts carry edge band 101 (band type 1 of the shipped
-  // file), with the band's price as a hand edit leaves it: the bill that
-  // every results display writes cannot read it.
+  // file). With the band's price as a hand edit leaves it, every results
+  // display names it in a box; BreakBandPrice makes that box fail as a box
+  // that cannot be shown does, so that the display fails.
   void BandedJob() {
     AddSheet("2800", "2070", "1");
     AddPart("600", "300", "2");
@@ -32,7 +34,18 @@ class FailedCommandTest : public ManualFixture {
     f->SetPartBandCells(6, 1, 2);
     f->SetPartBandCells(7, 1, 2);
   }
-  void BreakBandPrice() { f->BandTable[1][4] = "0.0005 EUR"; }
+  void BreakBandPrice() {
+    f->BandTable[1][4] = "0.0005 EUR";
+    answer = [](const Dialogs::Request& r) -> Dialogs::Response {
+      if (r.text.contains("'0.0005 EUR'"))
+        throw Exception(UnreadablePrice);
+      return Dialogs::Response();
+    };
+  }
+  void MendBandPrice(const QString& price) {
+    f->BandTable[1][4] = price;
+    answer = nullptr;
+  }
 
   // Runs a command from the event loop, as a click does, and returns once
   // it has run.
@@ -105,7 +118,7 @@ TEST_F(FailedCommandTest, Automatic) {
   ExpectShownAndJobKept([&] { f->BStartAutoCalculation->click(); }, UnreadablePrice);
   EXPECT_FALSE(TabShown(f->pag3));
   // With a readable price the same command goes through.
-  f->BandTable[1][4] = "0.0005";
+  MendBandPrice("0.0005");
   FromEventLoop([&] { f->BStartAutoCalculation->click(); });
   EXPECT_EQ(f->PlacedPartCount, 6);
   EXPECT_TRUE(TabShown(f->pag3));
@@ -121,7 +134,7 @@ TEST_F(FailedCommandTest, AutomaticAfterAShownResultKeepsThatResult) {
   // command failed, are those a new display of it writes.
   const QString report = f->RichEdit1->toPlainText();
   const QString bill = f->RichEdit2->toPlainText();
-  f->BandTable[1][4] = price;
+  MendBandPrice(price);
   f->ShowResults();
   EXPECT_FALSE(report.trimmed().isEmpty());
   EXPECT_EQ(report, f->RichEdit1->toPlainText());
@@ -161,7 +174,7 @@ TEST_F(FailedCommandTest, ManualAccept) {
   EXPECT_TRUE(PageOpen());
   EXPECT_TRUE(f->BtMnCalcAccept->isEnabled());
   // Once the price reads, the same candidate is accepted.
-  f->BandTable[1][4] = "0.0005";
+  MendBandPrice("0.0005");
   TakeMessages();
   FromEventLoop([&] { f->BtMnCalcAccept->click(); });
   EXPECT_GT(f->PlacedPartCount, 0);

@@ -85,9 +85,10 @@ std::optional<Started> StartWithJob(XvfbSession& x, const char* job, const QStri
 }
 
 // Shows a box with the command, answers it (Return, or a click on OK), and
-// checks that the program then takes input with the job as before.
+// checks that the program then takes input, with the job as before when
+// `before` is given.
 void AnswerBox(XvfbSession& x, const std::function<void()>& command, const QString& expected, bool byClick,
-               const WidgetSnapshot& before) {
+               const WidgetSnapshot* before) {
   const int shown = int(x.ShownMessages().size());
   command();
   const auto text = x.WaitForMessage(expected, shown);
@@ -105,7 +106,8 @@ void AnswerBox(XvfbSession& x, const std::function<void()>& command, const QStri
   EXPECT_TRUE(x.ProgramRunning());
   const WidgetSnapshot after = x.WaitForWidgets([](const WidgetSnapshot& s) { return s.activeModal == "0"; });
   EXPECT_EQ(after.activeModal, "0");
-  EXPECT_EQ(Lists(after), Lists(before));
+  if (before)
+    EXPECT_EQ(Lists(after), Lists(*before));
 }
 
 }  // namespace
@@ -117,8 +119,8 @@ TEST(RealWindowBoxes, UnplaceablePartBoxTakesReturnThenAClick) {
   const auto automatic = [&] { ASSERT_TRUE(x.ClickWidget(started->automatic)); };
   // The second round starts with a click on the main window: it takes
   // input again after the first box.
-  AnswerBox(x, automatic, NotAllPlaced, false, started->before);
-  AnswerBox(x, automatic, NotAllPlaced, true, started->before);
+  AnswerBox(x, automatic, NotAllPlaced, false, &started->before);
+  AnswerBox(x, automatic, NotAllPlaced, true, &started->before);
   EXPECT_EQ(x.Widgets().Find("wndProgress"), nullptr) << "the progress window stayed";
 }
 
@@ -132,30 +134,35 @@ QByteArray BandsWithUnreadablePrice(const XvfbSession& x) {
     bands.replace(at + 1, 6, "0.0005 EUR");
   return bands;
 }
-const QString UnreadablePrice = "'0.0005 EUR' is not a valid";
+const QString UnreadablePrice = "'0.0005 EUR'";
 }  // namespace
 
-TEST(RealWindowFailures, AReportThatCannotBeWrittenFailsAutomaticAndTheProgramGoesOn) {
+// The band price is named in a box at every results display; the box takes
+// Return, then a click, and the calculation goes through.
+TEST(RealWindowBoxes, AnUnreadableBandPriceBoxOfAutomaticTakesReturnThenAClick) {
   XvfbSession x;
   ASSERT_TRUE(x.WriteFile("Config/bands.lmb", BandsWithUnreadablePrice(x)));
   const auto started = StartWithJob(x, "banded.lmj", {"EdgeBanding=1"});
   ASSERT_TRUE(started.has_value()) << x.ProgramOutput().toStdString();
   const auto automatic = [&] { ASSERT_TRUE(x.ClickWidget(started->automatic)); };
-  // The lists, sorted for the calculation, are back in their own order.
-  AnswerBox(x, automatic, UnreadablePrice, false, started->before);
-  AnswerBox(x, automatic, UnreadablePrice, true, started->before);
+  // The lists go into the calculation's order: the same both times.
+  AnswerBox(x, automatic, UnreadablePrice, false, nullptr);
+  const WidgetSnapshot calculated = x.Widgets();
+  EXPECT_TRUE(x.WaitForWidget("ToolButton8").has_value()) << "no result";
+  AnswerBox(x, automatic, UnreadablePrice, true, &calculated);
+  EXPECT_TRUE(x.WaitForWidget("ToolButton8").has_value()) << "no result";
 }
 
 TEST(RealWindowFailures, AFailedRecentOpenKeepsTheJobAndTheProgramEndsNormally) {
   XvfbSession x;
-  ASSERT_TRUE(x.WriteFile("Config/bands.lmb", BandsWithUnreadablePrice(x)));
-  ASSERT_TRUE(x.WriteFile("Projects/result.lmj", TestData("banded_result.lmj")));
+  ASSERT_TRUE(x.WriteFile("Projects/result.lmj", "<?xml version=\"1.0\"?><lmox_root><job><data><tab_sh"));
   const QString recent = x.ProgramDir() + "/Projects/result.lmj";
   const auto started = StartWithJob(x, "unplaceable.lmj", {"EdgeBanding=1", "rp1=" + recent});
   ASSERT_TRUE(started.has_value()) << x.ProgramOutput().toStdString();
   const QString title = x.WindowTitle(x.WaitForWindow("^Lumora"));
   AnswerBox(
-      x, [&] { ClickMenu(x, "File1", "recent0"); }, UnreadablePrice, false, started->before);
+      x, [&] { ClickMenu(x, "File1", "recent0"); }, "The project file cannot be read.", false,
+      &started->before);
   EXPECT_EQ(x.WindowTitle(x.WaitForWindow("^Lumora")), title);
 
   // The unchanged job closes without a question, and the settings are

@@ -228,7 +228,8 @@ TEST(ReportOffcuts, EachLayoutListsItsOwnInTheOrderWritten) {
     QStringList lines;
     for (const QString& line : Starting(run.Report(), "      "))
       lines << line.simplified().section(' ', 1, 3);
-    EXPECT_EQ(lines, QStringList({"200 x 100", "100 x 100", "400 x 400", "50 x 50", "300 x 300", "200 x 200"}));
+    EXPECT_EQ(lines,
+              QStringList({"200 x 100", "100 x 100", "400 x 400", "50 x 50", "300 x 300", "200 x 200"}));
   }
 }
 
@@ -352,20 +353,45 @@ TEST(ReportBill, LoopEndsAtTheTableEnd) {
   EXPECT_EQ(Starting(run.Bill(), "  T190"), QStringList({"  T190: B49 600 * 1 = 600"}));
 }
 
-TEST(ReportBill, UnreadablePriceOrQuantityStopsTheRest) {
-  for (int fault = 0; fault < 2; ++fault) {
+TEST(ReportBill, UnreadableQuantityStopsTheRest) {
+  JobBuilder job(0, 0);
+  job.BandType("101", 20, 0, "1");
+  job.PartRow(6000, 4000, 1, "", {"101", "-", "-", "-"});
+  job.input.PartRows[0].Quantity = "2x";
+  Outcome run;
+  run.source.input = job.input;
+  ReportWriter writer(run.source);
+  EXPECT_THROW(writer.Build(), EConvertError);
+  EXPECT_FALSE(run.source.statisticsShown);
+  EXPECT_TRUE(Starting(run.Report(), "  T46").isEmpty());  // no summary
+  EXPECT_EQ(run.Bill().value(0), "  T48");
+}
+
+// A band price that does not read is priced as 0 and named; the bill, the
+// summary and the statistics are written whole. A band type nobody uses is
+// not read, so not named.
+TEST(ReportBill, UnreadablePriceIsPricedAsZeroAndNamed) {
+  for (const bool withText : {true, false}) {
     JobBuilder job(0, 0);
-    job.BandType("101", 20, 0, fault == 0 ? "0.35 EUR" : "1");
-    job.PartRow(6000, 4000, 1, "", {"101", "-", "-", "-"});
-    if (fault == 1)
-      job.input.PartRows[0].Quantity = "2x";
+    job.BandType("101", 20, 0, "0;0005");
+    job.BandType("102", 20, 0, "0.35 EUR");
+    job.BandType("103", 20, 0, "2");
+    job.PartRow(6000, 4000, 1, "", {"101", "-", "103", "-"});
     Outcome run;
     run.source.input = job.input;
     ReportWriter writer(run.source);
-    EXPECT_THROW(writer.Build(), EConvertError);
-    EXPECT_FALSE(run.source.statisticsShown);
-    EXPECT_TRUE(Starting(run.Report(), "  T46").isEmpty());  // no summary
-    EXPECT_EQ(run.Bill().value(0), "  T48");
+    writer.WithText = withText;
+    writer.Build();
+    ASSERT_EQ(writer.UnreadBandPrices.size(), 1u);
+    EXPECT_EQ(writer.UnreadBandPrices[0].Code, "101");
+    EXPECT_EQ(writer.UnreadBandPrices[0].Price, "0;0005");
+    EXPECT_TRUE(run.source.statisticsShown);
+    EXPECT_EQ(run.source.statistics.Label55, "1000");
+    if (!withText)
+      continue;
+    EXPECT_EQ(Starting(run.Bill(), "  T190"),
+              QStringList({"  T190: 101 600 * 0;0005 = 0", "  T190: 103 400 * 2 = 800"}));
+    EXPECT_EQ(Starting(run.Report(), "  T57"), QStringList({"  T57 1000 mm"}));
   }
 }
 

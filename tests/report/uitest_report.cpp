@@ -204,23 +204,42 @@ TEST_F(ReportFormTest, AUnitChangeRedrawsAResultWhoseReportWasNotMadeYet) {
   EXPECT_EQ(BoxLines(f.RichEdit1).mid(0, inCentimetres.size()), inCentimetres);
 }
 
-// A band price that does not read: the display fails as it always did, and
-// the boxes hold the text written up to the refusal.
+// A part quantity that does not read: the display fails, the boxes hold
+// the text written up to the refusal, and no figure is left standing.
 TEST_F(ReportFormTest, ARefusedJobLeavesTheTextUpToTheRefusal) {
   TMainForm& f = *MainForm;
-  f.BandTable[1][4] = "half";
+  f.ShowResults();
+  ASSERT_FALSE(f.Label41->text().isEmpty());
+  f.PartList->SetCell(3, 1, "4x");
   TestSource partial;
   MainForm->GroupLayouts();
   TakeReportInput(*MainForm, partial.input);
   ReportWriter writer(partial);
   EXPECT_THROW(writer.Build(), EConvertError);
   ASSERT_FALSE(partial.report.lines.empty());
-  // The bill got as far as the heading of the band it refused.
-  EXPECT_TRUE(partial.bill.Texts().join('\n').contains(f.LanguageTexts[57]));
+  // The bill got as far as its sheet line.
+  EXPECT_TRUE(partial.bill.Texts().join('\n').contains(f.LanguageTexts[48]));
+  EXPECT_FALSE(partial.bill.Texts().join('\n').contains(f.LanguageTexts[57]));
 
   EXPECT_THROW(f.ShowResults(), EConvertError);
   EXPECT_EQ(BoxLines(f.RichEdit1).mid(0, partial.report.Texts().size()), partial.report.Texts());
   EXPECT_EQ(BoxLines(f.RichEdit2).mid(0, partial.bill.Texts().size()), partial.bill.Texts());
+  EXPECT_TRUE(f.Label41->text().isEmpty());
+}
+
+// A band price that does not read is named, priced as 0, and the display
+// goes through.
+TEST_F(ReportFormTest, AnUnreadableBandPriceIsNamedAndPricedAsZero) {
+  TMainForm& f = *MainForm;
+  f.BandTable[1][4] = "half";
+  TakeMessages();
+  EXPECT_TRUE(f.ShowResults());
+  const QStringList shown = TakeMessages();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].contains("101") && shown[0].contains("'half'") && shown[0].contains("bands.lmb"))
+      << shown[0].toStdString();
+  EXPECT_TRUE(BoxLines(f.RichEdit2).contains("  " + f.LanguageTexts[190] + ": 101 4960 * half = 0"));
+  EXPECT_EQ(f.Label55->text(), "4960");
 }
 
 // Part rows read ahead (while a calculation runs) serve the next display

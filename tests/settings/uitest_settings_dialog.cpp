@@ -537,16 +537,20 @@ TEST_F(UnitChangeTest, TheCurrentUnitChangesNothingAndUnreadableCellsWarnOnce) {
   m.TableList->SetCell(2, 1, "abc");
   m.TableList->SetCell(1, 2, "x");
   m.PartList->SetCell(12, 1, "");
+  m.PartList->SetCell(13, 1, "?");
   Select(1);
   // One message: the first cell, by row and column, and how many there are.
+  // The empty cell holds no length and stays empty without a word.
   const QString where = Text(470).arg(1).arg(m.TableList->Cells(2, 0).trimmed()).arg(3);
   EXPECT_EQ(TakeMessages(), QStringList({Text(293) + " " + where}));
   EXPECT_EQ(m.DimStyle, 1);
   EXPECT_EQ(m.TableList->Cells(2, 1), "abc");
+  EXPECT_EQ(m.PartList->Cells(12, 1), "");
+  EXPECT_EQ(m.PartList->Cells(13, 1), "?");
   EXPECT_EQ(m.TableList->Cells(1, 1), lmoxunittostr(28000, 1, 2));
 }
 
-TEST_F(UnitChangeTest, TenThousandRowsWithoutBandsGiveOneMessage) {
+TEST_F(UnitChangeTest, TenThousandRowsWithUnreadableBandCellsGiveOneMessage) {
   TMainForm& m = *MainForm;
   m.PartList->SetRowCount(MaxPartRows + 1);
   for (int r = 1; r <= MaxPartRows; ++r) {
@@ -557,6 +561,13 @@ TEST_F(UnitChangeTest, TenThousandRowsWithoutBandsGiveOneMessage) {
       m.PartList->SetCell(c, r, "");
   }
   m.PartRowCount = MaxPartRows;
+  // Rows without bands, their band cells empty: nothing to say.
+  Select(3);
+  EXPECT_EQ(TakeMessages(), QStringList());
+  EXPECT_EQ(m.PartList->Cells(10, MaxPartRows), "");
+  for (int r = 1; r <= MaxPartRows; ++r)
+    for (int c = 10; c <= 13; ++c)
+      m.PartList->SetCell(c, r, "x");
   Select(4);
   const QStringList shown = TakeMessages();
   ASSERT_EQ(shown.size(), 1);
@@ -611,19 +622,35 @@ TEST_F(SettingsDialogTest, AUnitChangeConvertsEveryBandRowTheSaveWrites) {
 
 TEST_F(UnitChangeTest, WithAResultShownTheResultsAreRedrawnAndThePreviewTabKept) {
   TMainForm& m = *MainForm;
+  // A report text alone is no result: nothing is displayed.
   m.RichEdit1->setPlainText("report\nsecond line");
   Select(1);
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  EXPECT_FALSE(m.Print1->isEnabled());
+  FSettings->areastyle_combo->setCurrentIndex(0);
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  EXPECT_FALSE(m.Print1->isEnabled());
+
+  m.PartList->SetCell(3, 1, "2");
+  m.TableList->SetCell(3, 1, "1");
+  m.TableList->SetCell(3, 2, "1");
+  m.BStartAutoCalculation->click();
+  ASSERT_GT(m.PlacedPartCount, 0);
+  TakeMessages();
+  m.PageControl1->setTabVisible(m.PageControl1->indexOf(m.pag3), false);
+  m.Print1->setEnabled(false);
+  Select(0);
   // The results display ran: the commands it enables are on.
   EXPECT_TRUE(m.Print1->isEnabled());
   EXPECT_FALSE(m.PageControl1->isTabVisible(m.PageControl1->indexOf(m.pag3)));
 
-  // An area unit change redraws at once, result or not, and keeps the tab.
+  // An area unit change redraws too, and keeps the tab.
   m.Print1->setEnabled(false);
-  m.RichEdit1->clear();
-  FSettings->areastyle_combo->setCurrentIndex(0);
-  EXPECT_EQ(m.AreaStyle, 0);
+  FSettings->areastyle_combo->setCurrentIndex(2);
+  EXPECT_EQ(m.AreaStyle, 2);
   EXPECT_TRUE(m.Print1->isEnabled());
   EXPECT_FALSE(m.PageControl1->isTabVisible(m.PageControl1->indexOf(m.pag3)));
+  EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
 // A job entered in millimetres, with bands, taken through unit changes.
