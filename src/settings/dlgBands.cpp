@@ -146,7 +146,10 @@ void TBands::SetBandRowCount(int count) {
 }
 
 void TBands::FillGridFromFile(int32_t unit) {
-  const BandFile::Contents contents = BandFile::ReadInUnit(BandFile::PathIn(MainForm->ConfigDir), unit);
+  const QString path = BandFile::PathIn(MainForm->ConfigDir);
+  const BandFile::Contents contents = BandFile::ReadInUnit(path, unit);
+  if (contents.UnitKeptForOtherBytes)
+    MainForm->TellBandFileUnit(path, contents.Fingerprint, unit);
   readBands = contents.Bands;
   readUnit = unit;
   readFingerprint = contents.Fingerprint;
@@ -196,6 +199,8 @@ QVector<BandType> TBands::MergedWithFile(const QString& path, const QVector<Band
   }
   if (now.Fingerprint == readFingerprint)
     return mine;
+  if (now.UnitKeptForOtherBytes)
+    MainForm->TellBandFileUnit(path, now.Fingerprint, unit);
   QVector<BandType> base = readBands;
   if (readUnit != unit)
     BandFile::ConvertUnit(base, readUnit, unit);

@@ -649,3 +649,55 @@ TEST_F(BandsTest, LengthEditorsOpenedAndLeftKeepTheFileByteForByte) {
     }
   }
 }
+
+// A band file put in the place of the one the program wrote (an mm file
+// copied over a cm one) has no unit the program knows: the first load of
+// it says which unit its lengths are read in, and they are read so from
+// then on.
+TEST_F(BandsTest, ABandFileReplacedOutsideTheProgramSaysWhichUnitItIsReadIn) {
+  Start(BandLines(3));  // centimetres
+  const QString path = ConfigDir() + "/bands.lmb";
+  const QString* t = MainForm->LanguageTexts;
+  const QString told = t[550].arg(path, t[298]);
+  ASSERT_TRUE(told.contains("Centimetres")) << told.toStdString();
+  ASSERT_TRUE(Bands->SaveBandFile());
+  MainForm->LoadBandTable();
+  StopProgram();
+  StartProgram();
+  EXPECT_TRUE(TakeMessages().isEmpty());  // the file the program wrote
+
+  // Replaced while the program is closed: said once at the start, not again
+  // at later loads of the same file (the dialog closed, say), nor at the
+  // next start.
+  QStringList mm = BandLines(2);
+  mm[1] = "0.4";
+  WriteFile("Config/bands.lmb", AnsiLines(mm));
+  StopProgram();
+  StartProgram();
+  EXPECT_EQ(TakeMessages(), QStringList({told}));
+  MainForm->LoadBandTable();
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  StopProgram();
+  StartProgram();
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  // Read in centimetres, as told, in the table and the dialog.
+  EXPECT_EQ(DimensionTextToInternal(1, MainForm->BandTable[0][1]), 40);
+  EXPECT_EQ(CellLength(Grid(), 1, 1, 1), 40);
+  EXPECT_EQ(ReadFile("Config/bands.lmb"), AnsiLines(mm));
+
+  // Replaced while it runs: the next load says it; so does a save that
+  // finds it in place of the file the dialog read.
+  mm[1] = "0.5";
+  WriteFile("Config/bands.lmb", AnsiLines(mm));
+  MainForm->LoadBandTable();
+  EXPECT_EQ(TakeMessages(), QStringList({told}));
+  mm[1] = "0.6";
+  WriteFile("Config/bands.lmb", AnsiLines(mm));
+  ASSERT_TRUE(Bands->SaveBandFile());
+  EXPECT_EQ(TakeMessages(), QStringList({told}));
+
+  MainForm->LoadBandTable();
+  StopProgram();
+  StartProgram();
+  EXPECT_TRUE(TakeMessages().isEmpty());
+}
