@@ -302,6 +302,9 @@ class TMainForm : public QMainWindow {
   // The unit BandTable's lengths were read in; the display unit may have
   // been set since without the table being read again.
   int32_t BandTableUnit = -1;
+  // The fingerprint of the band file whose unknown unit was last told, so
+  // that reloading the same file tells it no more.
+  QByteArray BandFileUnitTold;
   QString RecentFiles[RecentFileCount];
   int32_t PartListTotal = 0;
   int32_t SheetListTotal = 0;
@@ -432,6 +435,9 @@ class TMainForm : public QMainWindow {
   // Reads the band file into BandTable and the band lists, its lengths and
   // prices in `unit` (the display unit when none is given).
   void LoadBandTable(int32_t unit = -1);
+  // Says which unit the band file at `path` is read in when it was changed
+  // outside the program (its unit is not known); once for those bytes.
+  void TellBandFileUnit(const QString& path, const QByteArray& fingerprint, int32_t unit);
 
   // --- Entry fields, lists and stock updates (app) ---
   void LayoutPartList();

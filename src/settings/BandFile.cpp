@@ -78,8 +78,9 @@ QByteArray FingerprintOfBytes(const QByteArray& bytes) {
 
 // The unit kept for the band file of these bytes; NoUnit when there is no
 // record, it does not read, or it was kept for other bytes (the band file
-// written since by a program that keeps no unit).
-int32_t KeptUnit(const QString& bandPath, const QByteArray& fingerprint) {
+// written since by a program that keeps no unit: `forOtherBytes` says so).
+int32_t KeptUnit(const QString& bandPath, const QByteArray& fingerprint, bool& forOtherBytes) {
+  forOtherBytes = false;
   QFile file(UnitPathOf(bandPath));
   if (!file.open(QIODevice::ReadOnly))
     return NoUnit;
@@ -96,6 +97,7 @@ int32_t KeptUnit(const QString& bandPath, const QByteArray& fingerprint) {
       kept = line.mid(6);
     }
   }
+  forOtherBytes = !kept.isEmpty() && kept != fingerprint;
   return kept == fingerprint ? unit : NoUnit;
 }
 
@@ -155,12 +157,16 @@ Contents Read(const QString& path) {
     const QStringList lines = TextFile::LinesOf(bytes, path);
     Contents contents = Parse(lines);
     contents.Fingerprint = FingerprintOfBytes(bytes);
-    contents.Unit = KeptUnit(path, contents.Fingerprint);
+    contents.Unit = KeptUnit(path, contents.Fingerprint, contents.UnitKeptForOtherBytes);
     return contents;
   } catch (const EFileError& e) {
     throw EFileError(
         LanguageText(398, QStringLiteral("The edge band types cannot be read. %1")).arg(e.Message));
   }
+}
+
+void KeepUnit(const QString& path, const QByteArray& fingerprint, int32_t unit) {
+  SafeFile::Write(UnitPathOf(path), "Unit=" + QByteArray::number(unit) + "\r\nBands=" + fingerprint + "\r\n");
 }
 
 Contents ReadInUnit(const QString& path, int32_t unit) {
@@ -191,8 +197,7 @@ int Write(const QString& path, const QVector<BandType>& bands, int32_t unit) {
       QFile::remove(unitPath);
     } else {
       try {
-        SafeFile::Write(unitPath, "Unit=" + QByteArray::number(unit) + "\r\nBands=" +
-                                      FingerprintOfBytes(bytes) + "\r\n");
+        KeepUnit(path, FingerprintOfBytes(bytes), unit);
       } catch (const EFileError&) {
         QFile::remove(unitPath);
       }

@@ -46,6 +46,10 @@ struct Contents {
   // The unit the lengths were written in, as kept beside the file; NoUnit
   // when none is kept for these very bytes.
   int32_t Unit = NoUnit;
+  // A unit is kept beside the file, but for other bytes: the file has been
+  // written since by something that keeps none (copied over, edited by
+  // hand), so its unit is not known.
+  bool UnitKeptForOtherBytes = false;
   // Of the file's bytes: tells whether the file has been written since.
   QByteArray Fingerprint;
 };
@@ -83,6 +87,11 @@ Contents ReadInUnit(const QString& path, int32_t unit);
 // keeps `unit` for it (NoUnit: none). Throws EFileError. Returns how many
 // characters had to be written as '?'.
 int Write(const QString& path, const QVector<BandType>& bands, int32_t unit = NoUnit);
+
+// Keeps `unit` for the band file at `path` whose bytes have `fingerprint`:
+// a file of no known unit, read in `unit`, is read so from then on. Throws
+// EFileError.
+void KeepUnit(const QString& path, const QByteArray& fingerprint, int32_t unit);
 
 // Brings `mine` (the band types as this program holds them, in `unit`)
 // into the file as another program left it: the band types this program

@@ -1,4 +1,5 @@
 // The edge-band types of the band file.
+#include "app/Dimension_tools.h"
 #include "app/LanguageFile.h"
 #include "app/lmoxMain.h"
 #include "platform/Dialogs.h"
@@ -35,6 +36,8 @@ void TMainForm::LoadBandTable(int32_t unit) {
     box->setCurrentIndex(box == ComboBox2 && count > 0 ? 0 : -1);
   }
 
+  if (contents.UnitKeptForOtherBytes)
+    TellBandFileUnit(path, contents.Fingerprint, tableUnit);
   if (contents.IncompleteLines > 0)
     Dialogs::ShowMessage(
         LanguageText(42, QStringLiteral("The edge band file '%1' ends with an incomplete band type (%2 of %3 "
@@ -49,4 +52,25 @@ void TMainForm::LoadBandTable(int32_t unit) {
             .arg(path)
             .arg(contents.Bands.size())
             .arg(MaxBandTypes));
+}
+
+void TMainForm::TellBandFileUnit(const QString& path, const QByteArray& fingerprint, int32_t unit) {
+  const bool known = unit >= DimensionUnit::Millimetre && unit <= DimensionUnit::FeetAndInches;
+  if (fingerprint.isEmpty() || fingerprint == BandFileUnitTold || !known)
+    return;
+  BandFileUnitTold = fingerprint;
+  // The unit's name as the settings dialog offers it.
+  const QString unitName = LanguageText(297 + unit, LengthUnitSuffix(unit, false));
+  Dialogs::ShowMessage(
+      LanguageText(550, QStringLiteral("The edge band file '%1' has been changed outside the "
+                                       "program, so the unit of its lengths is not known: "
+                                       "they are read in %2. If they were written in "
+                                       "another unit, correct them in the edge band types."))
+          .arg(path, unitName));
+  // Read so from now on, and not told again at the next start; a record
+  // that cannot be written leaves it told again then.
+  try {
+    BandFile::KeepUnit(path, fingerprint, unit);
+  } catch (const std::exception&) {
+  }
 }

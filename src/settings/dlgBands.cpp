@@ -146,7 +146,10 @@ void TBands::SetBandRowCount(int count) {
 }
 
 void TBands::FillGridFromFile(int32_t unit) {
-  const BandFile::Contents contents = BandFile::ReadInUnit(BandFile::PathIn(MainForm->ConfigDir), unit);
+  const QString path = BandFile::PathIn(MainForm->ConfigDir);
+  const BandFile::Contents contents = BandFile::ReadInUnit(path, unit);
+  if (contents.UnitKeptForOtherBytes)
+    MainForm->TellBandFileUnit(path, contents.Fingerprint, unit);
   readBands = contents.Bands;
   readUnit = unit;
   readFingerprint = contents.Fingerprint;
@@ -161,16 +164,21 @@ void TBands::FillGridFromFile(int32_t unit) {
   for (qsizetype b = 0; b < contents.Bands.size(); ++b)
     for (int c = 0; c < BandColumns; ++c)
       StringGrid1->SetCell(c, int(b) + 1, contents.Bands[b].Fields[c]);
-  // The file keeps a length of the fractional units exactly, in 254ths of
-  // an inch where sixteenths cannot hold it; the grid shows it in
-  // sixteenths, as the lists do, and keeps the exact length behind.
-  if (unit == DimensionUnit::FractionalInch || unit == DimensionUnit::FeetAndInches)
-    for (qsizetype b = 0; b < contents.Bands.size(); ++b)
-      for (const int c : {int(BandThickness), int(BandExtraLength)}) {
-        const int32_t length = DimensionTextToInternal(unit, contents.Bands[b].Fields[c]);
-        if (length > 0)
-          SetCellLength(StringGrid1, c, int(b) + 1, length, unit);
-      }
+  // Every length keeps the exact value of its file text, so that a cell
+  // whose editor is only opened and left is not rounded to what the unit
+  // shows. The file keeps a length of the fractional units in 254ths of an
+  // inch where sixteenths cannot hold it; the grid shows it in sixteenths,
+  // as the lists do. The other units show the file's text as it stands.
+  const bool sixteenths = unit == DimensionUnit::FractionalInch || unit == DimensionUnit::FeetAndInches;
+  for (qsizetype b = 0; b < contents.Bands.size(); ++b)
+    for (const int c : {int(BandThickness), int(BandExtraLength)}) {
+      const int row = int(b) + 1;
+      const int32_t length = DimensionTextToInternal(unit, contents.Bands[b].Fields[c]);
+      if (length > 0 && sixteenths)
+        SetCellLength(StringGrid1, c, row, length, unit);
+      else
+        ConvertCellLength(StringGrid1, c, row, unit, unit);
+    }
   SetBandRowCount(int(contents.Bands.size()) + 1);
 }
 
@@ -191,6 +199,8 @@ QVector<BandType> TBands::MergedWithFile(const QString& path, const QVector<Band
   }
   if (now.Fingerprint == readFingerprint)
     return mine;
+  if (now.UnitKeptForOtherBytes)
+    MainForm->TellBandFileUnit(path, now.Fingerprint, unit);
   QVector<BandType> base = readBands;
   if (readUnit != unit)
     BandFile::ConvertUnit(base, readUnit, unit);
@@ -294,6 +304,10 @@ bool TBands::ValidateBandCell(int col, int row) {
   QString accepted;
   int message = 0;
   if (col == BandThickness || col == BandExtraLength) {
+    // A length the cell keeps exactly (the text it was shown with, not
+    // typed over) is checked already: its shown text may be rounded.
+    if (CellKeptLength(StringGrid1, col, row) >= 0)
+      return true;
     message = NormalizeDimensionText(text, accepted, MainForm->DimStyle, 2);
   } else if (col == BandPrice) {
     if (!DottedPrice(text, accepted))

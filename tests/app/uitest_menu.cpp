@@ -247,6 +247,9 @@ TEST_F(MenuTest, ToolButtonsRunTheirMenuItems) {
 // the dialog returned; a file that cannot be read is reported.
 TEST_F(MenuTest, EdgeBandCommandReloadsTheBandFile) {
   TMainForm& f = *MainForm;
+  // A band file with no unit kept for it: read in the display unit without
+  // a word.
+  ASSERT_TRUE(QFile::remove(ConfigDir() + "/bands.lmb.unit"));
   WriteFile("Config/bands.lmb", "X9\r\n1\r\n0\r\n0\r\n0\r\n");
   EXPECT_EQ(Trigger("Kantiranje1").size(), 1);
   EXPECT_EQ(f.BandTable[0][0], "X9");

@@ -210,6 +210,7 @@ TEST(BandFileDisk, TheUnitIsKeptBesideTheFileForItsBytesOnly) {
   BandFile::Write(path, inches, DimensionUnit::FractionalInch);
   EXPECT_EQ(FileBytes(path), "101\r\n1/64\"\r\nPVC\r\n25/32\"\r\n12.7\r\n");
   EXPECT_EQ(BandFile::Read(path).Unit, DimensionUnit::FractionalInch);
+  EXPECT_FALSE(BandFile::Read(path).UnitKeptForOtherBytes);
 
   // Read in millimetres: the lengths and the price per millimetre.
   const BandFile::Contents mm = BandFile::ReadInUnit(path, DimensionUnit::Millimetre);
@@ -222,7 +223,12 @@ TEST(BandFileDisk, TheUnitIsKeptBesideTheFileForItsBytesOnly) {
   // Another program writes the band file: the kept unit is no longer its.
   WriteBytes(path, "101\r\n0.4\r\nPVC\r\n20\r\n0.5\r\n");
   EXPECT_EQ(BandFile::Read(path).Unit, BandFile::NoUnit);
+  EXPECT_TRUE(BandFile::Read(path).UnitKeptForOtherBytes);
   EXPECT_EQ(BandFile::ReadInUnit(path, DimensionUnit::Millimetre).Bands[0].Fields[BandThickness], "0.4");
+  // Once taken in a unit, it is read in that unit.
+  BandFile::KeepUnit(path, BandFile::FingerprintOf(path), DimensionUnit::Millimetre);
+  EXPECT_EQ(BandFile::Read(path).Unit, DimensionUnit::Millimetre);
+  EXPECT_FALSE(BandFile::Read(path).UnitKeptForOtherBytes);
   // A record that does not read is no unit either.
   BandFile::Write(path, inches, DimensionUnit::Centimetre);
   WriteBytes(BandFile::UnitPathOf(path), "Unit=9\r\nBands=" + BandFile::FingerprintOf(path) + "\r\n");
@@ -230,6 +236,7 @@ TEST(BandFileDisk, TheUnitIsKeptBesideTheFileForItsBytesOnly) {
   // Written with no unit, the record goes.
   BandFile::Write(path, inches);
   EXPECT_FALSE(QFile::exists(BandFile::UnitPathOf(path)));
+  EXPECT_FALSE(BandFile::Read(path).UnitKeptForOtherBytes);
 }
 
 // Another copy saved its band types after this one read them: each copy's

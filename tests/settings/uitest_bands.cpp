@@ -8,6 +8,7 @@
 #include "platform/TextFile.h"
 #include "settings/dlgBands.h"
 #include "settings/dlgSettings.h"
+#include "support/RegionalFormat.h"
 #include "support/UiFixture.h"
 
 #include <QAbstractButton>
@@ -581,5 +582,122 @@ TEST_F(BandsTest, FractionalUnitsShowSixteenthsAndTheFileKeepsTheExactLengths) {
   expectSixteenths("after a restart");
   EXPECT_EQ(Grid()->Cells(1, 3), "1/16\"");
   EXPECT_EQ(CellLength(Grid(), 1, 3, MainForm->DimStyle), 8);
+  EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
+// Opening a length's editor and leaving it without typing is no change,
+// also where the cell shows its length rounded (sixteenths, two decimals):
+// O.K. writes the file as it was, in every unit and with either decimal
+// separator.
+TEST_F(BandsTest, LengthEditorsOpenedAndLeftKeepTheFileByteForByte) {
+  for (const QChar separator : {QChar('.'), QChar(',')}) {
+    for (int unit = DimensionUnit::Millimetre; unit <= DimensionUnit::FeetAndInches; ++unit) {
+      SCOPED_TRACE("unit " + std::to_string(unit) + ", separator " + char(separator.unicode()));
+      RegionalFormat format(separator);
+      const auto regional = [&](QString text) { return text.replace('.', separator); };
+      // Millimetres, some not as the unit would write them ("0.50").
+      WriteFile("Config/lmox_settings.ini", "[General]\r\nDimStyle=0\r\n");
+      QFile::remove(ConfigDir() + "/bands.lmb.unit");
+      QStringList lines = {"-", "0", "", "0", "0"};
+      lines += QStringList{"101", regional("0.4"), "PVC", "20", "0.0005"};
+      lines += QStringList{"102", regional("0.50"), "ABS", regional("3.3"), "0.35"};
+      lines += QStringList{"103", "2", "oak", regional("720.5"), "1.25"};
+      WriteFile("Config/bands.lmb", AnsiLines(lines));
+      StartProgram();
+      ASSERT_NE(Bands, nullptr);
+      if (unit != DimensionUnit::Millimetre) {
+        // The unit change writes the band file in the new unit.
+        FSettings->show();
+        FSettings->MeasurementRadioGroup->Item(unit)->click();
+        FSettings->hide();
+      }
+      ASSERT_EQ(MainForm->DimStyle, unit);
+      TakeMessages();
+      const QByteArray before = ReadFile("Config/bands.lmb");
+
+      // Each length's editor opened (F2, or a double click) and left: by a
+      // click on another cell, or by Enter.
+      for (int row = 2; row < Bands->BandRowCount; ++row)
+        for (const int col : {1, 3}) {
+          Click(col, row);
+          if (col == 1) {
+            KeyClick(Grid(), Qt::Key_F2);
+          } else {
+            const QPoint p = CellPoint(col, row);
+            QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(p),
+                              Grid()->viewport()->mapToGlobal(QPointF(p)), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(Grid()->viewport(), &twice);
+          }
+          ASSERT_TRUE(Grid()->EditorMode()) << row << "," << col;
+          if (col == 1)
+            Click(2, row);
+          else
+            PressEnter();
+          EXPECT_FALSE(Grid()->EditorMode());
+        }
+      Bands->btnBandSave->click();
+      EXPECT_TRUE(TakeMessages().isEmpty());
+      // Line by line, the line ends included: byte for byte.
+      EXPECT_EQ(QString::fromLatin1(ReadFile("Config/bands.lmb")).split("\r\n"),
+                QString::fromLatin1(before).split("\r\n"));
+      // Parts given these band types are planned with them as they were.
+      EXPECT_EQ(DimensionTextToInternal(unit, MainForm->BandTable[1][1]), 4);
+      EXPECT_EQ(DimensionTextToInternal(unit, MainForm->BandTable[2][3]), 33);
+      Bands->hide();
+      StopProgram();
+    }
+  }
+}
+
+// A band file put in the place of the one the program wrote (an mm file
+// copied over a cm one) has no unit the program knows: the first load of
+// it says which unit its lengths are read in, and they are read so from
+// then on.
+TEST_F(BandsTest, ABandFileReplacedOutsideTheProgramSaysWhichUnitItIsReadIn) {
+  Start(BandLines(3));  // centimetres
+  const QString path = ConfigDir() + "/bands.lmb";
+  const QString* t = MainForm->LanguageTexts;
+  const QString told = t[550].arg(path, t[298]);
+  ASSERT_TRUE(told.contains("Centimetres")) << told.toStdString();
+  ASSERT_TRUE(Bands->SaveBandFile());
+  MainForm->LoadBandTable();
+  StopProgram();
+  StartProgram();
+  EXPECT_TRUE(TakeMessages().isEmpty());  // the file the program wrote
+
+  // Replaced while the program is closed: said once at the start, not again
+  // at later loads of the same file (the dialog closed, say), nor at the
+  // next start.
+  QStringList mm = BandLines(2);
+  mm[1] = "0.4";
+  WriteFile("Config/bands.lmb", AnsiLines(mm));
+  StopProgram();
+  StartProgram();
+  EXPECT_EQ(TakeMessages(), QStringList({told}));
+  MainForm->LoadBandTable();
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  StopProgram();
+  StartProgram();
+  EXPECT_TRUE(TakeMessages().isEmpty());
+  // Read in centimetres, as told, in the table and the dialog.
+  EXPECT_EQ(DimensionTextToInternal(1, MainForm->BandTable[0][1]), 40);
+  EXPECT_EQ(CellLength(Grid(), 1, 1, 1), 40);
+  EXPECT_EQ(ReadFile("Config/bands.lmb"), AnsiLines(mm));
+
+  // Replaced while it runs: the next load says it; so does a save that
+  // finds it in place of the file the dialog read.
+  mm[1] = "0.5";
+  WriteFile("Config/bands.lmb", AnsiLines(mm));
+  MainForm->LoadBandTable();
+  EXPECT_EQ(TakeMessages(), QStringList({told}));
+  mm[1] = "0.6";
+  WriteFile("Config/bands.lmb", AnsiLines(mm));
+  ASSERT_TRUE(Bands->SaveBandFile());
+  EXPECT_EQ(TakeMessages(), QStringList({told}));
+
+  MainForm->LoadBandTable();
+  StopProgram();
+  StartProgram();
   EXPECT_TRUE(TakeMessages().isEmpty());
 }

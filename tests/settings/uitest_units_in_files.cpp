@@ -61,10 +61,12 @@ QString Regional(const char* text) {
 
 class UnitsInFilesTest : public SettingsFixture {
  protected:
-  // A job's settings and band types in millimetres.
+  // A job's settings and band types in millimetres, with no unit kept
+  // for a band file written before.
   void WriteMmSettings() {
     WriteFile("Config/lmox_settings.ini", "[General]\r\nDimStyle=0\r\n[Calculation]\r\nEdgeBanding=1\r\n");
     WriteFile("Config/bands.lmb", MmBandFile());
+    QFile::remove(ConfigDir() + "/bands.lmb.unit");
   }
   QString SettingsValue(const char* section, const char* key) const {
     return TIniFile(ConfigDir() + "/lmox_settings.ini").ReadString(section, key, "<missing>");
