@@ -128,6 +128,10 @@ void BandFileToDisplayUnit(TMainForm& form, bool settingsWritten) {
   } catch (const std::exception&) {
     // The band table's load says what is wrong with the file.
   }
+  // A file written over behind the program's back: its unit is a guess,
+  // and the conversion below would keep the guess without a word.
+  if (read && contents.UnitKeptForOtherBytes)
+    form.TellBandFileUnit(path, contents.Fingerprint, fileUnit);
   if (form.DimStyle == fileUnit)
     return;
   // A file the band table's load will complain of is left as it is.

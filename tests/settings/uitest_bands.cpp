@@ -700,4 +700,17 @@ TEST_F(BandsTest, ABandFileReplacedOutsideTheProgramSaysWhichUnitItIsReadIn) {
   StopProgram();
   StartProgram();
   EXPECT_TRUE(TakeMessages().isEmpty());
+
+  // Replaced, and the settings made anew at the next start: the file is
+  // converted to the new settings' unit from the unit it is taken in, and
+  // that unit is named before it is.
+  mm[1] = "0.4";
+  WriteFile("Config/bands.lmb", AnsiLines(mm));
+  StopProgram();
+  QFile::remove(ConfigDir() + "/lmox_settings.ini");
+  StartProgram();
+  const QString* now = MainForm->LanguageTexts;
+  EXPECT_EQ(TakeMessages(), QStringList({now[550].arg(path, now[297])}));
+  EXPECT_EQ(MainForm->DimStyle, 1);
+  EXPECT_EQ(DimensionTextToInternal(1, MainForm->BandTable[0][1]), 4);
 }
