@@ -366,7 +366,7 @@ TEST(LabelPrinting, AStyleReadsWhicheverDecimalSeparatorTheRegionThatWroteItUses
   for (const QChar decimal : {QChar('.'), QChar(',')}) {
     RegionalFormat region(decimal);
     const QString shown = QStringLiteral("2") + decimal + QStringLiteral("625");
-    for (const QString written : {QStringLiteral("2.625"), QStringLiteral("2,625")}) {
+    for (const QString& written : {QStringLiteral("2.625"), QStringLiteral("2,625")}) {
       EXPECT_EQ(LabelStyleNumberText(written), shown) << written.toStdString();
       TXMLDocument d;
       d.LoadFromXML(TwoStyles());

@@ -106,8 +106,9 @@ void AnswerBox(XvfbSession& x, const std::function<void()>& command, const QStri
   EXPECT_TRUE(x.ProgramRunning());
   const WidgetSnapshot after = x.WaitForWidgets([](const WidgetSnapshot& s) { return s.activeModal == "0"; });
   EXPECT_EQ(after.activeModal, "0");
-  if (before)
+  if (before) {
     EXPECT_EQ(Lists(after), Lists(*before));
+  }
 }
 
 }  // namespace
