@@ -1,4 +1,5 @@
 #include "project/ProjectFile.h"
+#include "project/ProjectCountScan.h"
 #include "project/ProjectReadGuard.h"
 
 #include "app/Dimension_tools.h"
@@ -438,6 +439,22 @@ void ReadInto(TXMLDocument& document, const ProjectReadLimits& limits, QChar sep
     u.SheetRow = held ? row : 0;
   }
 }
+
+// The counts a pass over the file found, checked as the read checks them.
+void CheckCounts(const ProjectFileCounts& counts, const ProjectReadLimits& limits) {
+  if (counts.Sheets)
+    ReadCount(*counts.Sheets, "the sheet count", limits.SheetRows);
+  if (counts.Parts)
+    ReadCount(*counts.Parts, "the part count", limits.PartRows);
+  if (!limits.Result)
+    return;
+  if (counts.PlacedParts)
+    ReadCount(*counts.PlacedParts, "the placed part count", MaxPlacedParts);
+  if (counts.Offcuts)
+    ReadCount(*counts.Offcuts, "the offcut count", MaxOffcuts);
+  if (counts.UsedSheets)
+    ReadCount(*counts.UsedSheets, "the used sheet count", MaxUsedSheets);
+}
 }  // namespace
 
 ProjectRead ReadProjectDocument(TXMLDocument& document, const ProjectReadLimits& limits,
@@ -450,6 +467,15 @@ ProjectRead ReadProjectDocument(TXMLDocument& document, const ProjectReadLimits&
 }
 
 ProjectRead ReadProjectFile(const QString& path, const ProjectReadLimits& limits, QChar decimalSeparator) {
+  // A count beyond what the lists hold is refused before the document is
+  // built: a damaged file may ask for millions of rows.
+  try {
+    CheckCounts(ScanProjectFileCounts(path), limits);
+  } catch (const ReadFailure& f) {
+    ProjectRead failed;
+    failed.Error = f.Reason;
+    return failed;
+  }
   TXMLDocument document;
   document.FileName = path;
   try {
