@@ -7,9 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 namespace {
 
 // What an open element is to the pass: one of the single elements on the
@@ -32,8 +29,10 @@ constexpr int RoleCount = 10;
 // Deeper than any project nests; a file nested deeper is the document
 // reader's to judge.
 constexpr size_t MaxDepth = 4096;
-// How much of a mapped file is passed over before its pages are let go.
-constexpr size_t ReleaseStep = 8u << 20;
+// How much of a file is read at a time, and the longest piece of markup
+// (a comment, say) the pass follows across those reads.
+constexpr qsizetype ChunkBytes = 1 << 20;
+constexpr qsizetype MaxPiece = 16 << 20;
 
 bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -54,12 +53,18 @@ std::optional<QString> PlainValue(const char* value, size_t size) {
   return QString::fromLatin1(value, qsizetype(size));
 }
 
+// What a step of the pass found: a whole piece of markup, markup it cannot
+// follow, or the end of the bytes at hand in the middle of a piece.
+enum class Step { Done, Broken, More };
+
 class CountScanner {
  public:
-  CountScanner(const char* begin, const char* end, std::function<void(const char*)> passed)
-      : p(begin), end(end), passed(std::move(passed)) {}
+  // `more` appends the next bytes of the file to the buffer; false at its
+  // end.
+  explicit CountScanner(std::function<bool(QByteArray&)> more) : more(std::move(more)) {}
 
   ProjectFileCounts Run() {
+    bool atEnd = !Fill(nullptr);
     if (end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) {
       p += 3;
     } else {
@@ -69,77 +74,100 @@ class CountScanner {
           (head >= 2 && ((p[0] == '\xFF' && p[1] == '\xFE') || (p[0] == '\xFE' && p[1] == '\xFF'))))
         return {};
     }
-    const char* release = p + ReleaseStep;
     for (;;) {
       // A NUL ends the document for its reader too.
       while (p < end && *p != '<' && *p != '\0')
         ++p;
-      if (p == end || *p == '\0')
+      if (p < end && *p == '\0')
         break;
-      if (!Markup())
+      const Step step = p < end ? Markup() : Step::More;
+      if (step == Step::Broken)
         return {};
-      if (passed && p >= release) {
-        passed(p);
-        release = p + ReleaseStep;
+      if (step == Step::More) {
+        // A piece longer than any a project holds is the reader's to judge.
+        if (atEnd || end - p > MaxPiece)
+          break;
+        atEnd = !Fill(p);
       }
+      if (atEnd && p == end)
+        break;
     }
     // The reader takes the last element of the document.
+    if (p != end && *p != '\0')
+      return {};
     if (!open.empty() || !projectRoot)
       return {};
     return counts;
   }
 
  private:
-  bool Markup() {
+  // Keeps the bytes from `from` on (none when null) and appends the next.
+  bool Fill(const char* from) {
+    buffer.remove(0, from ? from - buffer.constData() : buffer.size());
+    const bool got = more(buffer);
+    p = buffer.constData();
+    end = p + buffer.size();
+    return got;
+  }
+
+  Step Markup() {
     const char* q = p + 1;
     if (q == end)
-      return false;
+      return Step::More;
     if (*q == '?')
       return Instruction(q + 1);
     if (*q == '!') {
-      if (end - q >= 3 && std::memcmp(q, "!--", 3) == 0)
+      if (end - q < 8)
+        return Step::More;
+      if (std::memcmp(q, "!--", 3) == 0)
         return SkipPast(q + 3, "-->");
-      if (end - q >= 8 && std::memcmp(q, "![CDATA[", 8) == 0)
+      if (std::memcmp(q, "![CDATA[", 8) == 0)
         return SkipPast(q + 8, "]]>");
-      return false;  // a document type declaration, or nothing known
+      return Step::Broken;  // a document type declaration, or nothing known
     }
     if (*q == '/')
       return EndTag(q + 1);
     return StartTag(q);
   }
 
-  bool SkipPast(const char* from, const char* terminator) {
+  Step SkipPast(const char* from, const char* terminator) {
     const size_t n = std::strlen(terminator);
     const void* at = ::memmem(from, size_t(end - from), terminator, n);
     if (!at)
-      return false;
+      return Step::More;
     p = static_cast<const char*>(at) + n;
-    return true;
+    return Step::Done;
   }
 
-  bool Instruction(const char* q) {
+  Step Instruction(const char* q) {
     const char* target = q;
     while (q < end && !IsSpace(*q) && *q != '?')
       ++q;
+    if (q == end)
+      return Step::More;
+    const Step step = SkipPast(q, "?>");
     // The reader looks for the result's own sheets by name among all the
     // nodes below diagrams: an instruction of that name comes first.
-    if (!open.empty() && open.back().Kind == Role::Diagrams && Is(target, size_t(q - target), "cut_sheets"))
+    if (step == Step::Done && !open.empty() && open.back().Kind == Role::Diagrams &&
+        Is(target, size_t(q - target), "cut_sheets"))
       seen[int(Role::UsedSheets)] = true;
-    return SkipPast(q, "?>");
+    return step;
   }
 
-  bool EndTag(const char* q) {
+  Step EndTag(const char* q) {
     const char* name = q;
     while (q < end && !IsSpace(*q) && *q != '>')
       ++q;
     const size_t size = size_t(q - name);
     while (q < end && IsSpace(*q))
       ++q;
-    if (q == end || *q != '>' || open.empty() || !Is(name, size, open.back().Name.c_str()))
-      return false;
+    if (q == end)
+      return Step::More;
+    if (*q != '>' || open.empty() || !Is(name, size, open.back().Name.c_str()))
+      return Step::Broken;
     open.pop_back();
     p = q + 1;
-    return true;
+    return Step::Done;
   }
 
   Role ChildRole(const char* name, size_t size) {
@@ -189,38 +217,34 @@ class CountScanner {
     }
   }
 
-  bool StartTag(const char* q) {
+  // A start tag is read whole before anything of it is taken.
+  Step StartTag(const char* q) {
     const char* name = q;
     while (q < end && !IsSpace(*q) && *q != '/' && *q != '>')
       ++q;
     const size_t size = size_t(q - name);
-    if (size == 0 || q == end)
-      return false;
-    Role role;
-    if (open.empty()) {
-      // Another element at the top: the reader would take this one.
-      counts = {};
-      std::fill(std::begin(seen), std::end(seen), false);
-      projectRoot = Is(name, size, "lmox_root");
-      role = projectRoot ? Role::Root : Role::Other;
-    } else {
-      role = ChildRole(name, size);
-    }
-    std::optional<QString>* count = CountOf(role);
+    if (q == end)
+      return Step::More;
+    if (size == 0)
+      return Step::Broken;
+    const char* countValue = nullptr;
+    size_t countSize = 0;
     bool counted = false;
     bool empty = false;
     for (;;) {
       while (q < end && IsSpace(*q))
         ++q;
       if (q == end)
-        return false;
+        return Step::More;
       if (*q == '>') {
         ++q;
         break;
       }
       if (*q == '/') {
-        if (end - q < 2 || q[1] != '>')
-          return false;
+        if (end - q < 2)
+          return Step::More;
+        if (q[1] != '>')
+          return Step::Broken;
         q += 2;
         empty = true;
         break;
@@ -231,35 +255,50 @@ class CountScanner {
       const size_t attributeSize = size_t(q - attribute);
       while (q < end && IsSpace(*q))
         ++q;
-      if (attributeSize == 0 || q == end || *q != '=')
-        return false;
+      if (q == end)
+        return Step::More;
+      if (attributeSize == 0 || *q != '=')
+        return Step::Broken;
       ++q;
       while (q < end && IsSpace(*q))
         ++q;
-      if (q == end || (*q != '"' && *q != '\''))
-        return false;
+      if (q == end)
+        return Step::More;
+      if (*q != '"' && *q != '\'')
+        return Step::Broken;
       const char quote = *q++;
       const char* value = q;
       const void* close = std::memchr(q, quote, size_t(end - q));
       if (!close)
-        return false;
+        return Step::More;
       q = static_cast<const char*>(close) + 1;
       // The first attribute of the name is the one read.
-      if (count && !counted && Is(attribute, attributeSize, "count")) {
+      if (!counted && Is(attribute, attributeSize, "count")) {
         counted = true;
-        *count = PlainValue(value, size_t(q - 1 - value));
+        countValue = value;
+        countSize = size_t(q - 1 - value);
       }
     }
+    Role role;
+    if (open.empty()) {
+      // Another element at the top: the reader would take this one.
+      counts = {};
+      std::fill(std::begin(seen), std::end(seen), false);
+      projectRoot = Is(name, size, "lmox_root");
+      role = projectRoot ? Role::Root : Role::Other;
+    } else {
+      role = ChildRole(name, size);
+    }
     // A list without a count reads it as empty text.
-    if (count && !counted)
-      *count = QString(QLatin1String(""));
+    if (std::optional<QString>* count = CountOf(role))
+      *count = counted ? PlainValue(countValue, countSize) : QString(QLatin1String(""));
     if (!empty) {
       if (open.size() >= MaxDepth)
-        return false;
+        return Step::Broken;
       open.push_back({std::string(name, size), role});
     }
     p = q;
-    return true;
+    return Step::Done;
   }
 
   struct Open {
@@ -267,9 +306,10 @@ class CountScanner {
     Role Kind;
   };
 
-  const char* p;
-  const char* end;
-  std::function<void(const char*)> passed;
+  std::function<bool(QByteArray&)> more;
+  QByteArray buffer;
+  const char* p = nullptr;
+  const char* end = nullptr;
   std::vector<Open> open;
   // Of the last element at the top of the document.
   bool projectRoot = false;
@@ -280,32 +320,30 @@ class CountScanner {
 }  // namespace
 
 ProjectFileCounts ScanProjectFileCounts(const char* begin, const char* end) {
-  return CountScanner(begin, end, {}).Run();
+  bool given = false;
+  return CountScanner([&](QByteArray& buffer) {
+           if (given)
+             return false;
+           given = true;
+           buffer.append(begin, qsizetype(end - begin));
+           return true;
+         })
+      .Run();
 }
 
 ProjectFileCounts ScanProjectFileCounts(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     return {};
-  const qint64 size = file.size();
-  if (size <= 0)
-    return {};
-  uchar* mapped = file.map(0, size);
-  if (!mapped)
-    return {};
-  const char* begin = reinterpret_cast<const char*>(mapped);
-  ::madvise(mapped, size_t(size), MADV_SEQUENTIAL);
-  // The pages passed over are let go: read again, they would come back
-  // from the file.
-  const size_t page = size_t(::sysconf(_SC_PAGESIZE));
-  size_t released = 0;
-  const auto passed = [&](const char* at) {
-    const size_t done = size_t(at - begin) / page * page;
-    if (done > released)
-      ::madvise(mapped + released, done - released, MADV_DONTNEED);
-    released = done;
-  };
-  const ProjectFileCounts counts = CountScanner(begin, begin + size, passed).Run();
-  file.unmap(mapped);
-  return counts;
+  bool broken = false;
+  const ProjectFileCounts counts = CountScanner([&](QByteArray& buffer) {
+                                     const qsizetype kept = buffer.size();
+                                     buffer.resize(kept + ChunkBytes);
+                                     const qint64 n = file.read(buffer.data() + kept, ChunkBytes);
+                                     buffer.resize(kept + std::max<qint64>(n, 0));
+                                     broken = broken || n < 0;
+                                     return n > 0;
+                                   }).Run();
+  // A file that cannot be read to its end is the document reader's to report.
+  return broken ? ProjectFileCounts{} : counts;
 }

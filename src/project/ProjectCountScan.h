@@ -26,7 +26,7 @@ struct ProjectFileCounts {
 
 // The counts in the bytes of a file.
 ProjectFileCounts ScanProjectFileCounts(const char* begin, const char* end);
-// The counts in the file at path, mapped and let go of a window at a time,
-// so that a file of hundreds of megabytes costs no more memory than a small
-// one. No answer when the file cannot be mapped.
+// The counts in the file at path, read a megabyte at a time, so that a file
+// of hundreds of megabytes costs no more memory than a small one. No answer
+// when the file cannot be read to its end.
 ProjectFileCounts ScanProjectFileCounts(const QString& path);

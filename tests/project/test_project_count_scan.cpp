@@ -218,3 +218,34 @@ TEST(ProjectCountScan, ACountBeyondTheListsIsRefusedBeforeTheDocumentIsRead) {
   EXPECT_FALSE(typed.Ok);
   EXPECT_EQ(typed.Error.toStdString(), "measure is not a whole number: \"cm\"");
 }
+
+// A file is read a megabyte at a time: markup that lies across two reads
+// is found as in one piece, wherever the reads divide it.
+TEST(ProjectCountScan, MarkupAcrossTheReadsOfAFileIsFoundWhole) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/long.lmj";
+  const QByteArray head = "<lmox_root><job><data>";
+  const QByteArray lists =
+      "<!-- <tab_parts count=\"9\"> --><?pi x?><tab_parts\n count='12' ><part>1</part></tab_parts >"
+      "<diagrams><![CDATA[<elements count=\"8\">]]><elements count=\"7\"/></diagrams>";
+  const qsizetype megabyte = 1 << 20;
+  for (qsizetype shift = 0; shift <= lists.size() + 2; ++shift) {
+    const QByteArray padding(megabyte - head.size() - lists.size() + shift, ' ');
+    const QByteArray bytes = head + padding + lists + "</data></job></lmox_root>";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.close();
+    const ProjectFileCounts read = ScanProjectFileCounts(path);
+    EXPECT_EQ(Text(read.Parts), "\"12\"") << shift;
+    EXPECT_EQ(Text(read.PlacedParts), "\"7\"") << shift;
+    EXPECT_EQ(Text(read.Sheets), "none") << shift;
+  }
+  // A comment longer than two reads is followed too.
+  const QByteArray comment = "<!--" + QByteArray(3 * megabyte, '-').replace("--", "- ") + "-->";
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(head + comment + lists + "</data></job></lmox_root>");
+  f.close();
+  EXPECT_EQ(Text(ScanProjectFileCounts(path).Parts), "\"12\"");
+}
