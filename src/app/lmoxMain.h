@@ -686,8 +686,6 @@ class TMainForm : public QMainWindow {
   // started anew; closing asks before a changed job is dropped.
   QByteArray JobDigest() const;
   void MarkJobSaved();
-  // The same for the job a save has just written, as snapshot.
-  void MarkJobSaved(const struct ProjectJob& saved);
   bool JobModified() const;
   QByteArray SavedJobDigest;
   // Recent files.

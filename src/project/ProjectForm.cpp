@@ -143,14 +143,6 @@ QByteArray JobDigestOf(const ProjectDetails& d, const std::array<QString, Projec
       out.Add(value);
   return out.Digest();
 }
-
-QByteArray DigestOf(const ProjectJob& job) {
-  return JobDigestOf(
-      job.Details, job.Stats, job.Sheets.size(),
-      [&](size_t r, int c) -> const QString& { return job.Sheets[r][size_t(c)]; }, job.Parts.size(),
-      [&](size_t r, int c) -> const QString& { return job.Parts[r][size_t(c)]; }, job.PlacedParts.data(),
-      job.PlacedParts.size(), job.Offcuts.data(), job.Offcuts.size());
-}
 }  // namespace
 
 QByteArray TMainForm::JobDigest() const {
@@ -178,10 +170,6 @@ QByteArray TMainForm::JobDigest() const {
 
 void TMainForm::MarkJobSaved() {
   SavedJobDigest = JobDigest();
-}
-
-void TMainForm::MarkJobSaved(const ProjectJob& saved) {
-  SavedJobDigest = DigestOf(saved);
 }
 
 bool TMainForm::JobModified() const {
