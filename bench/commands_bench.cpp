@@ -25,6 +25,8 @@
 // Between two commands the program waits for events, as it does between
 // two clicks, until the windows are still: they lay out and paint what the
 // last command changed there, not inside the next command's time.
+#include "ProgramJob.h"
+
 #include "app/Dimension_tools.h"
 #include "app/EntryPoint.h"
 #include "app/lmoxMain.h"
@@ -35,7 +37,6 @@
 #include "platform/Shell.h"
 #include "platform/StringGrid.h"
 #include "settings/dlgSettings.h"
-#include "support/FileTree.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -124,27 +125,6 @@ QByteArray Cell(const Timing& t) {
   return QStringLiteral("%1 (%2)").arg(t.Wall, 0, 'f', 1).arg(t.Cpu, 0, 'f', 1).toLatin1();
 }
 
-// Fills the two lists with a job of `rows` single pieces.
-void FillJob(TMainForm& f, int rows) {
-  std::mt19937 random(20261212u + unsigned(rows));
-  auto text = [&](int32_t internal) { return lmoxunittostr(internal, f.DimStyle, 2); };
-  f.TableList->SetRowCount(101);
-  f.TableList->SetCell(1, 1, text(28000));
-  f.TableList->SetCell(2, 1, text(20700));
-  f.TableList->SetCell(3, 1, QString::number(std::min(rows, MaxUsedSheets)));
-  f.TableList->SetCell(4, 1, QStringLiteral("Board"));
-  f.SheetRowCount = 1;
-  f.PartList->SetRowCount(rows + 100);
-  for (int r = 1; r <= rows; ++r) {
-    f.PartList->SetCell(1, r, text(1500 + int32_t(random() % 10501)));
-    f.PartList->SetCell(2, r, text(1000 + int32_t(random() % 7001)));
-    f.PartList->SetCell(3, r, QStringLiteral("1"));
-    f.PartList->SetCell(4, r, QStringLiteral("P%1").arg(r));
-    f.PartList->SetCell(5, r, (random() % 100) < 15 ? QStringLiteral("1") : QStringLiteral("0"));
-  }
-  f.PartRowCount = rows;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,12 +158,7 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   QTemporaryDir dir;
-  for (const char* sub : {"Lang", "Config", "Help"})
-    CopyTree(QString(LUMORA_RESOURCES) + "/" + sub, dir.path() + "/" + sub);
-  QDir().mkpath(dir.path() + "/Projects");
-  Shell::SetProgramDir(dir.path());
-  Shell::SetUserConfigDir(dir.path() + "/user/config");
-  Shell::SetDocumentsDir(dir.path() + "/user/Documents");
+  SetUpProgramFolders(dir.path());
 
   QString nextFile;  // the file the next file dialog picks
   Dialogs::SetResponder([&](const Dialogs::Request& r) {

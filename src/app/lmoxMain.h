@@ -670,8 +670,9 @@ class TMainForm : public QMainWindow {
   // Files listed by the last scan: rows 1 to ArchiveRowCount of StringGrid3.
   int32_t ArchiveRowCount = 0;
   // The job as a project file holds it; the writer fills the file at path
-  // (a fresh copy of the template) with it.
-  struct ProjectJob ProjectSnapshot() const;
+  // (a fresh copy of the template) with it. Without part rows, the writer
+  // takes them from PartList as it writes them.
+  struct ProjectJob ProjectSnapshot(bool withPartRows = true) const;
   void SaveToFileLMOX(const QString& path, const QByteArray& templateXml);
   void SaveToFileLMOX(const QString& path, const QByteArray& templateXml, const struct ProjectJob& job);
   // The shipped project template that every saved project starts from;
@@ -696,8 +697,6 @@ class TMainForm : public QMainWindow {
   // started anew; closing asks before a changed job is dropped.
   QByteArray JobDigest() const;
   void MarkJobSaved();
-  // The same for the job a save has just written, as snapshot.
-  void MarkJobSaved(const struct ProjectJob& saved);
   bool JobModified() const;
   QByteArray SavedJobDigest;
   // Recent files.

@@ -65,10 +65,10 @@ void CopyModeAndOwner(int fd, const QString& target) {
   ::fchmod(fd, 0666 & ~mask);
 }
 
-int WriteAll(int fd, const QByteArray& bytes, const QString& target) {
+int WriteAll(int fd, const QByteArray& bytes, const QString& target, bool first) {
   const char* p = bytes.constData();
   qsizetype left = bytes.size();
-  if (const int e = Injected(Step::Write, target)) {
+  if (const int e = first ? Injected(Step::Write, target) : 0) {
     // As a full disk does: part of the data lands, then the write fails.
     (void)!::write(fd, p, size_t(left / 2));
     return e;
@@ -188,6 +188,11 @@ QString ResolvedTarget(const QString& path) {
 }
 
 void Write(const QString& path, const QByteArray& bytes, bool sync) {
+  Write(
+      path, [&](const Sink& sink) { sink(bytes); }, sync);
+}
+
+void Write(const QString& path, const std::function<void(const Sink&)>& produce, bool sync) {
   const QString target = ResolvedTarget(path);
   if (const int e = CheckTarget(target))
     Fail(path, e);
@@ -216,7 +221,21 @@ void Write(const QString& path, const QByteArray& bytes, bool sync) {
     Fail(path, e);
   };
 
-  if ((error = WriteAll(fd, bytes, target)) != 0)
+  bool first = true;
+  const Sink sink = [&](const QByteArray& piece) {
+    if (!error)
+      error = WriteAll(fd, piece, target, first);
+    first = false;
+  };
+  try {
+    produce(sink);
+  } catch (...) {
+    ::close(fd);
+    if (!temp.isEmpty())
+      ::unlink(Native(temp).constData());
+    throw;
+  }
+  if (error)
     discard(error);
   CopyModeAndOwner(fd, target);
   if (sync && (error = SyncFd(fd, target)) != 0)

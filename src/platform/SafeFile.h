@@ -29,6 +29,11 @@ QString ResolvedTarget(const QString& path);
 // before the rename; files written key by key (the settings) pass false.
 // Throws EWriteError("Cannot save <path>: <reason>").
 void Write(const QString& path, const QByteArray& bytes, bool sync = true);
+// The same with content made as it is written: `produce` hands each piece
+// to the sink in turn, so that a large file never lies in memory whole.
+// What `produce` throws leaves the previous file too, and passes on.
+using Sink = std::function<void(const QByteArray& piece)>;
+void Write(const QString& path, const std::function<void(const Sink&)>& produce, bool sync = true);
 
 // For output a library writes by file name (the PDF printout): a temporary
 // file in the target's folder that the library fills, then Commit() puts it

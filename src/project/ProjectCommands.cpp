@@ -383,11 +383,8 @@ TMainForm::SaveOutcome TMainForm::SaveProject(bool saveAs, bool asXml) {
     QFile file(templatePath);
     return failed(templatePath, file.open(QIODevice::ReadOnly) ? QString() : file.errorString());
   }
-  // What is written is what the job is then marked saved as.
-  ProjectJob job;
   try {
-    job = ProjectSnapshot();
-    SaveToFileLMOX(target, templateBytes, job);
+    SaveToFileLMOX(target, templateBytes);
   } catch (const SafeFile::EWriteError& e) {
     return failed(target, e.Reason);
   } catch (const Exception& e) {
@@ -399,7 +396,9 @@ TMainForm::SaveOutcome TMainForm::SaveProject(bool saveAs, bool asXml) {
     ProjectPath = target;
     if (!chosenName.isEmpty())
       SetProjectCaption(chosenName);
-    MarkJobSaved(job);
+    // What was written is what the lists hold: nothing changes them
+    // while the file is written.
+    MarkJobSaved();
   }
   return SaveOutcome::Saved;
 }

@@ -1,12 +1,15 @@
 #include "project/ProjectFile.h"
+#include "project/ProjectCountScan.h"
 #include "project/ProjectReadGuard.h"
 
 #include "app/Dimension_tools.h"
 #include "app/LanguageFile.h"
 #include "platform/FormatSettings.h"
+#include "platform/SafeFile.h"
 #include "platform/Xml.h"
 #include "project/lmoxv13.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
 #include <limits>
@@ -151,8 +154,124 @@ QString ProjectPriceText(float price, const TFormatSettings& format) {
 
 // --- Writing ---
 
-void FillProjectDocument(TXMLDocument& document, const ProjectJob& job, const QString& dateTime,
-                         const TFormatSettings& format) {
+namespace {
+// One item of a long list each, appended as the bindings' setters would
+// create it on a fresh item.
+void AppendSheet(pugi::xml_node list, const SheetRowCells& row) {
+  pugi::xml_node s = list.append_child("sheet");
+  XMLAppend::TextChild(s, "len", row[1]);
+  XMLAppend::TextChild(s, "wid", row[2]);
+  XMLAppend::TextChild(s, "qty", row[3]);
+  XMLAppend::TextChild(s, "descr", row[4]);
+}
+
+void AppendPart(pugi::xml_node list, const PartRowCells& row) {
+  pugi::xml_node p = list.append_child("part");
+  XMLAppend::TextChild(p, "len", row[1]);
+  XMLAppend::TextChild(p, "wid", row[2]);
+  XMLAppend::TextChild(p, "qty", row[3]);
+  XMLAppend::TextChild(p, "ini", row[4]);
+  XMLAppend::TextChild(p, "rot", row[5]);
+  const pugi::xml_node bands[4] = {p.append_child("bl1"), p.append_child("bl2"), p.append_child("bw1"),
+                                   p.append_child("bw2")};
+  for (size_t e = 0; e < 4; ++e) {
+    XMLAppend::Attribute(bands[e], "val", row[6 + e]);
+    XMLAppend::Attribute(bands[e], "th", row[10 + e]);
+    XMLAppend::Attribute(bands[e], "sg", row[14 + e]);
+  }
+}
+
+void AppendPlaced(pugi::xml_node list, const PlacedPartRecord& r) {
+  pugi::xml_node e = list.append_child("e");
+  XMLAppend::TextChild(e, "tnb", r.SheetNo);
+  XMLAppend::TextChild(e, "x", r.X);
+  XMLAppend::TextChild(e, "y", r.Y);
+  XMLAppend::TextChild(e, "x1", r.X1);
+  XMLAppend::TextChild(e, "y1", r.Y1);
+  XMLAppend::TextChild(e, "rot", r.Rotated);
+  XMLAppend::TextChild(e, "enb", r.PartId);
+}
+
+void AppendOffcut(pugi::xml_node list, const OffcutRecord& r) {
+  pugi::xml_node o = list.append_child("o");
+  XMLAppend::TextChild(o, "tnb", r.SheetNo);
+  XMLAppend::TextChild(o, "x", r.X);
+  XMLAppend::TextChild(o, "y", r.Y);
+  XMLAppend::TextChild(o, "x1", r.X1);
+  XMLAppend::TextChild(o, "y1", r.Y1);
+}
+
+// The four long lists in the order the writer fills them.
+enum LongList { SheetList, PartList, PlacedList, OffcutList, LongListCount };
+
+// The items of the long lists: the job's, with the part rows taken from it
+// or asked for one at a time.
+struct ListItems {
+  const ProjectJob& Job;
+  const PartRowSource* Parts = nullptr;  // none: Job.Parts
+
+  size_t Count(int list) const {
+    switch (list) {
+      case SheetList:
+        return Job.Sheets.size();
+      case PartList:
+        return Parts ? Parts->Count : Job.Parts.size();
+      case PlacedList:
+        return Job.PlacedParts.size();
+      default:
+        return Job.Offcuts.size();
+    }
+  }
+
+  void Append(pugi::xml_node list, int which, size_t k) const {
+    switch (which) {
+      case SheetList:
+        AppendSheet(list, Job.Sheets[k]);
+        break;
+      case PartList:
+        if (Parts) {
+          PartRowCells row;
+          Parts->Row(k, row);
+          AppendPart(list, row);
+        } else {
+          AppendPart(list, Job.Parts[k]);
+        }
+        break;
+      case PlacedList:
+        AppendPlaced(list, Job.PlacedParts[k]);
+        break;
+      default:
+        AppendOffcut(list, Job.Offcuts[k]);
+        break;
+    }
+  }
+};
+
+// The instruction that stands for the items of a list in a document whose
+// long lists are printed apart ("" to put the items into the document).
+QByteArray ItemsMark(const QByteArray& tag, int list) {
+  return tag.isEmpty() ? QByteArray() : tag + '-' + QByteArray::number(list);
+}
+
+// Removes the list's items, sets its count and appends its items, or the
+// mark that stands for them.
+void FillList(const std::shared_ptr<IXMLNodeCollection>& binding, const ListItems& items, int which,
+              const QByteArray& tag) {
+  RemoveItems(*binding);
+  const size_t n = items.Count(which);
+  binding->SetAttribute("count", Int(int32_t(n)));
+  pugi::xml_node list = ElementOf(binding);
+  if (n > 0 && !tag.isEmpty()) {
+    list.append_child(pugi::node_pi).set_name(ItemsMark(tag, which).constData());
+    return;
+  }
+  for (size_t k = 0; k < n; ++k)
+    items.Append(list, which, k);
+}
+
+void FillDocument(TXMLDocument& document, const ListItems& items, const QString& dateTime,
+                  const TFormatSettings& format, const QByteArray& itemsTag) {
+  const ProjectJob& job = items.Job;
   const std::shared_ptr<IXMLlmox_root> root = Getlmox_root(document);
   if (!root)
     throw EXMLDocError(LanguageText(5, QStringLiteral("The project template has no lmox_root element.")));
@@ -186,67 +305,13 @@ void FillProjectDocument(TXMLDocument& document, const ProjectJob& job, const QS
   stats->Set_cut_length(job.Stats[6]);
   stats->Set_banding_length(job.Stats[7]);
 
-  const std::shared_ptr<IXMLtab_sheetsType> sheets = data->Get_tab_sheets();
-  RemoveItems(*sheets);
-  sheets->Set_count(Int(int32_t(job.Sheets.size())));
-  for (const SheetRowCells& row : job.Sheets) {
-    const std::shared_ptr<IXMLsheetType> s = sheets->Add();
-    s->Set_len(row[1]);
-    s->Set_wid(row[2]);
-    s->Set_qty(row[3]);
-    s->Set_descr(row[4]);
-  }
-
-  const std::shared_ptr<IXMLtab_partsType> parts = data->Get_tab_parts();
-  RemoveItems(*parts);
-  parts->Set_count(Int(int32_t(job.Parts.size())));
   // The long lists are appended item by item in the order the bindings'
   // setters would create their elements and attributes.
-  pugi::xml_node partList = ElementOf(parts);
-  for (const PartRowCells& row : job.Parts) {
-    pugi::xml_node p = partList.append_child("part");
-    XMLAppend::TextChild(p, "len", row[1]);
-    XMLAppend::TextChild(p, "wid", row[2]);
-    XMLAppend::TextChild(p, "qty", row[3]);
-    XMLAppend::TextChild(p, "ini", row[4]);
-    XMLAppend::TextChild(p, "rot", row[5]);
-    const pugi::xml_node bands[4] = {p.append_child("bl1"), p.append_child("bl2"), p.append_child("bw1"),
-                                     p.append_child("bw2")};
-    for (size_t e = 0; e < 4; ++e) {
-      XMLAppend::Attribute(bands[e], "val", row[6 + e]);
-      XMLAppend::Attribute(bands[e], "th", row[10 + e]);
-      XMLAppend::Attribute(bands[e], "sg", row[14 + e]);
-    }
-  }
-
+  FillList(data->Get_tab_sheets(), items, SheetList, itemsTag);
+  FillList(data->Get_tab_parts(), items, PartList, itemsTag);
   const std::shared_ptr<IXMLdiagrams> diagrams = data->Get_diagrams();
-  const std::shared_ptr<IXMLelementsType> elements = diagrams->Get_elements();
-  RemoveItems(*elements);
-  elements->Set_count(Int(int32_t(job.PlacedParts.size())));
-  pugi::xml_node elementList = ElementOf(elements);
-  for (const PlacedPartRecord& r : job.PlacedParts) {
-    pugi::xml_node e = elementList.append_child("e");
-    XMLAppend::TextChild(e, "tnb", r.SheetNo);
-    XMLAppend::TextChild(e, "x", r.X);
-    XMLAppend::TextChild(e, "y", r.Y);
-    XMLAppend::TextChild(e, "x1", r.X1);
-    XMLAppend::TextChild(e, "y1", r.Y1);
-    XMLAppend::TextChild(e, "rot", r.Rotated);
-    XMLAppend::TextChild(e, "enb", r.PartId);
-  }
-
-  const std::shared_ptr<IXMLoffcutsType> offcuts = diagrams->Get_offcuts();
-  RemoveItems(*offcuts);
-  offcuts->Set_count(Int(int32_t(job.Offcuts.size())));
-  pugi::xml_node offcutList = ElementOf(offcuts);
-  for (const OffcutRecord& r : job.Offcuts) {
-    pugi::xml_node o = offcutList.append_child("o");
-    XMLAppend::TextChild(o, "tnb", r.SheetNo);
-    XMLAppend::TextChild(o, "x", r.X);
-    XMLAppend::TextChild(o, "y", r.Y);
-    XMLAppend::TextChild(o, "x1", r.X1);
-    XMLAppend::TextChild(o, "y1", r.Y1);
-  }
+  FillList(diagrams->Get_elements(), items, PlacedList, itemsTag);
+  FillList(diagrams->Get_offcuts(), items, OffcutList, itemsTag);
 
   // Filling a file that had them: they go unless this result needs them.
   if (pugi::xml_node element = ElementOf(diagrams))
@@ -271,21 +336,127 @@ void FillProjectDocument(TXMLDocument& document, const ProjectJob& job, const QS
   }
 }
 
+// Hands printed items on to the file in pieces of about PieceBytes, one
+// buffer serving every piece.
+class PieceWriter : public pugi::xml_writer {
+ public:
+  static constexpr qsizetype PieceBytes = 64 * 1024;
+  explicit PieceWriter(const SafeFile::Sink& sink) : sink(sink) { piece.reserve(PieceBytes + 4096); }
+  void write(const void* data, size_t size) override {
+    piece.append(static_cast<const char*>(data), qsizetype(size));
+  }
+  // After a whole item: a full piece goes to the file.
+  void ItemDone() {
+    if (piece.size() >= PieceBytes)
+      Flush();
+  }
+  void Flush() {
+    if (!piece.isEmpty())
+      sink(piece);
+    piece.resize(0);
+  }
+
+ private:
+  const SafeFile::Sink& sink;
+  QByteArray piece;
+};
+
+// The items of a list printed as the whole document would print them, a
+// batch at a time in a small document of their own: the memory of a batch
+// serves the next one, and no node of a 10,000-row list is held at once.
+void PrintItems(const ListItems& items, int which, PieceWriter& out) {
+  constexpr size_t Batch = 64;
+  pugi::xml_document scratch;
+  pugi::xml_node holder = scratch.append_child("items");
+  const size_t n = items.Count(which);
+  for (size_t first = 0; first < n; first += Batch) {
+    for (size_t k = first; k < std::min(n, first + Batch); ++k)
+      items.Append(holder, which, k);
+    for (pugi::xml_node item = holder.first_child(); item; item = item.next_sibling()) {
+      item.print(out, "", pugi::format_raw, pugi::encoding_utf8);
+      out.ItemDone();
+    }
+    holder.remove_children();
+  }
+}
+
+// Fills the loaded document and writes it to path. The long lists are
+// printed apart, into the places their marks hold in the rest of the
+// document, and go to the file as they are printed: saving a large job
+// costs a few hundred kilobytes of memory rather than tens of megabytes,
+// for the same bytes as the whole document printed at once. `reload` loads
+// the document afresh for that whole printing, should the rest of the
+// document hold a mark's text of its own.
+void WriteDocument(const QString& path, TXMLDocument& document, const ListItems& items,
+                   const QString& dateTime, const TFormatSettings& format,
+                   const std::function<void()>& reload) {
+  const QByteArray tag = "lumora-items-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+  FillDocument(document, items, dateTime, format, tag);
+  const QByteArray rest = document.SaveToXML();
+  struct Place {
+    qsizetype At;
+    qsizetype Size;
+    int List;
+  };
+  std::vector<Place> places;
+  for (int list = 0; list < LongListCount; ++list) {
+    if (items.Count(list) == 0)
+      continue;
+    const QByteArray mark = "<?" + ItemsMark(tag, list) + "?>";
+    const qsizetype at = rest.indexOf(mark);
+    if (at < 0 || rest.indexOf(mark, at + 1) >= 0) {
+      reload();
+      FillDocument(document, items, dateTime, format, QByteArray());
+      document.SaveToFile(path);
+      return;
+    }
+    places.push_back({at, mark.size(), list});
+  }
+  std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.At < b.At; });
+  document.SetActive(false);
+  SafeFile::Write(path, [&](const SafeFile::Sink& sink) {
+    PieceWriter out(sink);
+    qsizetype from = 0;
+    for (const Place& place : places) {
+      out.write(rest.constData() + from, size_t(place.At - from));
+      PrintItems(items, place.List, out);
+      from = place.At + place.Size;
+    }
+    out.write(rest.constData() + from, size_t(rest.size() - from));
+    out.Flush();
+  });
+}
+}  // namespace
+
+void FillProjectDocument(TXMLDocument& document, const ProjectJob& job, const QString& dateTime,
+                         const TFormatSettings& format) {
+  FillDocument(document, ListItems{job}, dateTime, format, QByteArray());
+}
+
 void WriteProjectFile(const QString& path, const ProjectJob& job, const QString& dateTime,
                       const TFormatSettings& format) {
   TXMLDocument document;
   document.FileName = path;
   document.SetActive(true);
-  FillProjectDocument(document, job, dateTime, format);
-  document.SaveToFile();
+  WriteDocument(path, document, ListItems{job}, dateTime, format, [&] {
+    document.SetActive(false);
+    document.SetActive(true);
+  });
 }
 
 void WriteProjectFile(const QString& path, const QByteArray& templateXml, const ProjectJob& job,
                       const QString& dateTime, const TFormatSettings& format) {
   TXMLDocument document;
   document.LoadFromXML(templateXml);
-  FillProjectDocument(document, job, dateTime, format);
-  document.SaveToFile(path);
+  WriteDocument(path, document, ListItems{job}, dateTime, format, [&] { document.LoadFromXML(templateXml); });
+}
+
+void WriteProjectFile(const QString& path, const QByteArray& templateXml, const ProjectJob& job,
+                      const PartRowSource& parts, const QString& dateTime, const TFormatSettings& format) {
+  TXMLDocument document;
+  document.LoadFromXML(templateXml);
+  WriteDocument(path, document, ListItems{job, &parts}, dateTime, format,
+                [&] { document.LoadFromXML(templateXml); });
 }
 
 // --- Reading ---
@@ -438,6 +609,22 @@ void ReadInto(TXMLDocument& document, const ProjectReadLimits& limits, QChar sep
     u.SheetRow = held ? row : 0;
   }
 }
+
+// The counts a pass over the file found, checked as the read checks them.
+void CheckCounts(const ProjectFileCounts& counts, const ProjectReadLimits& limits) {
+  if (counts.Sheets)
+    ReadCount(*counts.Sheets, "the sheet count", limits.SheetRows);
+  if (counts.Parts)
+    ReadCount(*counts.Parts, "the part count", limits.PartRows);
+  if (!limits.Result)
+    return;
+  if (counts.PlacedParts)
+    ReadCount(*counts.PlacedParts, "the placed part count", MaxPlacedParts);
+  if (counts.Offcuts)
+    ReadCount(*counts.Offcuts, "the offcut count", MaxOffcuts);
+  if (counts.UsedSheets)
+    ReadCount(*counts.UsedSheets, "the used sheet count", MaxUsedSheets);
+}
 }  // namespace
 
 ProjectRead ReadProjectDocument(TXMLDocument& document, const ProjectReadLimits& limits,
@@ -450,6 +637,15 @@ ProjectRead ReadProjectDocument(TXMLDocument& document, const ProjectReadLimits&
 }
 
 ProjectRead ReadProjectFile(const QString& path, const ProjectReadLimits& limits, QChar decimalSeparator) {
+  // A count beyond what the lists hold is refused before the document is
+  // built: a damaged file may ask for millions of rows.
+  try {
+    CheckCounts(ScanProjectFileCounts(path), limits);
+  } catch (const ReadFailure& f) {
+    ProjectRead failed;
+    failed.Error = f.Reason;
+    return failed;
+  }
   TXMLDocument document;
   document.FileName = path;
   try {

@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class TXMLDocument;
@@ -77,6 +78,15 @@ void WriteProjectFile(const QString& path, const ProjectJob& job, const QString&
 // Raises EXMLDocError or EFileError.
 void WriteProjectFile(const QString& path, const QByteArray& templateXml, const ProjectJob& job,
                       const QString& dateTime, const TFormatSettings& format);
+// Part rows handed to the writer one at a time in place of
+// ProjectJob::Parts, so that a large job is saved without a copy of its
+// list: Row fills the cells of row `index` (from 0).
+struct PartRowSource {
+  size_t Count = 0;
+  std::function<void(size_t index, PartRowCells& row)> Row;
+};
+void WriteProjectFile(const QString& path, const QByteArray& templateXml, const ProjectJob& job,
+                      const PartRowSource& parts, const QString& dateTime, const TFormatSettings& format);
 // A price as the file holds it: general format, 8 significant digits, the
 // regional decimal separator.
 QString ProjectPriceText(float price, const TFormatSettings& format);

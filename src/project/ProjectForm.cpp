@@ -37,7 +37,7 @@ void AppendPlainLines(QTextEdit* box, const QStringList& lines) {
 }
 }  // namespace
 
-ProjectJob TMainForm::ProjectSnapshot() const {
+ProjectJob TMainForm::ProjectSnapshot(bool withPartRows) const {
   ProjectJob job;
   job.Details = Details();
   job.CompanyName = CompanyName;
@@ -56,7 +56,7 @@ ProjectJob TMainForm::ProjectSnapshot() const {
     for (int c = 0; c < SheetColumns; ++c)
       job.Sheets[r][size_t(c)] = c == 1 || c == 2 ? CellFileText(TableList, c, int(r) + 1, DimStyle)
                                                   : TableList->Cells(c, int(r) + 1);
-  job.Parts.resize(size_t(std::max(0, PartRowCount)));
+  job.Parts.resize(withPartRows ? size_t(std::max(0, PartRowCount)) : 0);
   for (size_t r = 0; r < job.Parts.size(); ++r)
     for (int c = 0; c < PartColumns; ++c)
       job.Parts[r][size_t(c)] = PartCellExact(PartList, c, int(r) + 1, DimStyle);
@@ -143,14 +143,6 @@ QByteArray JobDigestOf(const ProjectDetails& d, const std::array<QString, Projec
       out.Add(value);
   return out.Digest();
 }
-
-QByteArray DigestOf(const ProjectJob& job) {
-  return JobDigestOf(
-      job.Details, job.Stats, job.Sheets.size(),
-      [&](size_t r, int c) -> const QString& { return job.Sheets[r][size_t(c)]; }, job.Parts.size(),
-      [&](size_t r, int c) -> const QString& { return job.Parts[r][size_t(c)]; }, job.PlacedParts.data(),
-      job.PlacedParts.size(), job.Offcuts.data(), job.Offcuts.size());
-}
 }  // namespace
 
 QByteArray TMainForm::JobDigest() const {
@@ -180,10 +172,6 @@ void TMainForm::MarkJobSaved() {
   SavedJobDigest = JobDigest();
 }
 
-void TMainForm::MarkJobSaved(const ProjectJob& saved) {
-  SavedJobDigest = DigestOf(saved);
-}
-
 bool TMainForm::JobModified() const {
   return JobDigest() != SavedJobDigest;
 }
@@ -194,11 +182,28 @@ QByteArray TMainForm::ProjectTemplate() {
 }
 
 void TMainForm::SaveToFileLMOX(const QString& path, const QByteArray& templateXml) {
-  SaveToFileLMOX(path, templateXml, ProjectSnapshot());
+  SaveToFileLMOX(path, templateXml, ProjectSnapshot(false));
 }
 
 void TMainForm::SaveToFileLMOX(const QString& path, const QByteArray& templateXml, const ProjectJob& job) {
-  WriteProjectFile(path, templateXml, job, DateTimeToStr(QDateTime::currentDateTime()),
+  if (!job.Parts.empty() || PartRowCount <= 0) {
+    WriteProjectFile(path, templateXml, job, DateTimeToStr(QDateTime::currentDateTime()),
+                     FormatSettings::Current());
+    return;
+  }
+  // The part rows go from the list to the file as they are written, cell
+  // by cell as ProjectSnapshot takes them, without a copy of the list.
+  PartRowSource parts;
+  parts.Count = size_t(PartRowCount);
+  parts.Row = [this](size_t index, PartRowCells& row) {
+    const int r = int(index) + 1;
+    // A block of rows is asked for ahead, as a pass over the list reads them.
+    if (index % 32 == 0)
+      PartList->PreloadRows(r, r + 31, 1, PartColumns - 1);
+    for (int c = 1; c < PartColumns; ++c)  // the row number column is not stored
+      row[size_t(c)] = PartCellExact(PartList, c, r, DimStyle);
+  };
+  WriteProjectFile(path, templateXml, job, parts, DateTimeToStr(QDateTime::currentDateTime()),
                    FormatSettings::Current());
 }
 

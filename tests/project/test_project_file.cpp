@@ -587,3 +587,100 @@ TEST(ProjectFile, TheStockUpdatesAppliedToTheResultAreKept) {
     EXPECT_FALSE(read.Error.isEmpty()) << bad;
   }
 }
+
+namespace {
+// A job long enough to fill several batches and pieces of the writer, with
+// texts that must be escaped, control characters and letters beyond ASCII.
+ProjectJob LongJob() {
+  ProjectJob job = SampleJob();
+  const QString odd = QStringLiteral("a&b<c>d\"e'f\tg\nh\x01i \u00e9\u4e2d");
+  for (int i = 0; i < 90; ++i)
+    job.Sheets.push_back(Sheet(QString::number(2800 - i), "2070", QString::number(i % 3), i % 7 ? "" : odd));
+  for (int i = 0; i < 700; ++i) {
+    PartRowCells row = Part(QString::number(100 + i), "30,5", "1", i % 5 ? QString::number(i) : odd);
+    row[6 + size_t(i % 4)] = i % 11 ? "ABS" : odd;
+    row[14 + size_t(i % 4)] = i % 13 ? "" : odd;
+    job.Parts.push_back(row);
+  }
+  for (int i = 0; i < 300; ++i)
+    job.PlacedParts.push_back({1 + i / 50, i, -i, i * 7, 2147483647 - i, i % 2, i, 0, 0});
+  for (int i = 0; i < 400; ++i)
+    job.Offcuts.push_back({1 + i / 40, i, i, -2147483647 - 1 + i, 5});
+  return job;
+}
+
+QByteArray FileBytes(const QString& path) {
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+  return f.readAll();
+}
+}  // namespace
+
+// The long lists go to the file a batch at a time, beside the rest of the
+// document: the file holds the very bytes of the whole document printed at
+// once, whatever order the template keeps the lists in, and whether the
+// part rows come from the job or one at a time.
+TEST(ProjectFile, ListsWrittenAsTheyArePrintedGiveTheBytesOfTheWholeDocument) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/job.lmj";
+  QByteArray reordered = Template();
+  // Parts before sheets, offcuts before elements, and white space in a list.
+  reordered.replace("<tab_sheets count=\"0\"/>", "<tab_parts count=\"0\">\n  </tab_parts>");
+  reordered.replace("      <tab_parts count=\"0\"/>", "      <tab_sheets count=\"0\"/>");
+  reordered.replace("<elements count=\"0\"/>", "<offcuts count=\"0\"/>");
+  reordered.replace("        <offcuts count=\"0\"/>\n      </diagrams>",
+                    "        <elements count=\"0\"/>\n      </diagrams>");
+  ASSERT_LT(reordered.indexOf("<tab_parts"), reordered.indexOf("<tab_sheets"));
+  ASSERT_LT(reordered.indexOf("<offcuts"), reordered.indexOf("<elements"));
+  // A template with a byte-order mark keeps it.
+  const QByteArray marked = "\xEF\xBB\xBF" + Template();
+  for (const QByteArray& templateXml : {Template(), reordered, marked}) {
+    for (const ProjectJob& job : {LongJob(), SampleJob(), ProjectJob{}}) {
+      TXMLDocument whole;
+      whole.LoadFromXML(templateXml);
+      FillProjectDocument(whole, job, "now", Format(','));
+      const QByteArray expected = whole.SaveToXML();
+
+      WriteProjectFile(path, templateXml, job, "now", Format(','));
+      EXPECT_EQ(FileBytes(path), expected);
+
+      ProjectJob withoutRows = job;
+      withoutRows.Parts.clear();
+      PartRowSource rows{job.Parts.size(), [&](size_t i, PartRowCells& row) { row = job.Parts[i]; }};
+      WriteProjectFile(path, templateXml, withoutRows, rows, "now", Format(','));
+      EXPECT_EQ(FileBytes(path), expected);
+    }
+  }
+  // Filling a file in place works the same way.
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(reordered);
+  file.close();
+  WriteProjectFile(path, LongJob(), "now", Format('.'));
+  TXMLDocument whole;
+  whole.LoadFromXML(reordered);
+  FillProjectDocument(whole, LongJob(), "now", Format('.'));
+  EXPECT_EQ(FileBytes(path), whole.SaveToXML());
+  const ProjectRead read = ReadProjectFile(path, {}, ',');
+  ASSERT_TRUE(read.Ok) << read.Error.toStdString();
+  EXPECT_EQ(read.Job.Parts.size(), LongJob().Parts.size());
+  EXPECT_EQ(read.Job.Offcuts.size(), LongJob().Offcuts.size());
+}
+
+// A row that cannot be had while the file is written ends the save: the
+// previous file stays as it was and nothing is left beside it.
+TEST(ProjectFile, ASaveThatFailsWhileWritingTheListsKeepsThePreviousFile) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/job.lmj";
+  WriteProjectFile(path, Template(), SampleJob(), "now", Format(','));
+  const QByteArray before = FileBytes(path);
+  const ProjectJob job = LongJob();
+  PartRowSource rows{job.Parts.size(), [&](size_t i, PartRowCells& row) {
+                       if (i == 600)
+                         throw EXMLDocError(QStringLiteral("no row"));
+                       row = job.Parts[i];
+                     }};
+  EXPECT_THROW(WriteProjectFile(path, Template(), ProjectJob{}, rows, "now", Format(',')), EXMLDocError);
+  EXPECT_EQ(FileBytes(path), before);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"job.lmj"});
+}

@@ -87,6 +87,36 @@ TEST_F(JobIntactTest, AFailedRecentOpenChangesNothingAndTheNextSaveKeepsBothFile
   EXPECT_FALSE(f->Print1->isEnabled());
 }
 
+// A damaged file that asks for more part rows than the list holds is
+// refused by its count, before its rows are read, with the reason below the
+// program's text; the job in the lists, its result and its file stay.
+TEST_F(JobIntactTest, AFileAskingForMoreRowsThanTheListHoldsChangesNothing) {
+  MakeJob();
+  ShowBirchAndOakResult();
+  const QString a = Project("a.lmj");
+  SaveAs(a);
+  const Job before = Snapshot();
+  const QString caption = f->windowTitle();
+  const QString damaged = Project("damaged.lmj");
+  QByteArray bytes = Bytes(a);
+  const qsizetype count = bytes.indexOf("<tab_parts count=\"");
+  ASSERT_GE(count, 0);
+  bytes.replace(count, bytes.indexOf('>', count) - count, "<tab_parts count=\"1000000\"");
+  Write(damaged, bytes);
+  TakeMessages();
+
+  Open(damaged);
+  const QStringList shown = ShownMessages();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown[0], f->LanguageTexts[288] + "\nthe part count 1000000 is outside 0 to 10000");
+  ExpectSame(Snapshot(), before);
+  EXPECT_EQ(f->ProjectPath, a);
+  EXPECT_EQ(f->windowTitle(), caption);
+  EXPECT_EQ(f->PlacedPartCount, 2);
+  EXPECT_TRUE(TabVisible(f->pag3));
+  EXPECT_EQ(Bytes(damaged), bytes);
+}
+
 TEST_F(JobIntactTest, AStockOfMoreSheetsThanOneCalculationTakesSavesAndOpensAgain) {
   AddSheet("Pine", "2800", "2070", "6000");
   AddSheet("", "1000", "500", "1");
