@@ -216,6 +216,8 @@ TEST_F(UnitsInFilesTest, ASettingsFileMadeAtStartBringsTheBandFileIntoItsUnit) {
       QFile::remove(ProgramDir() + "/registry.ini");
       if (!c.registry.isEmpty())
         WriteFile("registry.ini", c.registry);
+      // The shipped band file, with no unit kept beside it.
+      QFile::remove(ConfigDir() + "/bands.lmb.unit");
       WriteFile("Config/bands.lmb", MmBandFile());
       StartProgram();
       ASSERT_NE(MainForm, nullptr);
