@@ -47,21 +47,7 @@ class FailedCommandTest : public ManualFixture {
     answer = nullptr;
   }
 
-  // Runs a command from the event loop, as a click does, and returns once
-  // it has run.
-  void FromEventLoop(const std::function<void()>& command) {
-    bool ran = false;
-    QMetaObject::invokeMethod(
-        f,
-        [&] {
-          ran = true;
-          command();
-        },
-        Qt::QueuedConnection);
-    for (int i = 0; i < 1000 && !ran; ++i)
-      QCoreApplication::processEvents();
-    ASSERT_TRUE(ran);
-  }
+  void FromEventLoop(const std::function<void()>& command) { UiFixture::FromEventLoop(f, command); }
 
   QStringList Cells(const TStringGrid* grid, int rows, int cols) const {
     QStringList cells;

@@ -117,11 +117,60 @@ class OneTextChild : public ListsSavedJob {
     EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
   }
 
+  // What the job of a unit showed, and what it shows after a save and an
+  // open: the saving side enters, calculates, checks and saves in each
+  // unit; the opening side opens under the other locale and compares.
+  void Side(std::initializer_list<int> units, const char* entered) {
+    const QString role = qEnvironmentVariable("LUMORA_ONE_TEXT_ROLE");
+    const QString dir = qEnvironmentVariable("LUMORA_ONE_TEXT_DIR");
+    ASSERT_EQ(QString(FormatSettings::Current().DecimalSeparator),
+              qEnvironmentVariable("LUMORA_ONE_TEXT_SEPARATOR"));
+    for (const int unit : units) {
+      SCOPED_TRACE("unit " + std::to_string(unit));
+      const QString job = dir + QString("/job-%1.lmj").arg(unit);
+      const QString shownFile = dir + QString("/shown-%1.txt").arg(unit);
+      if (role == "save") {
+        EnterAndCalculate(unit);
+        if (HasFatalFailure())
+          return;
+        const QStringList rows = ExpectOneText(entered);
+        SaveAs(job);
+        QFile out(shownFile);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(Plain(rows.join('\n')).toUtf8());
+      } else {
+        QFile in(shownFile);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const QString saved = QString::fromUtf8(in.readAll());
+        SelectUnit(unit);
+        // The stored result is shown with the job.
+        f->LoadSema = false;
+        Open(job);
+        ASSERT_EQ(f->PlacedPartCount, 4);
+        ASSERT_GT(f->LayoutGroupCount, 0);
+        ShownMessages();  // whether the job shown before is to be saved: No
+        EXPECT_EQ(Plain(ExpectOneText("opened").join('\n')), saved);
+        OpenedAsSaved(unit, saved);
+        if (HasFatalFailure())
+          return;
+      }
+    }
+    const QStringList messages = ShownMessages();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+  }
+  // The opened job, shown as it was saved: in another unit and back.
+  virtual void OpenedAsSaved(int unit, const QString& saved) {
+    SelectUnit(OtherUnit(unit));
+    ExpectOneText("in the other unit");
+    SelectUnit(unit);
+    EXPECT_EQ(Plain(ExpectOneText("back in its unit").join('\n')), saved);
+  }
+
   static QString Regional(const char* text) {
     return QString::fromLatin1(text).replace('.', FormatSettings::Current().DecimalSeparator);
   }
 
-  void EnterAndCalculate(int unit) {
+  virtual void EnterAndCalculate(int unit) {
     f->ShowInputPage();
     f->WithdrawResult();  // the last round's, as a new job takes it away
     f->ClearSheetList();
@@ -279,44 +328,7 @@ class OneTextChild : public ListsSavedJob {
 // it shows and saves it with what the lists showed; "open" opens each job
 // in its unit, checks and compares, then shows it in another unit and back.
 TEST_F(OneTextChild, DISABLED_Side) {
-  const QString role = qEnvironmentVariable("LUMORA_ONE_TEXT_ROLE");
-  const QString dir = qEnvironmentVariable("LUMORA_ONE_TEXT_DIR");
-  ASSERT_EQ(QString(FormatSettings::Current().DecimalSeparator),
-            qEnvironmentVariable("LUMORA_ONE_TEXT_SEPARATOR"));
-  for (const int unit :
-       {DimensionUnit::Millimetre, DimensionUnit::FractionalInch, DimensionUnit::FeetAndInches}) {
-    SCOPED_TRACE("unit " + std::to_string(unit));
-    const QString job = dir + QString("/job-%1.lmj").arg(unit);
-    const QString shownFile = dir + QString("/shown-%1.txt").arg(unit);
-    if (role == "save") {
-      EnterAndCalculate(unit);
-      if (HasFatalFailure())
-        return;
-      const QStringList rows = ExpectOneText("typed");
-      SaveAs(job);
-      QFile out(shownFile);
-      ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-      out.write(Plain(rows.join('\n')).toUtf8());
-    } else {
-      QFile in(shownFile);
-      ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-      const QString saved = QString::fromUtf8(in.readAll());
-      SelectUnit(unit);
-      // The stored result is shown with the job.
-      f->LoadSema = false;
-      Open(job);
-      ASSERT_EQ(f->PlacedPartCount, 4);
-      ASSERT_GT(f->LayoutGroupCount, 0);
-      ShownMessages();  // whether the job shown before is to be saved: No
-      EXPECT_EQ(Plain(ExpectOneText("opened").join('\n')), saved);
-      SelectUnit(OtherUnit(unit));
-      ExpectOneText("in the other unit");
-      SelectUnit(unit);
-      EXPECT_EQ(Plain(ExpectOneText("back in its unit").join('\n')), saved);
-    }
-  }
-  const QStringList messages = ShownMessages();
-  EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+  Side({DimensionUnit::Millimetre, DimensionUnit::FractionalInch, DimensionUnit::FeetAndInches}, "typed");
 }
 
 TEST(ListsOneText, OneLengthShowsOneTextEverywhereAcrossSaveLocaleAndUnit) {
@@ -356,7 +368,7 @@ class OneTextEveryUnitChild : public OneTextChild {
     ImportExcel->ImportElementData->click();
   }
 
-  void EnterAndCalculate(int unit) {
+  void EnterAndCalculate(int unit) override {
     f->ShowInputPage();
     f->WithdrawResult();
     f->ClearSheetList();
@@ -423,43 +435,14 @@ class OneTextEveryUnitChild : public OneTextChild {
     }
   }
 
+  void OpenedAsSaved(int, const QString&) override { ExpectHeldAsShown(); }
+
   std::shared_ptr<FakeSpreadsheetLink> fake;
 };
 
 // One side of the round trip, as above, in every display unit.
 TEST_F(OneTextEveryUnitChild, DISABLED_Side) {
-  const QString role = qEnvironmentVariable("LUMORA_ONE_TEXT_ROLE");
-  const QString dir = qEnvironmentVariable("LUMORA_ONE_TEXT_DIR");
-  ASSERT_EQ(QString(FormatSettings::Current().DecimalSeparator),
-            qEnvironmentVariable("LUMORA_ONE_TEXT_SEPARATOR"));
-  for (int unit = DimensionUnit::Millimetre; unit <= DimensionUnit::FeetAndInches; ++unit) {
-    SCOPED_TRACE("unit " + std::to_string(unit));
-    const QString job = dir + QString("/job-%1.lmj").arg(unit);
-    const QString shownFile = dir + QString("/shown-%1.txt").arg(unit);
-    if (role == "save") {
-      EnterAndCalculate(unit);
-      if (HasFatalFailure())
-        return;
-      const QStringList rows = ExpectOneText("typed and imported");
-      SaveAs(job);
-      QFile out(shownFile);
-      ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-      out.write(Plain(rows.join('\n')).toUtf8());
-    } else {
-      QFile in(shownFile);
-      ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-      const QString saved = QString::fromUtf8(in.readAll());
-      SelectUnit(unit);
-      f->LoadSema = false;
-      Open(job);
-      ASSERT_EQ(f->PlacedPartCount, 4);
-      ShownMessages();
-      EXPECT_EQ(Plain(ExpectOneText("opened").join('\n')), saved);
-      ExpectHeldAsShown();
-    }
-  }
-  const QStringList messages = ShownMessages();
-  EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+  Side({0, 1, 2, 3, 4, 5}, "typed and imported");
 }
 
 TEST(ListsOneText, TypedAndImportedSizesShowTheTextOfTheirLengthInEveryUnit) {

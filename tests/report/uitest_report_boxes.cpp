@@ -20,20 +20,7 @@ namespace {
 
 class ReportBoxesTest : public ProjectFixture {
  protected:
-  // Runs a command from the event loop, as a click or a menu item does.
-  void FromEventLoop(const std::function<void()>& command) {
-    bool ran = false;
-    QMetaObject::invokeMethod(
-        f,
-        [&] {
-          ran = true;
-          command();
-        },
-        Qt::QueuedConnection);
-    for (int i = 0; i < 1000 && !ran; ++i)
-      QCoreApplication::processEvents();
-    ASSERT_TRUE(ran);
-  }
+  void FromEventLoop(const std::function<void()>& command) { UiFixture::FromEventLoop(f, command); }
   QTextEdit* Box(int which) const { return which == 0 ? f->RichEdit1.Raw() : f->RichEdit2.Raw(); }
   // A key into the box as the user gives it: the reports page in front and
   // the box with the focus. The document it goes into must outlive Qt's

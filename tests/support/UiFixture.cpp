@@ -74,6 +74,20 @@ void UiFixture::StartProgram(const QStringList& arguments) {
 
 void UiFixture::StopProgram() { Application->DestroyForms(); }
 
+void UiFixture::FromEventLoop(QObject* receiver, const std::function<void()>& command) {
+  bool ran = false;
+  QMetaObject::invokeMethod(
+      receiver,
+      [&] {
+        ran = true;
+        command();
+      },
+      Qt::QueuedConnection);
+  for (int i = 0; i < 1000 && !ran; ++i)
+    QCoreApplication::processEvents();
+  ASSERT_TRUE(ran);
+}
+
 QString UiFixture::ProgramDir() const { return dir->path(); }
 QString UiFixture::UserConfigDir() const { return user->path() + "/config"; }
 QString UiFixture::ConfigDir() const { return UserConfigDir() + "/Lumora"; }

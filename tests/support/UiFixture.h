@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QObject>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
@@ -36,6 +37,10 @@ protected:
   // excepted).
   void WriteFile(const QString& relativePath, const QByteArray& contents);
   QByteArray ReadFile(const QString& relativePath) const;
+
+  // Runs a command from the event loop, as a click or a menu item does,
+  // and returns once it has run; `receiver` is the object it is sent to.
+  static void FromEventLoop(QObject* receiver, const std::function<void()>& command);
 
   // Messages shown since the last call.
   QStringList TakeMessages();
