@@ -18,6 +18,9 @@
 #include <vector>
 
 struct OptimizerInput;
+namespace BandFile {
+struct Contents;
+}
 struct SettingsValues;
 class QAction;
 class QCheckBox;
@@ -435,9 +438,10 @@ class TMainForm : public QMainWindow {
   // Reads the band file into BandTable and the band lists, its lengths and
   // prices in `unit` (the display unit when none is given).
   void LoadBandTable(int32_t unit = -1);
-  // Says which unit the band file at `path` is read in when it was changed
-  // outside the program (its unit is not known); once for those bytes.
-  void TellBandFileUnit(const QString& path, const QByteArray& fingerprint, int32_t unit);
+  // Says which unit the band file at `path`, as read into `contents`, is
+  // read in when it was changed outside the program (its unit is not
+  // known); once for those bytes.
+  void TellBandFileUnit(const QString& path, const BandFile::Contents& contents, int32_t unit);
 
   // --- Entry fields, lists and stock updates (app) ---
   void LayoutPartList();

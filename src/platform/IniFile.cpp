@@ -476,3 +476,41 @@ bool TIniFile::SectionExists(const QString& section) const {
 bool TIniFile::ValueExists(const QString& section, const QString& key) const {
   return LookUp(section, key).has_value();
 }
+
+QString TIniFile::PeekString(const QString& fileName, const QString& section, const QString& key) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
+    return {};
+  const uchar* bytes = file.map(0, file.size());
+  if (!bytes)
+    return {};
+  const char* at = reinterpret_cast<const char*>(bytes);
+  const char* const end = at + file.size();
+  if (end - at >= 3 && std::memcmp(at, "\xEF\xBB\xBF", 3) == 0)
+    at += 3;
+  const QString wantedSection = section.toLower(), wantedKey = key.toLower();
+  const QByteArray keyStart = wantedKey.toUtf8();
+  bool inSection = false;
+  QString k, v;
+  while (at < end) {
+    const char* next = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+    if (!next)
+      next = end;
+    const QByteArray line = QByteArray::fromRawData(at, next - at).trimmed();
+    at = next + 1;
+    // Only the lines that may be a section or the key are decoded, as the
+    // read decodes them: a large file is mostly other keys.
+    if (line.startsWith('[')) {
+      if (const auto name = SectionOfLine(QString::fromUtf8(line))) {
+        if (inSection)
+          break;  // only the first section of a name counts
+        inSection = name->toLower() == wantedSection;
+      }
+      continue;
+    }
+    if (inSection && line.size() > keyStart.size() && line.left(keyStart.size()).toLower() == keyStart &&
+        SplitKeyLine(QString::fromUtf8(line), k, v) && k.toLower() == wantedKey)
+      return v;  // the first line of the key counts
+  }
+  return {};
+}

@@ -62,6 +62,12 @@ class TIniFile {
   bool SectionExists(const QString& section) const;
   bool ValueExists(const QString& section, const QString& key) const;
 
+  // One value straight from the file named, as a read of it gives it,
+  // without the file's lines being taken in and kept: a glance at a file
+  // too large to read at once. Empty when the file, the section or the key
+  // is not there.
+  static QString PeekString(const QString& fileName, const QString& section, const QString& key);
+
   // Holds the writes made while it lives in memory and gives them to the
   // file in one rewrite at Commit(), where dozens of keys written one by one
   // would each rewrite a large file. A write while held still throws where

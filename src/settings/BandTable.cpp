@@ -36,8 +36,7 @@ void TMainForm::LoadBandTable(int32_t unit) {
     box->setCurrentIndex(box == ComboBox2 && count > 0 ? 0 : -1);
   }
 
-  if (contents.UnitKeptForOtherBytes)
-    TellBandFileUnit(path, contents.Fingerprint, tableUnit);
+  TellBandFileUnit(path, contents, tableUnit);
   if (contents.IncompleteLines > 0)
     Dialogs::ShowMessage(
         LanguageText(42, QStringLiteral("The edge band file '%1' ends with an incomplete band type (%2 of %3 "
@@ -54,9 +53,10 @@ void TMainForm::LoadBandTable(int32_t unit) {
             .arg(MaxBandTypes));
 }
 
-void TMainForm::TellBandFileUnit(const QString& path, const QByteArray& fingerprint, int32_t unit) {
+void TMainForm::TellBandFileUnit(const QString& path, const BandFile::Contents& contents, int32_t unit) {
+  const QByteArray& fingerprint = contents.Fingerprint;
   const bool known = unit >= DimensionUnit::Millimetre && unit <= DimensionUnit::FeetAndInches;
-  if (fingerprint.isEmpty() || fingerprint == BandFileUnitTold || !known)
+  if (!contents.UnitKeptForOtherBytes || fingerprint.isEmpty() || fingerprint == BandFileUnitTold || !known)
     return;
   BandFileUnitTold = fingerprint;
   // The unit's name as the settings dialog offers it.

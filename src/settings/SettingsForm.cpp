@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QTextEdit>
 
-#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -130,8 +129,8 @@ void BandFileToDisplayUnit(TMainForm& form, bool settingsWritten) {
   }
   // A file written over behind the program's back: its unit is a guess,
   // and the conversion below would keep the guess without a word.
-  if (read && contents.UnitKeptForOtherBytes)
-    form.TellBandFileUnit(path, contents.Fingerprint, fileUnit);
+  if (read)
+    form.TellBandFileUnit(path, contents, fileUnit);
   if (form.DimStyle == fileUnit)
     return;
   // A file the band table's load will complain of is left as it is.
@@ -188,44 +187,13 @@ void TellUserFolders(const UserFolders& folders) {
 // read before the window can show: the user is told meanwhile.
 constexpr qint64 LargeSettingsFileBytes = 4 * 1000 * 1000;
 
-// The Language value of the file's first [General] section as the load
-// reads it, found without taking in the whole file; empty when it has none.
-QString PeekLanguage(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
-    return {};
-  const uchar* bytes = file.map(0, file.size());
-  if (!bytes)
-    return {};
-  const char* at = reinterpret_cast<const char*>(bytes);
-  const char* const end = at + file.size();
-  bool inGeneral = false;
-  while (at < end) {
-    const char* next = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
-    if (!next)
-      next = end;
-    const QByteArray line = QByteArray::fromRawData(at, next - at).trimmed();
-    at = next + 1;
-    if (line.startsWith('[') && line.contains(']')) {
-      if (inGeneral)
-        break;  // only the first section of that name counts
-      inGeneral = line.mid(1, line.indexOf(']') - 1).trimmed().toLower() == "general";
-      continue;
-    }
-    const qsizetype eq = line.indexOf('=');
-    if (inGeneral && eq > 0 && line.left(eq).trimmed().toLower() == "language")
-      return QString::fromUtf8(line.mid(eq + 1).trimmed());
-  }
-  return {};
-}
-
 // A word in the user's language of what the program does while it reads a
 // large settings file, shown before the read; gone when it is dropped.
 std::unique_ptr<QLabel> ShowReadingWord(TMainForm& form, const QString& path) {
   const qint64 size = QFileInfo(path).size();
   if (size < LargeSettingsFileBytes || !qobject_cast<QApplication*>(QCoreApplication::instance()))
     return {};
-  const QString language = PeekLanguage(path);
+  const QString language = TIniFile::PeekString(path, QStringLiteral("General"), QStringLiteral("Language"));
   try {
     form.LoadLanguageFile(language.isEmpty() ? QStringLiteral("English") : language);
   } catch (const std::exception&) {

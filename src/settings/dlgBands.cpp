@@ -148,8 +148,7 @@ void TBands::SetBandRowCount(int count) {
 void TBands::FillGridFromFile(int32_t unit) {
   const QString path = BandFile::PathIn(MainForm->ConfigDir);
   const BandFile::Contents contents = BandFile::ReadInUnit(path, unit);
-  if (contents.UnitKeptForOtherBytes)
-    MainForm->TellBandFileUnit(path, contents.Fingerprint, unit);
+  MainForm->TellBandFileUnit(path, contents, unit);
   readBands = contents.Bands;
   readUnit = unit;
   readFingerprint = contents.Fingerprint;
@@ -199,8 +198,7 @@ QVector<BandType> TBands::MergedWithFile(const QString& path, const QVector<Band
   }
   if (now.Fingerprint == readFingerprint)
     return mine;
-  if (now.UnitKeptForOtherBytes)
-    MainForm->TellBandFileUnit(path, now.Fingerprint, unit);
+  MainForm->TellBandFileUnit(path, now, unit);
   QVector<BandType> base = readBands;
   if (readUnit != unit)
     BandFile::ConvertUnit(base, readUnit, unit);

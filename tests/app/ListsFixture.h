@@ -26,13 +26,21 @@ class ListsFixture : public UiFixture {
         f->LanguageTexts[n] = QString("text %1").arg(n);
     f->DimStyle = 0;
     f->show();
+    ActivateMainWindow();
+    if (HasFatalFailure())
+      return;
+    TakeMessages();
+  }
+
+  // The fields check what is typed when the focus leaves them: the main
+  // window is made active (again, after a dialog) before anything is typed.
+  void ActivateMainWindow() {
     f->activateWindow();
     QElapsedTimer waited;
     waited.start();
     while (!f->isActiveWindow() && waited.elapsed() < 5000)
       QApplication::processEvents(QEventLoop::AllEvents, 50);
     ASSERT_TRUE(f->isActiveWindow());
-    TakeMessages();
   }
 
   // A key pressed and released on a widget, as the window system delivers it.

@@ -170,20 +170,20 @@ class OneTextChild : public ListsSavedJob {
     return QString::fromLatin1(text).replace('.', FormatSettings::Current().DecimalSeparator);
   }
 
-  virtual void EnterAndCalculate(int unit) {
+  // An empty job in `unit`, the window ready for typing.
+  void NewJobIn(int unit) {
     f->ShowInputPage();
     f->WithdrawResult();  // the last round's, as a new job takes it away
     f->ClearSheetList();
     f->ClearPartList();
     SelectUnit(unit);
-    // The fields check what is typed when the focus leaves them: the window
-    // is active again after the dialogs.
-    f->activateWindow();
-    QElapsedTimer waited;
-    waited.start();
-    while (!f->isActiveWindow() && waited.elapsed() < 5000)
-      QApplication::processEvents(QEventLoop::AllEvents, 50);
-    ASSERT_TRUE(f->isActiveWindow());
+    ActivateMainWindow();
+  }
+
+  virtual void EnterAndCalculate(int unit) {
+    NewJobIn(unit);
+    if (HasFatalFailure())
+      return;
     const bool inches = unit != DimensionUnit::Millimetre;
     AddSheet(inches ? "96" : Regional("2438.4"), inches ? "48" : Regional("1219.2"), "1");
     for (const TypedPart& p : inches ? InchParts : MmParts)
@@ -369,17 +369,9 @@ class OneTextEveryUnitChild : public OneTextChild {
   }
 
   void EnterAndCalculate(int unit) override {
-    f->ShowInputPage();
-    f->WithdrawResult();
-    f->ClearSheetList();
-    f->ClearPartList();
-    SelectUnit(unit);
-    f->activateWindow();
-    QElapsedTimer waited;
-    waited.start();
-    while (!f->isActiveWindow() && waited.elapsed() < 5000)
-      QApplication::processEvents(QEventLoop::AllEvents, 50);
-    ASSERT_TRUE(f->isActiveWindow());
+    NewJobIn(unit);
+    if (HasFatalFailure())
+      return;
     AddSheet("1000", "500", "1");
     // The fractional units read no decimals typed: their sizes are typed
     // as fractions there, and imported as numbers of inches.

@@ -121,6 +121,23 @@ TEST_F(IniFileTest, FloatsAreWrittenRegionallyAndReadWithEitherSeparator) {
   EXPECT_DOUBLE_EQ(ini.ReadFloat("R", "x", 0), -125);
 }
 
+// A glance at one key gives what a read of the whole file gives.
+TEST_F(IniFileTest, APeekGivesTheValueAReadGives) {
+  const char* const files[] = {
+      "\xEF\xBB\xBF[general]\r\nLanguageX=no\r\n language = Espanol \r\nLanguage=no\r\n",
+      "Language=no\n[Report]\nLanguage=no\n[General]\nfrmpos=1\nLanguage=Espanol\n[General]\nLanguage=no\n",
+      "[General]\nfrmpos=1\n[General]\nLanguage=Espanol\n",  // only the first section counts
+      "[General]\n;Language=no\n",
+      "",
+  };
+  for (const char* text : files) {
+    WriteAll(path, text);
+    EXPECT_EQ(TIniFile::PeekString(path, "General", "Language"), TIniFile(path).ReadString("General", "Language", ""))
+        << text;
+  }
+  EXPECT_EQ(TIniFile::PeekString(dir.filePath("none.ini"), "General", "Language"), "");
+}
+
 TEST_F(IniFileTest, LineBreaksInAValueCannotMakeNewKeys) {
   TIniFile ini(path);
   ini.WriteString("Report", "CompanyDetails", "Main St 1\r\n[General]\nLanguage=Evil");
