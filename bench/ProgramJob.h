@@ -3,6 +3,7 @@
 // of their own, and a generated job in the lists.
 #include "app/Dimension_tools.h"
 #include "app/lmoxMain.h"
+#include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "platform/StringGrid.h"
 #include "support/FileTree.h"
@@ -22,6 +23,18 @@ inline void SetUpProgramFolders(const QString& dir) {
   Shell::SetProgramDir(dir);
   Shell::SetUserConfigDir(dir + "/user/config");
   Shell::SetDocumentsDir(dir + "/user/Documents");
+}
+
+// A user who says Yes or O.K. to every box, picks `nextFile` in the file
+// dialogs and cancels font and modal dialogs.
+inline Dialogs::Response AnswerEveryBox(const Dialogs::Request& r, const QString& nextFile) {
+  Dialogs::Response response;
+  response.result = (r.buttons & Dialogs::mbYes) ? Dialogs::mrYes : Dialogs::mrOk;
+  if (r.kind == Dialogs::Kind::OpenFile || r.kind == Dialogs::Kind::SaveFile)
+    response.fileName = nextFile;
+  if (r.kind == Dialogs::Kind::Font || r.kind == Dialogs::Kind::Modal)
+    response.result = Dialogs::mrCancel;
+  return response;
 }
 
 // Fills the two lists with a job of `rows` single pieces: furniture sizes

@@ -161,15 +161,7 @@ int main(int argc, char** argv) {
   SetUpProgramFolders(dir.path());
 
   QString nextFile;  // the file the next file dialog picks
-  Dialogs::SetResponder([&](const Dialogs::Request& r) {
-    Dialogs::Response response;
-    response.result = (r.buttons & Dialogs::mbYes) ? Dialogs::mrYes : Dialogs::mrOk;
-    if (r.kind == Dialogs::Kind::OpenFile || r.kind == Dialogs::Kind::SaveFile)
-      response.fileName = nextFile;
-    if (r.kind == Dialogs::Kind::Font || r.kind == Dialogs::Kind::Modal)
-      response.result = Dialogs::mrCancel;
-    return response;
-  });
+  Dialogs::SetResponder([&](const Dialogs::Request& r) { return AnswerEveryBox(r, nextFile); });
 
   std::printf("wall ms (CPU ms of all threads)\n");
   std::printf("%8s %14s %14s %14s %14s %14s %14s %14s %14s %8s %7s %7s\n", "rows", "open", "first calc",

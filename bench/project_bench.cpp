@@ -98,12 +98,7 @@ class Program {
   explicit Program(const QString& dir) {
     SetUpProgramFolders(dir);
     Dialogs::SetResponder([this](const Dialogs::Request& r) {
-      Dialogs::Response response;
-      response.result = (r.buttons & Dialogs::mbYes) ? Dialogs::mrYes : Dialogs::mrOk;
-      if (r.kind == Dialogs::Kind::OpenFile || r.kind == Dialogs::Kind::SaveFile)
-        response.fileName = nextFile;
-      if (r.kind == Dialogs::Kind::Font || r.kind == Dialogs::Kind::Modal)
-        response.result = Dialogs::mrCancel;
+      const Dialogs::Response response = AnswerEveryBox(r, nextFile);
       if (r.kind == Dialogs::Kind::Error && messageAt < 0) {
         messageAt = NowMs();
         message = r.text;
